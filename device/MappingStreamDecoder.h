@@ -1,0 +1,42 @@
+#pragma once
+
+#include "MappingMessages.h"
+
+// Decodes a mapping transfer the way the controller reads it, message by message,
+// and records every departure from the protocol.
+class MappingStreamDecoder final
+{
+public:
+    struct Transfer
+    {
+        int productId = 0;
+        int modeNumber = 0; // 1..11
+        std::array<juce::uint8, MappingMessages::numDataBytes> data {};
+    };
+
+    MappingStreamDecoder() = default;
+
+    void feed (const MappingMessages::Bytes& message);
+
+    const std::vector<Transfer>& getTransfers() const { return transfers; }
+    const juce::StringArray& getViolations() const { return violations; }
+    bool isIdle() const { return state == State::waitingForModeSelect; }
+
+private:
+    enum class State
+    {
+        waitingForModeSelect,
+        waitingForAttention,
+        receivingData,
+        waitingForEnd
+    };
+
+    State state = State::waitingForModeSelect;
+    Transfer pending;
+    int dataCount = 0;
+    int messageIndex = 0;
+    std::vector<Transfer> transfers;
+    juce::StringArray violations;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappingStreamDecoder)
+};

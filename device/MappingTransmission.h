@@ -1,0 +1,16 @@
+#pragma once
+
+#include "MidiPorts.h"
+#include "MappingMessages.h"
+
+// Streams the device image to a named output port, paced so the controller keeps up.
+namespace MappingTransmission
+{
+// Pauses of the transfer: after the opening pair, and after every second message of the stream.
+inline constexpr int openingPauseMs = 2;
+inline constexpr int pacingPauseMs = 1;
+inline constexpr int messagesPerPause = 2;
+
+juce::Result send (MidiPortSystem& ports, const juce::String& portName, int productId, int modeIndex,
+                   const DeviceImage& image);
+} // namespace MappingTransmission

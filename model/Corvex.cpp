@@ -1,0 +1,200 @@
+#include "Corvex.h"
+#include "MappingFile.h"
+
+struct Corvex::Impl
+{
+    Impl()
+    {
+        properties.setStorageParameters (settingsOptions());
+        ensureModes();
+    }
+
+    virtual ~Impl() = default;
+
+    static juce::PropertiesFile::Options settingsOptions();
+
+    void ensureModes()
+    {
+        if (modes.getNumChildren() == 0)
+            for (int i = 0; i < numDawModes; ++i)
+                modes.appendChild (ModeMap (i).getTree(), nullptr);
+
+        selectMode (cubaseMode);
+    }
+
+    juce::ValueTree mapForMode (int modeIndex) const
+    {
+        return modes.getChildWithProperty (MapIds::mode, dawModeName (modeIndex));
+    }
+
+    void selectMode (int modeIndex)
+    {
+        currentModeIndex = modeIndex;
+        current = mapForMode (modeIndex);
+        modes.setProperty (MapIds::current, dawModeName (modeIndex), nullptr);
+    }
+
+    juce::ApplicationProperties properties;
+    juce::String deviceName;
+    int productId = 147;
+    juce::ValueTree modes { MapIds::modes };
+    juce::ValueTree current;
+    int currentModeIndex = cubaseMode;
+};
+
+namespace
+{
+juce::CriticalSection instanceLock;
+Corvex* instance = nullptr;
+bool creatingInstance = false;
+bool instanceDeleted = false;
+juce::File settingsFolderOverride;
+} // namespace
+
+juce::PropertiesFile::Options Corvex::Impl::settingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Tevx";
+    options.filenameSuffix = ".conf";
+    options.folderName = "ZelvorAudio/Tevx";
+    options.commonToAllUsers = true;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+
+    // An absolute folder name replaces the system location.
+    if (settingsFolderOverride != juce::File())
+        options.folderName = settingsFolderOverride.getFullPathName();
+
+    return options;
+}
+
+Corvex::Corvex() : impl (std::make_unique<Impl>()) {}
+
+Corvex::~Corvex()
+{
+    saveSettings();
+    impl.reset();
+
+    const juce::ScopedLock sl (instanceLock);
+    if (instance == this)
+        instance = nullptr;
+}
+
+Corvex* Corvex::getInstance()
+{
+    const juce::ScopedLock sl (instanceLock);
+
+    if (instance == nullptr && ! instanceDeleted)
+    {
+        // Creating the engine must never recurse into creating it again.
+        if (creatingInstance)
+        {
+            jassertfalse;
+            return nullptr;
+        }
+
+        creatingInstance = true;
+        instance = new Corvex();
+        creatingInstance = false;
+    }
+
+    return instance;
+}
+
+void Corvex::createInstance() { getInstance(); }
+
+void Corvex::deleteInstance()
+{
+    Corvex* toDelete = nullptr;
+    {
+        const juce::ScopedLock sl (instanceLock);
+        toDelete = instance;
+        instance = nullptr;
+        instanceDeleted = true;
+    }
+    delete toDelete;
+}
+
+void Corvex::resetForTesting()
+{
+    deleteInstance();
+    const juce::ScopedLock sl (instanceLock);
+    instanceDeleted = false;
+}
+
+void Corvex::setSettingsFolder (const juce::File& folder)
+{
+    const juce::ScopedLock sl (instanceLock);
+    settingsFolderOverride = folder;
+}
+
+juce::File Corvex::getSettingsFile() { return Impl::settingsOptions().getDefaultFile(); }
+
+ModeMap Corvex::getCurrentMap() const { return ModeMap::wrapping (impl->current); }
+
+int Corvex::getCurrentMode() const { return dawModeFromName (impl->current[MapIds::mode].toString()); }
+
+void Corvex::setCurrentMode (int modeIndex) { impl->selectMode (modeIndex); }
+
+int Corvex::getProductId() const { return impl->productId; }
+void Corvex::setProductId (int productId) { impl->productId = productId; }
+
+juce::String Corvex::getDeviceName() const { return impl->deviceName; }
+void Corvex::setDeviceName (const juce::String& portName) { impl->deviceName = portName; }
+
+juce::ValueTree Corvex::getModes() const { return impl->modes; }
+juce::ValueTree Corvex::getMapForMode (int modeIndex) const { return impl->mapForMode (modeIndex); }
+
+void Corvex::saveSettings()
+{
+    if (auto* settings = impl->properties.getCommonSettings (true))
+        if (auto xml = impl->modes.createXml())
+            settings->setValue ("modes", xml.get());
+}
+
+juce::Result Corvex::saveMapping (const juce::File& file)
+{
+    const auto text = MappingFile::toFileText (impl->current);
+    if (text.isEmpty())
+        return juce::Result::fail ("Could not save current mapping to disk");
+
+    if (! MappingFile::writeTextReplacing (file, text))
+        return juce::Result::fail ("Failed to write mapping file");
+
+    return juce::Result::ok();
+}
+
+juce::Result Corvex::loadMapping (const juce::File& file)
+{
+    auto xml = MappingFile::readMapElement (file);
+    if (xml == nullptr)
+        return juce::Result::fail ("Could not load mapping data");
+
+    auto loaded = ModeMap::wrapping (juce::ValueTree::fromXml (*xml));
+    const int mode = loaded.getModeIndex();
+
+    // A missing or misspelt mode is loaded as Cubase; name it so, or the mode would
+    // vanish from the tree and the next save would fail.
+    if (loaded[MapIds::mode].toString() != dawModeName (mode))
+        loaded.setProperty (MapIds::mode, dawModeName (mode));
+
+    auto& modes = impl->modes;
+    const auto previous = impl->mapForMode (mode);
+    const int position = modes.indexOf (previous);
+
+    if (position >= 0)
+    {
+        modes.removeChild (position, nullptr);
+        modes.addChild (loaded.getTree(), position, nullptr);
+    }
+    else
+    {
+        modes.appendChild (loaded.getTree(), nullptr);
+    }
+
+    impl->selectMode (mode);
+
+    if (mode == userDefinedMode)
+        MappingFile::copyUserDefinedSettings (loaded, DeviceImage::get());
+
+    return juce::Result::ok();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ModeMap.h"
+
+// The process-wide owner of the mapping: the eleven mode trees, the selected mode,
+// the chosen output port, the product id of the keyboard model and the settings file.
+class Corvex
+{
+public:
+    virtual ~Corvex();
+
+    // Created on first call; null for the rest of the run once it has been deleted.
+    static Corvex* getInstance();
+    static void createInstance();
+    static void deleteInstance();
+
+    ModeMap getCurrentMap() const;
+    int getCurrentMode() const;
+    void setCurrentMode (int modeIndex);
+
+    int getProductId() const;
+    void setProductId (int productId);
+
+    juce::String getDeviceName() const;
+    void setDeviceName (const juce::String& portName);
+
+    juce::Result loadMapping (const juce::File& file);
+    juce::Result saveMapping (const juce::File& file);
+
+    // Sends the device image to the chosen port. Lives with the port code in the device library.
+    juce::Result sendMapping();
+
+    // The "modes" tree, shared, not copied.
+    juce::ValueTree getModes() const;
+    juce::ValueTree getMapForMode (int modeIndex) const;
+
+    // Where the settings file goes: the normal location when unset. Tests and tools
+    // point it at a folder of their own; it takes effect for the next instance.
+    static void setSettingsFolder (const juce::File& folder);
+    static juce::File getSettingsFile();
+
+    // Forgets a deleted instance so that a fresh one can be made (tests only).
+    static void resetForTesting();
+
+private:
+    Corvex();
+    void saveSettings();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Corvex)
+};

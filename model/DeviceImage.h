@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <array>
+
+// Six bytes as the controller stores one control: flags and type, status byte,
+// value, two range bytes and a trailing byte.
+using ControlRecord = std::array<juce::uint8, 6>;
+
+// One host mode's table of control records.
+using ModeTable = std::array<ControlRecord, 28>;
+
+// The process-wide mirror of the controller's mapping memory. Only this image is
+// ever sent to the controller; the mode trees are what the editor shows.
+class DeviceImage final
+{
+public:
+    static DeviceImage& get();
+
+    std::array<juce::uint8, 8> keyboardHeader {};
+    std::array<ControlRecord, 4> pedalRecords {};
+
+    // Pro Tools shares the Nuendo table, so eleven modes refer to ten tables.
+    ModeTable& modeTable (int modeIndex);
+    const ModeTable& modeTable (int modeIndex) const;
+    ModeTable& userDefinedTable() { return modeTable (6); }
+    const ModeTable& userDefinedTable() const { return modeTable (6); }
+
+    // The state the program starts in, before any mode has been reset.
+    void restoreStartupState();
+
+    DeviceImage() { restoreStartupState(); }
+
+private:
+    static int tableIndexOf (int modeIndex);
+
+    std::array<ModeTable, 10> tables {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceImage)
+};

@@ -1,0 +1,237 @@
+#include "MappingFile.h"
+
+namespace MappingFile
+{
+namespace
+{
+// Skips to just past the terminator; false when the text ends first.
+bool skipPast (juce::String::CharPointerType& p, const char* terminator)
+{
+    const auto length = (int) strlen (terminator);
+    for (; ! p.isEmpty(); ++p)
+    {
+        if (p.compareUpTo (juce::CharPointer_ASCII (terminator), length) == 0)
+        {
+            p += length;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool startsWith (juce::String::CharPointerType p, const char* prefix)
+{
+    return p.compareUpTo (juce::CharPointer_ASCII (prefix), (int) strlen (prefix)) == 0;
+}
+} // namespace
+
+bool isSafeToParse (const juce::String& text)
+{
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxFileBytes)
+        return false;
+
+    // The parser recurses once per nesting level and expands DTD entities recursively,
+    // so both are bounded here; mapping files never carry a DTD.
+    int depth = 0;
+    auto p = text.getCharPointer();
+
+    while (! p.isEmpty())
+    {
+        if (*p != '<')
+        {
+            ++p;
+            continue;
+        }
+
+        if (startsWith (p, "<!--"))
+        {
+            if (! skipPast (p, "-->"))
+                return true; // unterminated: the parser rejects it
+        }
+        else if (startsWith (p, "<![CDATA["))
+        {
+            if (! skipPast (p, "]]>"))
+                return true;
+        }
+        else if (startsWith (p, "<?"))
+        {
+            if (! skipPast (p, "?>"))
+                return true;
+        }
+        else if (startsWith (p, "<!"))
+        {
+            return false; // DOCTYPE, ENTITY and the like
+        }
+        else if (startsWith (p, "</"))
+        {
+            --depth;
+            if (! skipPast (p, ">"))
+                return true;
+        }
+        else
+        {
+            // An element start: find its end, minding quoted attribute values.
+            juce::juce_wchar quote = 0, previous = 0;
+            ++p;
+            for (; ! p.isEmpty(); ++p)
+            {
+                const auto c = *p;
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    break;
+                }
+                previous = c;
+            }
+
+            if (p.isEmpty())
+                return true;
+
+            ++p;
+            if (previous != '/' && ++depth > maxElementDepth)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> readMapElement (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
+        return {};
+
+    const auto text = file.loadFileAsString();
+    if (text.isEmpty() || ! isSafeToParse (text))
+        return {};
+
+    auto xml = juce::XmlDocument::parse (text);
+    if (xml == nullptr || ! xml->hasTagName (MapIds::map.toString()))
+        return {};
+
+    return xml;
+}
+
+juce::String toFileText (const juce::ValueTree& map)
+{
+    auto xml = map.createXml();
+    if (xml == nullptr)
+        return {};
+
+    juce::XmlElement::TextFormat format;
+    format.dtd = {};
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+    return xml->toString (format);
+}
+
+bool writeTextReplacing (const juce::File& file, const juce::String& text)
+{
+    const auto utf8 = text.toUTF8();
+    const auto numBytes = utf8.sizeInBytes() - 1;
+
+    juce::TemporaryFile temp (file);
+    {
+        juce::FileOutputStream out (temp.getFile());
+        if (! out.openedOk())
+            return false;
+
+        // A short write (full disk, size limit) must not be renamed over the old file.
+        if (! out.write (utf8.getAddress(), numBytes))
+            return false;
+
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    if (temp.getFile().getSize() != (juce::int64) numBytes)
+        return false;
+
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+namespace
+{
+// A plain decimal integer, as the program writes it; anything else is not a number.
+std::optional<int> readInt (const juce::var& v)
+{
+    if (v.isInt() || v.isInt64() || v.isBool())
+        return (int) v;
+
+    if (! v.isString())
+        return {};
+
+    const auto text = v.toString();
+    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789"))
+        return {};
+
+    return text.getIntValue();
+}
+
+// Missing reads as the fallback; present but malformed reads as "no value".
+std::optional<int> readIntOr (const juce::ValueTree& control, const juce::Identifier& name, int fallback)
+{
+    return control.hasProperty (name) ? readInt (control[name]) : std::optional<int> (fallback);
+}
+
+bool inRange (const std::optional<int>& v, int low, int high) { return v.has_value() && *v >= low && *v <= high; }
+
+void writeRecord (ControlRecord& record, int typeCode, std::optional<int> channel, std::optional<int> value)
+{
+    record[0] = (juce::uint8) ((record[0] & 0xF0) | typeCode);
+
+    if (inRange (channel, 1, 16))
+        record[1] = (juce::uint8) ((typeCode << 4) | (*channel - 1));
+
+    if (inRange (value, 0, 127))
+        record[2] = (juce::uint8) *value;
+}
+} // namespace
+
+void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
+{
+    for (int controlId = 1; controlId <= numControls; ++controlId)
+    {
+        // These controls have no record of their own and would overwrite control 1's.
+        if (controlId == 22 || (controlId >= 26 && controlId <= 30))
+            continue;
+
+        const auto control = map.getControlById (controlId);
+        const int record = recordIndexOf (controlId);
+        const int typeCode = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
+        const auto channel = readIntOr (control, MapIds::chan, 1);
+        const auto value = readIntOr (control, MapIds::value, 0);
+
+        if (controlId == 31)
+        {
+            auto& header = image.keyboardHeader;
+            if (const auto curve = readIntOr (control, MapIds::curve, 0); inRange (curve, 0, 6))
+                header[3] = (juce::uint8) *curve;
+            if (inRange (channel, 1, 16))
+                header[0] = (juce::uint8) ((header[0] & 0xF0) | (*channel - 1));
+            if (const auto octave = readIntOr (control, MapIds::octave, 0); inRange (octave, 4, 16))
+                header[1] = (juce::uint8) *octave;
+            if (const auto shift = readIntOr (control, MapIds::transposition, 0); inRange (shift, 4, 16))
+                header[2] = (juce::uint8) *shift;
+        }
+        else if (controlId >= 32)
+        {
+            writeRecord (image.pedalRecords[(size_t) record], typeCode, channel, value);
+        }
+        else
+        {
+            writeRecord (image.userDefinedTable()[(size_t) record], typeCode, channel, value);
+        }
+    }
+}
+} // namespace MappingFile

@@ -1,0 +1,105 @@
+#include "MappingSchema.h"
+
+const juce::StringArray& dawModeNames()
+{
+    static const juce::StringArray names { "Nuendo",       "Cubase", "Logic",        "Samplitude",
+                                           "Ableton Live", "Pro Tools", "User Defined", "Reaper",
+                                           "Studio One",   "Reason", "Bitwig" };
+    return names;
+}
+
+const juce::StringArray& dawModeDisplayNames()
+{
+    static const juce::StringArray names { "Nuendo (MCP)",       "Cubase (MCP)",    "Logic Pro (MCP)",
+                                           "Samplitude (MCP)",   "Ableton Live (MCP)", "Pro Tools (HUI)",
+                                           "User Defined (MCP)", "Reaper (MCP)",    "Studio One (MCP)",
+                                           "Reason (MCP)",       "Bitwig (MCP)" };
+    return names;
+}
+
+juce::String dawModeName (int modeIndex) { return dawModeNames()[modeIndex]; }
+juce::String dawModeDisplayName (int modeIndex) { return dawModeDisplayNames()[modeIndex]; }
+
+int dawModeFromName (const juce::String& hostName)
+{
+    if (hostName == dawModeName (cubaseMode))
+        return cubaseMode;
+
+    for (int i = 0; i < numDawModes; ++i)
+        if (i != cubaseMode && hostName == dawModeName (i))
+            return i;
+
+    return cubaseMode;
+}
+
+ControlKind kindOfControl (int controlId)
+{
+    if (controlId == 31)
+        return piano;
+    if (controlId >= 32 && controlId <= 35)
+        return pedalAndWheel;
+    if (controlId == 18)
+        return jogWheel;
+    if (controlId == 21)
+        return fader;
+    if ((controlId >= 1 && controlId <= 17) || controlId == 19 || controlId == 20 || controlId == 24
+        || controlId == 25)
+        return button;
+    return noKind;
+}
+
+juce::String kindName (int kind)
+{
+    switch (kind)
+    {
+        case piano: return "piano";
+        case pedalAndWheel: return "pedal-and-wheel";
+        case button: return "button";
+        case jogWheel: return "jog-wheel";
+        case fader: return "fader";
+        default: return {};
+    }
+}
+
+ControlKind kindFromName (const juce::String& name)
+{
+    for (auto kind : { piano, pedalAndWheel, jogWheel, fader })
+        if (name == kindName (kind))
+            return kind;
+    return button;
+}
+
+int recordIndexOf (int controlId)
+{
+    if (controlId >= 1 && controlId <= 21)
+        return controlId - 1;
+    if (controlId >= 23 && controlId <= 25)
+        return controlId - 1;
+    if (controlId >= 32 && controlId <= 35)
+        return controlId - 32;
+    return 0;
+}
+
+juce::String typeName (int typeCode)
+{
+    switch (typeCode)
+    {
+        case noteType: return "note";
+        case ccType: return "cc";
+        case programType: return "program";
+        case pitchType: return "pitch";
+        default: return {};
+    }
+}
+
+int typeIndexFromName (const juce::String& name)
+{
+    const juce::StringArray names { "note", "cc", "program", "pitch" };
+    return juce::jmax (0, names.indexOf (name));
+}
+
+int typeCodeFromIndex (int index)
+{
+    static constexpr int codes[] = { noteType, ccType, programType, pitchType };
+    return juce::isPositiveAndBelow (index, 4) ? codes[index] : noteType;
+}

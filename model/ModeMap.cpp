@@ -1,0 +1,160 @@
+#include "ModeMap.h"
+#include "DeviceImage.h"
+#include "FactoryDefaults.h"
+
+ModeMap::ModeMap() : tree (MapIds::map)
+{
+    initControls();
+    resetToDefaults();
+}
+
+ModeMap::ModeMap (int modeIndex) : tree (MapIds::map)
+{
+    initControls();
+    setProperty (MapIds::mode, dawModeName (modeIndex));
+    setProperty (MapIds::name, dawModeDisplayName (modeIndex));
+    resetToDefaults();
+}
+
+ModeMap ModeMap::wrapping (const juce::ValueTree& tree) { return ModeMap (tree, WrapTag {}); }
+
+void ModeMap::initControls()
+{
+    setProperty (MapIds::mode, dawModeName (cubaseMode));
+    setProperty (MapIds::name, dawModeDisplayName (cubaseMode));
+
+    auto controls = tree.getOrCreateChildWithName (MapIds::controls, nullptr);
+    controls.removeAllChildren (nullptr);
+
+    for (int i = 0; i < numControls(); ++i)
+    {
+        const int controlId = i + 1;
+        juce::ValueTree control (MapIds::control);
+        control.setProperty (MapIds::id, controlId, nullptr);
+        control.setProperty (MapIds::kind, kindName (kindOfControl (controlId)), nullptr);
+        control.setProperty (MapIds::type, "note", nullptr);
+        control.setProperty (MapIds::chan, 1, nullptr);
+        control.setProperty (MapIds::value, 0, nullptr);
+        controls.addChild (control, i, nullptr);
+    }
+}
+
+namespace
+{
+int defaultTypeCode (int controlId, int mode, const DeviceImage& image, const ModeTable& table, int record)
+{
+    if (controlId == 31)
+        return noteType;
+    if (controlId >= 32 && controlId <= 35)
+        return image.pedalRecords[(size_t) record][0] & 0x0F;
+    if (mode == proToolsMode)
+        return ccType;
+    return table[(size_t) record][0] & 0x0F;
+}
+
+int defaultChannel (ControlKind kind, int mode, const DeviceImage& image, const ModeTable& table, int record)
+{
+    if (kind == piano)
+        return (image.keyboardHeader[0] & 0x0F) + 1;
+    if (kind == pedalAndWheel)
+        return (image.pedalRecords[(size_t) record][1] & 0x0F) + 1;
+    if (mode == proToolsMode)
+        return 1;
+    return (table[(size_t) record][1] & 0x0F) + 1;
+}
+
+int defaultValue (ControlKind kind, int mode, const ModeTable& table, int record)
+{
+    if (mode == proToolsMode)
+        return kind == button ? record : 0;
+
+    switch (kind)
+    {
+        case button: return table[(size_t) record][2];
+        case noKind: return table[0][2];
+        case jogWheel:
+        case fader: return -1;
+        case piano:
+        case pedalAndWheel:
+        default: return 0;
+    }
+}
+} // namespace
+
+void ModeMap::resetToDefaults()
+{
+    const int mode = getModeIndex();
+    auto& image = DeviceImage::get();
+
+    if (mode != proToolsMode)
+        FactoryDefaults::applyTo (image);
+
+    const auto& table = image.modeTable (mode);
+    auto controls = tree.getChildWithName (MapIds::controls);
+
+    for (int position = 0; position < numControls(); ++position)
+    {
+        auto control = controls.getChild (position);
+        if (! control.isValid())
+            continue;
+
+        const int controlId = control.getProperty (MapIds::id, position + 1);
+        const auto kind = kindOfControl (controlId);
+        const int record = recordIndexOf (controlId);
+
+        control.setProperty (MapIds::type, typeName (defaultTypeCode (controlId, mode, image, table, record)),
+                             nullptr);
+        control.setProperty (MapIds::chan, defaultChannel (kind, mode, image, table, record), nullptr);
+        control.setProperty (MapIds::value, defaultValue (kind, mode, table, record), nullptr);
+
+        if (controlId == 32)
+            control.setProperty (MapIds::sustain, (int) FactoryDefaults::pedalRecords[0][3], nullptr);
+        else if (controlId == 18 || controlId == 20)
+            control.setProperty (MapIds::clockwise, table[(size_t) record][4] == 0 ? 1 : 0, nullptr);
+    }
+}
+
+juce::ValueTree ModeMap::getControl (int position) const
+{
+    return tree.getChildWithName (MapIds::controls).getChild (position);
+}
+
+juce::ValueTree ModeMap::getControlById (int controlId) const
+{
+    return tree.getChildWithName (MapIds::controls).getChildWithProperty (MapIds::id, controlId);
+}
+
+int ModeMap::getModeIndex() const { return dawModeFromName (tree[MapIds::mode].toString()); }
+
+std::array<juce::Array<juce::ValueTree>, 5> ModeMap::controlsByKind() const
+{
+    std::array<juce::Array<juce::ValueTree>, 5> lists;
+    auto listFor = [&lists] (ControlKind kind) -> juce::Array<juce::ValueTree>& {
+        switch (kind)
+        {
+            case pedalAndWheel: return lists[1];
+            case jogWheel: return lists[2];
+            case fader: return lists[3];
+            case piano: return lists[4];
+            case button:
+            case noKind:
+            default: return lists[0];
+        }
+    };
+
+    for (const auto& control : tree.getChildWithName (MapIds::controls))
+        listFor (kindFromName (control[MapIds::kind].toString())).add (control);
+
+    struct ById
+    {
+        static int compareElements (const juce::ValueTree& a, const juce::ValueTree& b)
+        {
+            return (int) a[MapIds::id] - (int) b[MapIds::id];
+        }
+    };
+    ById comparator;
+    for (auto& list : lists)
+        list.sort (comparator, true);
+
+    return lists;
+}
