@@ -15,6 +15,7 @@ void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
 {
     using namespace MappingMessages;
     const auto describe = [&m, this] (const juce::String& text) {
+        pendingClean = false;
         violations.add ("message " + juce::String (messageIndex) + " [" + toHex (m) + "]: " + text);
     };
     ++messageIndex;
@@ -27,6 +28,7 @@ void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
             if (isModeSelect (m))
             {
                 pending = {};
+                pendingClean = true;
                 pending.productId = (m[3] << 7) | m[4];
                 pending.modeNumber = m[6];
                 state = State::waitingForAttention;
@@ -57,6 +59,11 @@ void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
                     describe ("wrong count: " + juce::String (dataCount) + " data bytes");
                 state = State::waitingForEnd;
             }
+            else if (m == end())
+            {
+                describe ("end before the closing attention");
+                state = State::waitingForModeSelect;
+            }
             else if (isNoteOn (m) && (m[0] & 0x0F) != 0x0F)
             {
                 describe ("data on the wrong channel");
@@ -85,16 +92,21 @@ void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
             return;
 
         case State::waitingForEnd:
+            state = State::waitingForModeSelect;
             if (m == end())
             {
-                if (dataCount == numDataBytes)
+                if (pendingClean)
                     transfers.push_back (pending);
             }
             else
             {
                 describe ("missing end message");
+                if (isModeSelect (m))
+                {
+                    --messageIndex;
+                    feed (m);
+                }
             }
-            state = State::waitingForModeSelect;
             return;
     }
 }

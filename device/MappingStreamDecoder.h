@@ -33,6 +33,7 @@ private:
 
     State state = State::waitingForModeSelect;
     Transfer pending;
+    bool pendingClean = false; // no violation since its mode select
     int dataCount = 0;
     int messageIndex = 0;
     std::vector<Transfer> transfers;

@@ -1,0 +1,236 @@
+// veltro-cli: the mapping engine and the port code of Tevrak X Veltro, without a window.
+
+#include "model/Corvex.h"
+#include "device/EmulatedTevrakUnit.h"
+#include "device/MappingTransmission.h"
+#include <iostream>
+
+namespace
+{
+const char* const mainUsage = R"(usage: veltro-cli COMMAND [OPTIONS]
+
+Commands:
+  dump    print the exact MIDI messages that sending the mapping puts on the port
+  send    send the mapping to a MIDI output port
+  ports   list MIDI output and input ports
+
+Run "veltro-cli COMMAND --help" for the options of a command.
+)";
+
+const char* const dumpUsage = R"(usage: veltro-cli dump [--model 3|4|5|6|8] [--mode NAME|INDEX] [FILE.veltro]
+
+Starts from the factory mapping (Tevrak 3, mode Cubase), applies the model and the
+mode, loads FILE as the editor's Load does, and prints every MIDI message that
+sending would put on the port: one message per line, upper-case hex bytes.
+NAME is a host name such as "Pro Tools"; INDEX is 0..10.
+)";
+
+const char* const sendUsage = R"(usage: veltro-cli send --port NAME [--model 3|4|5|6|8] [--mode NAME|INDEX] [FILE.veltro]
+
+Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints
+"Done!" or the reason it failed.
+)";
+
+const char* const portsUsage = R"(usage: veltro-cli ports
+
+Lists the MIDI output ports, then the MIDI input ports, one name per line.
+)";
+
+struct Options
+{
+    int productId = 147;
+    int modeIndex = cubaseMode;
+    juce::String portName;
+    juce::File file;
+    bool help = false;
+};
+
+// Model number to product id: the product id is 146 + the model's position in the list.
+int productIdForModel (const juce::String& text)
+{
+    const juce::StringArray models { "3", "4", "5", "6", "8" };
+    const int position = models.indexOf (text);
+    return position < 0 ? -1 : 147 + position;
+}
+
+int modeFromArgument (const juce::String& text)
+{
+    if (text.containsOnly ("0123456789") && text.isNotEmpty() && text.length() <= 2)
+        return text.getIntValue() <= 10 ? text.getIntValue() : -1;
+    return dawModeNames().indexOf (text);
+}
+
+// Returns false with a reason when the arguments are not understood.
+bool parse (const juce::StringArray& args, bool allowPort, Options& options, juce::String& error)
+{
+    bool haveFile = false;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+
+        if (arg == "--help" || arg == "-h")
+        {
+            options.help = true;
+        }
+        else if (arg == "--model")
+        {
+            options.productId = hasValue ? productIdForModel (args[++i]) : -1;
+            if (options.productId < 0)
+                return (error = "--model takes 3, 4, 5, 6 or 8"), false;
+        }
+        else if (arg == "--mode")
+        {
+            options.modeIndex = hasValue ? modeFromArgument (args[++i]) : -1;
+            if (options.modeIndex < 0)
+                return (error = "--mode takes a host name such as \"Pro Tools\" or an index 0..10"), false;
+        }
+        else if (arg == "--port" && allowPort)
+        {
+            if (! hasValue || args[i + 1].isEmpty())
+                return (error = "--port takes a port name"), false;
+            options.portName = args[++i];
+        }
+        else if (arg.startsWith ("-") || haveFile)
+        {
+            return (error = "unexpected argument: " + arg), false;
+        }
+        else
+        {
+            options.file = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
+            haveFile = true;
+        }
+    }
+    return true;
+}
+
+// The engine as the program starts it, with the model, the mode and the file applied.
+juce::Result prepareEngine (const Options& options)
+{
+    auto* engine = Corvex::getInstance();
+    engine->setProductId (options.productId);
+    engine->setCurrentMode (options.modeIndex);
+    if (options.file != juce::File())
+        return engine->loadMapping (options.file);
+    return juce::Result::ok();
+}
+
+int usageError (const char* usage, const juce::String& error)
+{
+    if (error.isNotEmpty())
+        std::cerr << "veltro-cli: " << error << "\n";
+    std::cerr << usage;
+    return 2;
+}
+
+int fail (const juce::Result& result)
+{
+    std::cerr << result.getErrorMessage() << "\n";
+    return 1;
+}
+
+int runDump (const juce::StringArray& args)
+{
+    Options options;
+    juce::String error;
+    if (! parse (args, false, options, error))
+        return usageError (dumpUsage, error);
+    if (options.help)
+        return (std::cout << dumpUsage), 0;
+
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return fail (loaded);
+
+    // The real send path, into an emulated unit, so what is printed is what went out.
+    VirtualMidiPorts ports;
+    EmulatedTevrakUnit unit (ports, "Tevrak X dump");
+    ScopedMidiPortSystem useEmulatedPorts (ports);
+
+    auto* engine = Corvex::getInstance();
+    engine->setDeviceName (unit.getPortName());
+    if (auto sent = engine->sendMapping(); sent.failed())
+        return fail (sent);
+
+    for (const auto& message : unit.getReceived())
+        std::cout << MappingMessages::toHex (message.bytes) << "\n";
+    return 0;
+}
+
+int runSend (const juce::StringArray& args)
+{
+    Options options;
+    juce::String error;
+    if (! parse (args, true, options, error))
+        return usageError (sendUsage, error);
+    if (options.help)
+        return (std::cout << sendUsage), 0;
+    if (options.portName.isEmpty())
+        return usageError (sendUsage, "send needs --port NAME");
+
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return fail (loaded);
+
+    auto* engine = Corvex::getInstance();
+    engine->setDeviceName (options.portName);
+    if (auto sent = engine->sendMapping(); sent.failed())
+        return fail (sent);
+
+    std::cout << "Done!\n";
+    return 0;
+}
+
+int runPorts (const juce::StringArray& args)
+{
+    if (args.contains ("--help") || args.contains ("-h"))
+        return (std::cout << portsUsage), 0;
+    if (! args.isEmpty())
+        return usageError (portsUsage, "unexpected argument: " + args[0]);
+
+    auto& ports = MidiPortSystem::current();
+    std::cout << "Outputs:\n";
+    for (const auto& name : ports.getOutputNames())
+        std::cout << "  " << name << "\n";
+    std::cout << "Inputs:\n";
+    for (const auto& name : ports.getInputNames())
+        std::cout << "  " << name << "\n";
+    return 0;
+}
+
+int run (const juce::StringArray& argv)
+{
+    const auto command = argv[0];
+    juce::StringArray args (argv);
+    args.remove (0);
+
+    if (command == "dump")
+        return runDump (args);
+    if (command == "send")
+        return runSend (args);
+    if (command == "ports")
+        return runPorts (args);
+    if (command == "--help" || command == "-h" || command == "help")
+        return (std::cout << mainUsage), 0;
+
+    return usageError (mainUsage, command.isEmpty() ? juce::String ("no command given")
+                                                    : "unknown command: " + command);
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    // The engine writes a settings file when it goes; the tool keeps it away from the program's.
+    juce::TemporaryFile settingsFolder;
+    Corvex::setSettingsFolder (settingsFolder.getFile());
+
+    const int exitCode = run (args);
+
+    Corvex::deleteInstance();
+    settingsFolder.getFile().deleteRecursively();
+    return exitCode;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/Corvex.h"
+#include "model/DeviceImage.h"
+#include <gtest/gtest.h>
+
+// A fresh engine for each test, as the program creates it at start-up, with its
+// settings file in a temporary folder that is removed afterwards.
+class EngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("veltro-test");
+        ASSERT_TRUE (folder.createDirectory());
+        Corvex::setSettingsFolder (folder.getChildFile ("settings"));
+        Corvex::resetForTesting();
+        DeviceImage::get().restoreStartupState();
+        engine = Corvex::getInstance();
+        ASSERT_NE (engine, nullptr);
+    }
+
+    void TearDown() override
+    {
+        Corvex::resetForTesting();
+        folder.deleteRecursively();
+    }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    DeviceImage& image() const { return DeviceImage::get(); }
+
+    juce::File folder;
+    Corvex* engine = nullptr;
+};

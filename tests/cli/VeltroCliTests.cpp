@@ -1,0 +1,127 @@
+#include "EngineFixture.h"
+#include "device/MappingMessages.h"
+
+namespace
+{
+struct CliRun
+{
+    int exitCode = -1;
+    juce::StringArray out;
+    juce::String err;
+};
+
+// Runs the built tool with separate standard output and error.
+CliRun runCli (const juce::StringArray& args, const juce::File& folder)
+{
+    const auto outFile = folder.getChildFile ("cli.out"), errFile = folder.getChildFile ("cli.err");
+    juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
+    for (const auto& a : args)
+        command << " '" << a.replace ("'", "'\\''") << "'";
+    command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
+
+    CliRun run;
+    const int status = std::system (command.toRawUTF8());
+    run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    run.out.addLines (outFile.loadFileAsString());
+    run.out.removeEmptyStrings();
+    run.err = errFile.loadFileAsString();
+    return run;
+}
+} // namespace
+
+class VeltroCliTest : public EngineFixture
+{
+protected:
+    CliRun cli (const juce::StringArray& args) { return runCli (args, folder); }
+};
+
+TEST_F (VeltroCliTest, dumpPrintsTheFactoryStream)
+{
+    const auto run = cli ({ "dump" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    ASSERT_EQ (run.out.size(), 156);
+    EXPECT_EQ (run.out[0], "F0 1D 03 01 13 00 02 7F F7");
+    EXPECT_EQ (run.out[1], "EF 7F 7F");
+    EXPECT_EQ (run.out[2], "9F 09 00");
+    EXPECT_EQ (run.out[12], "9F 0F 00");
+    EXPECT_EQ (run.out[154], "EF 7F 7F");
+    EXPECT_EQ (run.out[155], "9E 7F 7F");
+
+    // The same bytes as this process's own encoders give for the factory image.
+    const auto stream = MappingMessages::dataStream (image());
+    for (size_t i = 0; i < stream.size(); ++i)
+        EXPECT_EQ (run.out[(int) i + 2], MappingMessages::toHex (MappingMessages::nibbleByte (stream[i])));
+}
+
+TEST_F (VeltroCliTest, modelAndModeOptionsChangeTheModeSelect)
+{
+    struct Case { juce::StringArray args; const char* first; };
+    const Case cases[] = {
+        { { "dump", "--mode", "Pro Tools" }, "F0 1D 03 01 13 00 06 7F F7" },
+        { { "dump", "--mode", "10" }, "F0 1D 03 01 13 00 0B 7F F7" },
+        { { "dump", "--model", "6" }, "F0 1D 03 01 16 00 02 7F F7" },
+        { { "dump", "--model", "8", "--mode", "0" }, "F0 1D 03 01 17 00 01 7F F7" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = cli (c.args);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_EQ (run.out[0], c.first) << c.args.joinIntoString (" ");
+        EXPECT_EQ (run.out.size(), 156);
+    }
+}
+
+TEST_F (VeltroCliTest, aUserDefinedFileChangesTheStreamAndItsModeWins)
+{
+    engine->setCurrentMode (userDefinedMode);
+    auto map = engine->getCurrentMap();
+    map.getControlById (1).setProperty ("chan", 3, nullptr);
+    map.getControlById (1).setProperty ("value", 64, nullptr);
+    const auto f = file ("user.veltro");
+    ASSERT_TRUE (engine->saveMapping (f).wasOk());
+
+    const auto run = cli ({ "dump", "--mode", "Reason", f.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.out[0], "F0 1D 03 01 13 00 07 7F F7");
+    // User record 0 starts at data byte 27: 19 92 40 ...
+    EXPECT_EQ (run.out[2 + 27], "9F 01 09");
+    EXPECT_EQ (run.out[2 + 28], "9F 09 02");
+    EXPECT_EQ (run.out[2 + 29], "9F 04 00");
+}
+
+TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
+{
+    const auto bad = file ("bad.veltro");
+    bad.replaceWithText ("not a mapping");
+
+    struct Case { juce::StringArray args; int exitCode; const char* err; };
+    const Case cases[] = {
+        { { "dump", bad.getFullPathName() }, 1, "Could not load mapping data" },
+        { { "dump", file ("missing.veltro").getFullPathName() }, 1, "Could not load mapping data" },
+        { { "dump", "--model", "7" }, 2, "usage: veltro-cli dump" },
+        { { "dump", "--mode", "Cakewalk" }, 2, "usage: veltro-cli dump" },
+        { { "dump", "--mode", "11" }, 2, "usage: veltro-cli dump" },
+        { { "dump", "a.veltro", "b.veltro" }, 2, "unexpected argument" },
+        { { "send" }, 2, "usage: veltro-cli send" },
+        { { "send", "--port", "No Such Port" }, 1, "No Such Port: device does not exist" },
+        { { "frobnicate" }, 2, "unknown command" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = cli (c.args);
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ");
+        EXPECT_TRUE (run.err.contains (c.err)) << c.args.joinIntoString (" ") << ": " << run.err;
+        EXPECT_TRUE (run.out.isEmpty()) << c.args.joinIntoString (" ");
+    }
+}
+
+TEST_F (VeltroCliTest, helpAndPortsSucceed)
+{
+    for (const juce::StringArray args : { juce::StringArray { "--help" }, { "dump", "--help" }, { "send", "--help" },
+                                          { "ports", "--help" }, { "ports" } })
+    {
+        const auto run = cli (args);
+        EXPECT_EQ (run.exitCode, 0) << args.joinIntoString (" ");
+        EXPECT_FALSE (run.out.isEmpty());
+    }
+}

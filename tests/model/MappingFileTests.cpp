@@ -1,0 +1,243 @@
+#include "EngineFixture.h"
+#include "model/FactoryDefaults.h"
+#include "model/MappingFile.h"
+#include <sys/resource.h>
+#include <csignal>
+
+namespace
+{
+struct Edit
+{
+    int controlId;
+    const char* attribute; // null: remove the whole control
+    juce::var value;       // void: remove the attribute
+};
+
+struct ExpectedByte
+{
+    enum Where { header, pedal, user } where;
+    int record, byte, value;
+};
+} // namespace
+
+class MappingFileTest : public EngineFixture
+{
+protected:
+    juce::String modesXml() const { return engine->getModes().toXmlString(); }
+
+    // The factory map of a mode, changed by the edits, written as a mapping file.
+    // (Making a factory map resets the image; callers set the image up afterwards.)
+    juce::File writeMapFile (const juce::String& name, int mode, const std::vector<Edit>& edits)
+    {
+        auto tree = ModeMap (mode).getTree();
+        auto controls = tree.getChildWithName ("controls");
+        for (const auto& edit : edits)
+        {
+            auto control = controls.getChildWithProperty ("id", edit.controlId);
+            if (edit.attribute == nullptr)
+                controls.removeChild (control, nullptr);
+            else if (edit.value.isVoid())
+                control.removeProperty (edit.attribute, nullptr);
+            else
+                control.setProperty (edit.attribute, edit.value, nullptr);
+        }
+        auto f = file (name);
+        EXPECT_TRUE (f.replaceWithText (tree.toXmlString()));
+        return f;
+    }
+
+    int byteAt (const ExpectedByte& e) const
+    {
+        switch (e.where)
+        {
+            case ExpectedByte::header: return image().keyboardHeader[(size_t) e.byte];
+            case ExpectedByte::pedal: return image().pedalRecords[(size_t) e.record][(size_t) e.byte];
+            case ExpectedByte::user:
+            default: return image().userDefinedTable()[(size_t) e.record][(size_t) e.byte];
+        }
+    }
+};
+
+TEST_F (MappingFileTest, savingAndLoadingCubaseGivesAnEqualMapAndLeavesTheImage)
+{
+    const auto f = file ("cubase.veltro");
+    ASSERT_TRUE (engine->saveMapping (f).wasOk());
+
+    const auto text = f.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
+    EXPECT_TRUE (text.contains ("<map mode=\"Cubase\" name=\"Cubase (MCP)\">")) << text;
+    EXPECT_TRUE (text.contains ("<control id=\"4\" kind=\"button\" type=\"note\" chan=\"1\" value=\"91\"/>"));
+
+    const auto before = engine->getCurrentMap().getTree().createCopy();
+    const auto header = image().keyboardHeader;
+    const auto user = image().userDefinedTable();
+
+    ASSERT_TRUE (engine->loadMapping (f).wasOk());
+    EXPECT_TRUE (engine->getCurrentMap().getTree().isEquivalentTo (before));
+    EXPECT_EQ (engine->getModes().indexOf (engine->getCurrentMap()), 1);
+    EXPECT_EQ (image().keyboardHeader, header);
+    EXPECT_EQ (image().userDefinedTable(), user);
+}
+
+TEST_F (MappingFileTest, loadingAnotherModeReplacesThatModeInPlaceAndSelectsIt)
+{
+    const auto f = writeMapFile ("reason.veltro", 9, { { 4, "value", 12 } });
+    engine->setCurrentMode (cubaseMode);
+
+    ASSERT_TRUE (engine->loadMapping (f).wasOk());
+    EXPECT_EQ (engine->getCurrentMode(), 9);
+    EXPECT_EQ (engine->getModes()["current"].toString(), "Reason");
+    EXPECT_EQ (engine->getModes().getNumChildren(), 11);
+    EXPECT_EQ (engine->getModes().indexOf (engine->getCurrentMap()), 9);
+    EXPECT_EQ (engine->getCurrentMap().getControlById (4)["value"].toString(), "12");
+}
+
+TEST_F (MappingFileTest, loadingAFileWhoseRootIsNotMapChangesNothing)
+{
+    const auto f = file ("other.veltro");
+    ASSERT_TRUE (f.replaceWithText ("<?xml version=\"1.0\"?>\n<settings><control id=\"1\"/></settings>"));
+    engine->setCurrentMode (7);
+    const auto before = modesXml();
+
+    const auto result = engine->loadMapping (f);
+    EXPECT_EQ (result.getErrorMessage(), "Could not load mapping data");
+    EXPECT_EQ (modesXml(), before);
+    EXPECT_EQ (engine->getCurrentMode(), 7);
+    EXPECT_TRUE (engine->saveMapping (file ("after.veltro")).wasOk());
+}
+
+TEST_F (MappingFileTest, aMapWithoutAKnownModeIsLoadedAsCubaseAndCanBeSavedAgain)
+{
+    for (const char* mode : { "", "cubase", "Cakewalk" })
+    {
+        const auto f = file ("nomode.veltro");
+        auto tree = engine->getMapForMode (1).createCopy();
+        if (juce::String (mode).isEmpty())
+            tree.removeProperty ("mode", nullptr);
+        else
+            tree.setProperty ("mode", mode, nullptr);
+        tree.getChildWithName ("controls").getChild (3).setProperty ("value", 5, nullptr);
+        ASSERT_TRUE (f.replaceWithText (tree.toXmlString()));
+
+        ASSERT_TRUE (engine->loadMapping (f).wasOk()) << mode;
+        EXPECT_EQ (engine->getModes().getNumChildren(), 11) << mode;
+        EXPECT_EQ (engine->getCurrentMode(), 1) << mode;
+        EXPECT_EQ (engine->getCurrentMap()["mode"].toString(), "Cubase") << mode;
+        EXPECT_EQ ((int) engine->getCurrentMap().getControlById (4)["value"], 5) << mode;
+        EXPECT_TRUE (engine->saveMapping (file ("again.veltro")).wasOk()) << mode;
+    }
+}
+
+TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
+{
+    // Expected bytes: the factory User Defined records (table A) with the file's settings applied;
+    // the header starts from the sentinel octave 10, transposition 5, curve 2.
+    struct Case
+    {
+        const char* what;
+        std::vector<Edit> edits;
+        std::vector<ExpectedByte> expected;
+    };
+    using E = ExpectedByte;
+    const std::vector<Case> cases = {
+        { "channel 10 on a note button", { { 5, "chan", 10 } }, { { E::user, 4, 1, 0x99 } } },
+        { "cc on channel 2 with value 7", { { 5, "type", "cc" }, { 5, "chan", 2 }, { 5, "value", 7 } },
+          { { E::user, 4, 0, 0x1B }, { E::user, 4, 1, 0xB1 }, { E::user, 4, 2, 7 } } },
+        { "channel 0", { { 5, "chan", 0 } }, { { E::user, 4, 0, 0x19 }, { E::user, 4, 1, 0x90 } } },
+        { "channel 17", { { 5, "type", "cc" }, { 5, "chan", 17 } }, { { E::user, 4, 1, 0x90 } } },
+        { "channel with junk", { { 5, "chan", "3x" } }, { { E::user, 4, 1, 0x90 } } },
+        { "value -1", { { 5, "value", -1 } }, { { E::user, 4, 2, 0x5C } } },
+        { "value 128", { { 5, "value", 128 } }, { { E::user, 4, 2, 0x5C } } },
+        { "value with junk", { { 5, "value", "12junk" } }, { { E::user, 4, 2, 0x5C } } },
+        { "value 127", { { 5, "value", 127 } }, { { E::user, 4, 2, 0x7F } } },
+        { "missing control", { { 5, nullptr, {} } },
+          { { E::user, 4, 0, 0x19 }, { E::user, 4, 1, 0x90 }, { E::user, 4, 2, 0 } } },
+        { "missing channel and value", { { 5, "chan", {} }, { 5, "value", {} } },
+          { { E::user, 4, 1, 0x90 }, { E::user, 4, 2, 0 } } },
+        { "unknown type reads as note", { { 19, "type", "sysex" } },
+          { { E::user, 18, 0, 0x09 }, { E::user, 18, 1, 0x90 } } },
+        { "jog wheel value -1", {}, { { E::user, 17, 0, 0x1B }, { E::user, 17, 2, 0x10 } } },
+        { "keyboard without curve, octave or transposition", {},
+          { { E::header, 0, 3, 0 }, { E::header, 0, 1, 10 }, { E::header, 0, 2, 5 } } },
+        { "keyboard settings", { { 31, "curve", 3 }, { 31, "octave", 16 }, { 31, "transposition", 8 }, { 31, "chan", 4 } },
+          { { E::header, 0, 3, 3 }, { E::header, 0, 1, 16 }, { E::header, 0, 2, 8 }, { E::header, 0, 0, 0x93 } } },
+        { "keyboard settings out of range", { { 31, "curve", 7 }, { 31, "octave", 3 }, { 31, "transposition", 17 }, { 31, "chan", 0 } },
+          { { E::header, 0, 3, 2 }, { E::header, 0, 1, 10 }, { E::header, 0, 2, 5 }, { E::header, 0, 0, 0x90 } } },
+        { "sustain polarity stays in the image", { { 32, "sustain", 1 } },
+          { { E::pedal, 0, 3, 0x00 }, { E::pedal, 0, 4, 0x7F }, { E::pedal, 0, 5, 0xF0 } } },
+        { "expression pedal as a note", { { 33, "type", "note" }, { 33, "chan", 2 }, { 33, "value", 7 } },
+          { { E::pedal, 1, 0, 0x09 }, { E::pedal, 1, 1, 0x91 }, { E::pedal, 1, 2, 7 } } },
+        { "controls without a record leave control 1 alone",
+          { { 1, "value", 60 }, { 22, "value", 98 }, { 30, "value", 99 }, { 26, "chan", 9 } },
+          { { E::user, 0, 1, 0x90 }, { E::user, 0, 2, 60 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto f = writeMapFile ("user.veltro", userDefinedMode, c.edits);
+        FactoryDefaults::applyTo (image());
+        image().keyboardHeader[1] = 10;
+        image().keyboardHeader[2] = 5;
+        image().keyboardHeader[3] = 2;
+
+        ASSERT_TRUE (engine->loadMapping (f).wasOk()) << c.what;
+        EXPECT_EQ (engine->getCurrentMode(), userDefinedMode);
+        for (const auto& e : c.expected)
+            EXPECT_EQ (byteAt (e), e.value) << c.what << ": record " << e.record << " byte " << e.byte;
+    }
+}
+
+TEST_F (MappingFileTest, otherModesNeverReachTheImage)
+{
+    const auto f = writeMapFile ("nuendo.veltro", 0, { { 5, "chan", 10 }, { 31, "octave", 12 } });
+    const auto user = image().userDefinedTable();
+    const auto nuendo = image().modeTable (0);
+    const auto header = image().keyboardHeader;
+
+    ASSERT_TRUE (engine->loadMapping (f).wasOk());
+    EXPECT_EQ (image().userDefinedTable(), user);
+    EXPECT_EQ (image().modeTable (0), nuendo);
+    EXPECT_EQ (image().keyboardHeader, header);
+}
+
+TEST_F (MappingFileTest, savingWithoutACurrentMapFails)
+{
+    engine->setCurrentMode (-1);
+    const auto f = file ("none.veltro");
+    EXPECT_EQ (engine->saveMapping (f).getErrorMessage(), "Could not save current mapping to disk");
+    EXPECT_FALSE (f.exists());
+}
+
+TEST_F (MappingFileTest, aFailedWriteReportsAndLeavesNoFileBehind)
+{
+    const auto notAFolder = file ("plain");
+    ASSERT_TRUE (notAFolder.replaceWithText ("x"));
+    const auto f = notAFolder.getChildFile ("map.veltro");
+    EXPECT_EQ (engine->saveMapping (f).getErrorMessage(), "Failed to write mapping file");
+    EXPECT_FALSE (f.exists());
+}
+
+TEST_F (MappingFileTest, aWriteCutShortKeepsTheOldFileWhole)
+{
+    // A file-size limit makes the write stop part way, as a full disk would.
+    const auto f = file ("kept.veltro");
+    ASSERT_TRUE (engine->saveMapping (f).wasOk());
+    const auto original = f.loadFileAsString();
+    ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 3, nullptr);
+
+    auto* previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous {};
+    getrlimit (RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 512;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &small), 0);
+
+    const auto result = engine->saveMapping (f);
+
+    setrlimit (RLIMIT_FSIZE, &previous);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    EXPECT_EQ (f.loadFileAsString(), original);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
