@@ -4,6 +4,7 @@
 #include "device/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -129,26 +130,39 @@ int fail (const juce::Result& result)
     return 1;
 }
 
+// Parses a command's arguments; an exit code when the command should stop here.
+std::optional<int> parseCommand (const juce::StringArray& args, bool allowPort, const char* usage, Options& options)
+{
+    juce::String error;
+    if (! parse (args, allowPort, options, error))
+        return usageError (usage, error);
+    if (options.help)
+        return (std::cout << usage), 0;
+    return {};
+}
+
+juce::Result prepareAndSend (const Options& options, const juce::String& portName)
+{
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return loaded;
+
+    auto* engine = Corvex::getInstance();
+    engine->setDeviceName (portName);
+    return engine->sendMapping();
+}
+
 int runDump (const juce::StringArray& args)
 {
     Options options;
-    juce::String error;
-    if (! parse (args, false, options, error))
-        return usageError (dumpUsage, error);
-    if (options.help)
-        return (std::cout << dumpUsage), 0;
-
-    if (auto loaded = prepareEngine (options); loaded.failed())
-        return fail (loaded);
+    if (auto exitCode = parseCommand (args, false, dumpUsage, options))
+        return *exitCode;
 
     // The real send path, into an emulated unit, so what is printed is what went out.
     VirtualMidiPorts ports;
     EmulatedTevrakUnit unit (ports, "Tevrak X dump");
     ScopedMidiPortSystem useEmulatedPorts (ports);
 
-    auto* engine = Corvex::getInstance();
-    engine->setDeviceName (unit.getPortName());
-    if (auto sent = engine->sendMapping(); sent.failed())
+    if (auto sent = prepareAndSend (options, unit.getPortName()); sent.failed())
         return fail (sent);
 
     for (const auto& message : unit.getReceived())
@@ -159,20 +173,12 @@ int runDump (const juce::StringArray& args)
 int runSend (const juce::StringArray& args)
 {
     Options options;
-    juce::String error;
-    if (! parse (args, true, options, error))
-        return usageError (sendUsage, error);
-    if (options.help)
-        return (std::cout << sendUsage), 0;
+    if (auto exitCode = parseCommand (args, true, sendUsage, options))
+        return *exitCode;
     if (options.portName.isEmpty())
         return usageError (sendUsage, "send needs --port NAME");
 
-    if (auto loaded = prepareEngine (options); loaded.failed())
-        return fail (loaded);
-
-    auto* engine = Corvex::getInstance();
-    engine->setDeviceName (options.portName);
-    if (auto sent = engine->sendMapping(); sent.failed())
+    if (auto sent = prepareAndSend (options, options.portName); sent.failed())
         return fail (sent);
 
     std::cout << "Done!\n";

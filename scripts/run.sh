@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Installs, builds and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(scripts/setup.sh | tail -n 1)
+exec "$build/cli/veltro-cli" "${@:---help}"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12, as root) and builds incrementally.
+# Usage: scripts/setup.sh [--sanitize]
+# Progress goes to standard error; the last line on standard output names the build folder
+# (build/ or build-asan/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exec 3>&1 1>&2
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    juce-modules-source libcurl4-openssl-dev
+    libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+    libgtest-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+build=build
+options=()
+if [ "${1:-}" = "--sanitize" ]; then
+    build=build-asan
+    options+=(-DVELTRO_SANITIZE=ON)
+fi
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+fi
+cmake --build "$build" --parallel "$(nproc)"
+echo "$build" >&3
