@@ -28,6 +28,10 @@ public:
     void removePort (const juce::String& identifier);
     void setOpenFails (const juce::String& identifier, bool shouldFail);
 
+    // Held while a receiver handles a message; devices that plug and unplug ports from
+    // threads of their own take it too, so that there is one lock order.
+    juce::CriticalSection& getLock() noexcept { return lock; }
+
     // Delivers to every started handle of that input port; false when none took it.
     bool sendFromInput (const juce::String& identifier, const juce::MidiMessage& message);
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <vector>
+
+// The firmware upgrade protocol as bytes: command and data packets, their checksum,
+// the nibble encoding on the wire and the unit's replies.
+namespace zelvor::FirmwarePackets
+{
+using Bytes = std::vector<juce::uint8>;
+
+constexpr int commandPacketSize = 17;
+constexpr int dataPacketSize = 530;
+constexpr int dataBytesPerPacket = 512;
+constexpr int preambleSize = 10;
+constexpr juce::uint8 preambleByte = 0x55;
+
+enum Command : juce::uint8
+{
+    connectCommand = 0x7F,
+    eraseCommand = 0x00,
+    writeCommand = 0x01,
+    resetCommand = 0x02
+};
+
+// Sum of the bytes, modulo 256.
+juce::uint8 checksum (const juce::uint8* bytes, size_t count);
+
+Bytes commandPacket (Command command, juce::uint8 parameter);
+
+// 512 image bytes from data (zero-padded when fewer are given), with the sequence number.
+Bytes dataPacket (juce::uint8 sequence, const juce::uint8* data, size_t available);
+
+// Erase parameter for a product.
+juce::uint8 eraseCodeFor (int productId);
+
+// Pitch bend on channel 16 at its maximum, sent before every command.
+Bytes attentionMessage();
+
+// One packet byte on the wire: note on, channel 16, note = high nibble, velocity = low nibble.
+Bytes encodeByte (juce::uint8 byte);
+
+struct Reply
+{
+    enum Kind { none, negative, connect, erase, write, reset } kind = none;
+};
+
+// A reply from the unit; none for anything that is not one.
+Reply decodeReply (const juce::uint8* bytes, int size);
+
+// What a unit sends back for a command (velocity 0x7F for a refusal).
+Bytes replyMessage (Command command, bool negative = false);
+
+// The enter-upgrade-mode request in its 9-byte or 8-byte layout.
+int productFamily (int productId);
+Bytes enterUpgradeMessage (int productId, int length);
+} // namespace zelvor::FirmwarePackets
