@@ -1,0 +1,111 @@
+#include "DeviceSelectComponent.h"
+#include "PortFunctions.h"
+#include "UpgraderFlags.h"
+#include "WaitMs.h"
+#include "WizardDialogs.h"
+
+namespace zelvor
+{
+DeviceSelectComponent::DeviceSelectComponent (int product, const juce::String& target)
+    : juce::Component ("DeviceSelectComponent"), targetName (target), productId (product)
+{
+    comboBox.addItemList (listMidiPortDisplayNames (true, true, true), 1);
+
+    // The unit may still be re-appearing under its new port name: look a few times.
+    int index = -1;
+    for (int attempt = 0; attempt < 3 && index < 0; ++attempt)
+    {
+        index = findTargetIndex();
+        if (index < 0)
+            for (int i = 0; i < 3; ++i)
+                waitMs (50);
+    }
+
+    if (index >= 0)
+    {
+        comboBox.setSelectedItemIndex (index, juce::dontSendNotification);
+    }
+    else
+    {
+        WizardDialogs::current().showMessage (juce::MessageBoxIconType::NoIcon, {}, "Warning: Cannot find target unit!");
+        comboBox.setSelectedItemIndex (0, juce::dontSendNotification);
+    }
+
+    selectedName = comboBox.getText();
+    addAndMakeVisible (comboBox);
+    addAndMakeVisible (cancelButton);
+    addAndMakeVisible (okButton);
+    cancelButton.addListener (this);
+    okButton.addListener (this);
+    comboBox.addListener (this);
+    setSize (300, 200);
+
+    if (index >= 0 && UpgraderFlags::autoMode)
+    {
+        okPending = true;
+        okButton.triggerClick();
+    }
+}
+
+DeviceSelectComponent::~DeviceSelectComponent()
+{
+    cancelButton.removeListener (this);
+    okButton.removeListener (this);
+    comboBox.removeListener (this);
+}
+
+int DeviceSelectComponent::findTargetIndex() const
+{
+    if (targetName.isEmpty())
+    {
+        const int counts = countUpgradeAndProductPorts (productId, 16);
+        if (counts / 16 == 0 && counts % 16 > 0)
+        {
+            const auto names = listMidiPortDisplayNames (true, true, true);
+            return names.indexOf (firstPortOfProduct (productId, names));
+        }
+        return -1;
+    }
+
+    if (countPortsContaining (targetName, true) == 1)
+        return indexOfPortContaining (targetName, true);
+    return -1;
+}
+
+void DeviceSelectComponent::resized()
+{
+    comboBox.setBounds (8, getHeight() / 2 - 24, getWidth() - 16, 24);
+    auto strip = getLocalBounds().removeFromBottom (30).translated (-10, -10);
+    cancelButton.setBounds (strip.removeFromRight (100));
+    okButton.setBounds (strip.removeFromRight (100));
+}
+
+void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
+{
+    selectedIndex = listMidiPortDisplayNames (true, true, true).indexOf (comboBox.getText());
+    selectedName = comboBox.getText();
+}
+
+void DeviceSelectComponent::close (int modalResult)
+{
+    result = modalResult;
+    okPending = false;
+    if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
+        dialog->exitModalState (modalResult);
+}
+
+void DeviceSelectComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &cancelButton)
+    {
+        close (0);
+        return;
+    }
+
+    const auto name = portNameFromDisplayName (comboBox.getText());
+    const bool acceptable = targetName.isEmpty() ? isUsablePort (name, true, UpgraderFlags::testMode)
+                                                 : isUpgradePort (name);
+    if (acceptable)
+        close (1);
+}
+} // namespace zelvor

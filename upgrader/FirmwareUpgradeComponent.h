@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <array>
+
+namespace zelvor
+{
+// The firmware upgrade wizard: five steps (Connect, Enter, Activate, Load File or Select
+// Version, Upgrade), a progress bar and a status line.
+class FirmwareUpgradeComponent final : public juce::Component, private juce::Button::Listener
+{
+public:
+    class MidiInputHandler;
+
+    FirmwareUpgradeComponent (int productId, bool useServer);
+    ~FirmwareUpgradeComponent() override;
+
+    void userTriedToCloseWindow() override;
+    void paint (juce::Graphics&) override {}
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    // The step machine.
+    void setCompletedStep (int step);
+    int getCompletedStep() const;
+    double getProgress() const;
+    void setBusy (bool shouldBeBusy);
+    void setUpgradeProgress (int step, int done, int total);
+    void setStatusText (const juce::String& text);
+    juce::String getStatusText() const { return headingLabel.getText(); }
+    juce::String upgradeTitle() const;
+    void showTitleStatus (const juce::String& text);
+    juce::String getWindowTitle() const { return windowTitle; }
+    void setIdentifiedProduct (int productId);
+
+    // Sends every unit in upgrade mode the reset packet; true when none is left.
+    bool leaveUpgradeMode();
+
+    // Steps that find the unit again in upgrade mode and open its upgrade port.
+    void onEnterClicked();
+    void onActivateClicked();
+
+    // Created on first need; lives as long as the wizard.
+    MidiInputHandler& getHandler();
+    MidiInputHandler* getHandlerIfCreated() const noexcept { return handler.get(); }
+
+    juce::TextButton& getStepButton (int index) { return stepButtons[(size_t) index]; }
+    static juce::String stepButtonText (int index, bool useServer);
+    static juce::String stepInstruction (int index, bool useServer);
+
+    static const juce::String moduleName, moduleVersion;
+
+    bool useServer;
+    const bool launchUseServer;
+    int productId;
+    const int launchedProductId;
+    juce::String unitPortName, upgradePortName;
+    juce::File firmwareFile;
+    int upgradePortProductId;
+    juce::ValueTree firmwares;
+
+private:
+    void buttonClicked (juce::Button* button) override;
+    void updateStepButtons();
+    void sendResetToUpgradePorts();
+    void setWindowTitle (const juce::String& newTitle);
+
+    juce::TooltipWindow tooltipWindow { this, 700 };
+    std::array<juce::Label, 5> stepLabels, rowCaptions, instructionLabels;
+    std::array<juce::TextButton, 5> stepButtons;
+    juce::Label noteCaption, noteText, headingLabel;
+
+    juce::CriticalSection progressLock;
+    int completedStep = -1;
+    double progress = 0.0;
+    juce::ProgressBar progressBar { progress };
+    juce::String windowTitle;
+
+    std::unique_ptr<MidiInputHandler> handler;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
+};
+} // namespace zelvor

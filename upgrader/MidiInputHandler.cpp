@@ -1,0 +1,222 @@
+#include "MidiInputHandler.h"
+#include "FirmwarePackets.h"
+#include "UpgraderFlags.h"
+#include "WaitMs.h"
+
+namespace zelvor
+{
+namespace
+{
+constexpr int pollMs = 33;
+constexpr int pollsPerWindow = 150;
+constexpr juce::uint32 maxImageSize = 2 * 1024 * 1024;
+
+juce::MidiMessage toMidi (const std::vector<juce::uint8>& bytes)
+{
+    return juce::MidiMessage (bytes.data(), (int) bytes.size(), 0.0);
+}
+} // namespace
+
+using Handler = FirmwareUpgradeComponent::MidiInputHandler;
+
+Handler::MidiInputHandler (FirmwareUpgradeComponent& o) : owner (o), unitProductId (o.productId) {}
+
+Handler::~MidiInputHandler() { closeDevices(); midiOutput.reset(); }
+
+void Handler::openDevices (const juce::String& portName)
+{
+    closeDevices();
+    auto& ports = MidiPortSystem::current();
+
+    for (const auto& device : ports.getInputDevices())
+    {
+        if (device.name.equalsIgnoreCase (portName))
+        {
+            midiInput = ports.openInput (device.identifier, this);
+            break;
+        }
+    }
+
+    for (const auto& device : ports.getOutputDevices())
+    {
+        if (device.name == portName)
+        {
+            midiOutput = ports.openOutput (device.identifier);
+            break;
+        }
+    }
+
+    if (midiInput != nullptr)
+        midiInput->start();
+}
+
+void Handler::closeDevices()
+{
+    if (midiInput != nullptr)
+    {
+        midiInput->stop();
+        midiInput.reset();
+        midiOutput.reset();
+    }
+}
+
+void Handler::clearReplies()
+{
+    resetAcknowledged = false;
+    writeAcknowledged = false;
+    eraseAcknowledged = false;
+    connectAcknowledged = false;
+    negativeReply = false;
+}
+
+void Handler::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+{
+    using FirmwarePackets::Reply;
+    switch (FirmwarePackets::decodeReply (message.getRawData(), message.getRawDataSize()).kind)
+    {
+        case Reply::negative: negativeReply = true; break;
+        case Reply::connect: connectAcknowledged = true; break;
+        case Reply::erase: eraseAcknowledged = true; break;
+        case Reply::write: writeAcknowledged = true; break;
+        case Reply::reset: resetAcknowledged = true; break;
+        case Reply::none:
+        default: break;
+    }
+}
+
+void Handler::loadFirmware (const juce::File& file)
+{
+    imageSize = 0;
+    image.free();
+    imageFile = file;
+
+    juce::MemoryBlock contents;
+    if (! file.existsAsFile() || ! file.loadFileAsData (contents))
+        return;
+
+    // One zero byte follows the image.
+    image.calloc (contents.getSize() + 1);
+    memcpy (image.get(), contents.getData(), contents.getSize());
+    imageSize = (juce::uint32) juce::jmin (contents.getSize(), (size_t) std::numeric_limits<juce::uint32>::max());
+}
+
+void Handler::sendPaced (const std::vector<juce::uint8>& message)
+{
+    midiOutput->sendMessageNow (toMidi (message));
+
+    if (UpgraderFlags::windowsVersionIndex >= 7 && ++pacingCounter == 2)
+    {
+        waitMs (1);
+        pacingCounter = 0;
+    }
+}
+
+void Handler::sendPacketBytes (const std::vector<juce::uint8>& packet)
+{
+    for (auto byte : packet)
+        sendPaced (FirmwarePackets::encodeByte (byte));
+}
+
+void Handler::sendCommand (std::vector<juce::uint8> packet)
+{
+    packet.back() = FirmwarePackets::checksum (packet.data(), packet.size() - 1);
+    sendPaced (FirmwarePackets::attentionMessage());
+    sendPacketBytes (packet);
+}
+
+bool Handler::waitWindow (std::atomic<bool>& flag, bool alsoEndOnNegative)
+{
+    while (! flag)
+    {
+        waitMs (pollMs);
+        if (alsoEndOnNegative && negativeReply)
+        {
+            pollCounter = 0;
+            return false;
+        }
+        if (++pollCounter >= pollsPerWindow)
+        {
+            pollCounter = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+juce::Result Handler::upgradeFirmware()
+{
+    using namespace FirmwarePackets;
+
+    if (midiInput == nullptr)
+        return juce::Result::fail ("No MIDI input device is open");
+    if (midiOutput == nullptr)
+        return juce::Result::fail ("No MIDI output device is open");
+
+    clearReplies();
+
+    if (imageSize < (juce::uint32) dataBytesPerPacket || imageSize >= maxImageSize)
+        return juce::Result::fail ("Firmware exception!");
+
+    const int total = (int) imageSize + 3;
+    pacingCounter = 0;
+
+    owner.setUpgradeProgress (4, 0, total);
+    owner.setStatusText ("Connecting...");
+    sendCommand (commandPacket (connectCommand, 0x00));
+    pollCounter = 0;
+    if (! waitWindow (connectAcknowledged))
+    {
+        clearReplies();
+        return juce::Result::fail ("Could not connect to hardware");
+    }
+
+    waitMs (0);
+
+    owner.setUpgradeProgress (4, 1, total);
+    owner.setStatusText ("Erasing...");
+    sendCommand (commandPacket (eraseCommand, eraseCodeFor (unitProductId)));
+    pollCounter = 0;
+    if (! waitWindow (eraseAcknowledged))
+        clearReplies(); // a unit that does not confirm the erase is written all the same
+
+    waitMs (0);
+
+    owner.setUpgradeProgress (4, 2, total);
+    owner.setStatusText ("Installing...");
+    juce::uint8 sequence = 0;
+    for (juce::uint32 position = 0; position < imageSize; position += (juce::uint32) dataBytesPerPacket)
+    {
+        const auto packet = dataPacket (sequence++, image.get() + position, imageSize - position);
+        writeAcknowledged = false;
+        sendPacketBytes (packet);
+
+        // The poll counter carries over between packets; a second window starts afresh.
+        if (! waitWindow (writeAcknowledged))
+        {
+            if (! waitWindow (writeAcknowledged))
+            {
+                clearReplies();
+                return juce::Result::fail ("Could not write new firmware");
+            }
+        }
+        owner.setUpgradeProgress (4, (int) position, total);
+    }
+
+    waitMs (0);
+
+    owner.setStatusText ("Resetting...");
+    resetAcknowledged = false;
+    sendCommand (commandPacket (resetCommand, 0x00));
+    pollCounter = 0;
+    waitWindow (resetAcknowledged, true);
+
+    const bool acknowledged = resetAcknowledged, refused = negativeReply;
+    clearReplies();
+    if (! acknowledged && refused)
+        return juce::Result::fail ("Your firmware has been upgraded! Power off your unit and wait for 5 seconds, "
+                                   "then turn back on for changes to take effect");
+
+    waitMs (0);
+    return juce::Result::ok();
+}
+} // namespace zelvor

@@ -1,0 +1,123 @@
+#include "PortFunctions.h"
+#include "ProductCatalogue.h"
+#include "UpgraderFlags.h"
+#include "device/MidiPorts.h"
+
+namespace zelvor
+{
+const char* const upgradePortText = "Zelvor firmware upgrade";
+const char* const upgradePortDisplayText = "Zelvor firmware upgrade manager";
+
+namespace
+{
+juce::StringArray rawNames (bool outputs)
+{
+    auto& ports = MidiPortSystem::current();
+    return outputs ? ports.getOutputNames() : ports.getInputNames();
+}
+
+bool matchesAny (const juce::String& name, std::initializer_list<const char*> patterns)
+{
+    for (auto* pattern : patterns)
+        if (name.matchesWildcard (pattern, true))
+            return true;
+    return false;
+}
+} // namespace
+
+bool isUpgradePortName (const juce::String& name) { return name.containsIgnoreCase (upgradePortText); }
+
+bool isUpgradePort (const juce::String& name)
+{
+    if (isUpgradePortName (name))
+        return true;
+    return UpgraderFlags::testMode && ! UpgraderFlags::autoMode
+           && name.trim().matchesWildcard ("ZELVOR*Midi*", true);
+}
+
+bool isUsablePort (const juce::String& name, bool filtering, bool keepAll)
+{
+    if (! filtering)
+        return isUpgradePort (name);
+    if (name.containsIgnoreCase ("Microsoft"))
+        return false;
+    if (keepAll)
+        return true;
+    return ! name.containsIgnoreCase (upgradePortText) && ! matchesAny (name, { "MIDIOUT*", "MIDIIN*", "* port ?" });
+}
+
+juce::StringArray listMidiPorts (bool outputs, bool filtering, bool keepAll)
+{
+    juce::StringArray result;
+    for (const auto& name : rawNames (outputs))
+        if (name.trim().isNotEmpty() && ! result.contains (name) && isUsablePort (name, filtering, keepAll))
+            result.add (name);
+    return result;
+}
+
+juce::String portDisplayName (const juce::String& name)
+{
+    return isUpgradePortName (name) ? juce::String (upgradePortDisplayText) : name;
+}
+
+juce::StringArray listMidiPortDisplayNames (bool outputs, bool filtering, bool keepAll)
+{
+    juce::StringArray result;
+    for (const auto& name : listMidiPorts (outputs, filtering, keepAll))
+        result.add (portDisplayName (name));
+    return result;
+}
+
+juce::String portNameFromDisplayName (const juce::String& text)
+{
+    if (! isUpgradePortName (text))
+        return text;
+    const int position = listMidiPortDisplayNames (true, true, true).indexOf (text);
+    return position < 0 ? juce::String() : listMidiPorts (true, true, true)[position];
+}
+
+int countPortsContaining (const juce::String& text, bool outputs)
+{
+    int count = 0;
+    for (const auto& name : rawNames (outputs))
+        count += name.contains (text) ? 1 : 0;
+    return count;
+}
+
+int indexOfPortContaining (const juce::String& text, bool outputs)
+{
+    const auto names = listMidiPorts (outputs, true, true);
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].contains (text))
+            return i;
+    return -1;
+}
+
+juce::String firstPortOfProduct (int productId, const juce::StringArray& names)
+{
+    for (const auto& name : names)
+        if (identifyProduct (name) == productId)
+            return name;
+    return {};
+}
+
+int countUpgradeAndProductPorts (int productId, int multiplier)
+{
+    int upgradePorts = 0, productPorts = 0;
+    for (const auto& name : rawNames (true))
+    {
+        upgradePorts += name.contains (upgradePortText) ? 1 : 0;
+        productPorts += identifyProduct (name) == productId ? 1 : 0;
+    }
+    return multiplier * upgradePorts + productPorts;
+}
+
+int digitBeforeFirstDot (const juce::String& name)
+{
+    const int dot = name.indexOfChar ('.');
+    if (dot <= 0)
+        return 0;
+    const auto c = name[dot - 1];
+    return juce::CharacterFunctions::isDigit (c) ? (int) (c - '0') : 0;
+}
+} // namespace zelvor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Finding units by their MIDI port names. The outputs argument picks the output list
+// (true) or the input list (false) of the current port set.
+namespace zelvor
+{
+extern const char* const upgradePortText;        // in every upgrade-mode port name
+extern const char* const upgradePortDisplayText; // how such a port is shown
+
+bool isUsablePort (const juce::String& name, bool filtering, bool keepAll);
+bool isUpgradePort (const juce::String& name);
+bool isUpgradePortName (const juce::String& name);
+juce::StringArray listMidiPorts (bool outputs, bool filtering, bool keepAll);
+juce::String portDisplayName (const juce::String& name);
+juce::StringArray listMidiPortDisplayNames (bool outputs, bool filtering, bool keepAll);
+juce::String portNameFromDisplayName (const juce::String& text);
+int countPortsContaining (const juce::String& text, bool outputs);
+int indexOfPortContaining (const juce::String& text, bool outputs);
+juce::String firstPortOfProduct (int productId, const juce::StringArray& names);
+int countUpgradeAndProductPorts (int productId, int multiplier);
+int digitBeforeFirstDot (const juce::String& name);
+} // namespace zelvor
