@@ -3,6 +3,7 @@
 #include "model/Corvex.h"
 #include "device/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
+#include "FirmwareDump.h"
 #include <iostream>
 #include <optional>
 
@@ -14,6 +15,8 @@ Commands:
   dump    print the exact MIDI messages that sending the mapping puts on the port
   send    send the mapping to a MIDI output port
   ports   list MIDI output and input ports
+  firmware-dump
+          print the exact MIDI messages a firmware upgrade writes to a unit
 
 Run "veltro-cli COMMAND --help" for the options of a command.
 )";
@@ -30,6 +33,15 @@ const char* const sendUsage = R"(usage: veltro-cli send --port NAME [--model 3|4
 
 Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints
 "Done!" or the reason it failed.
+)";
+
+const char* const firmwareDumpUsage = R"(usage: veltro-cli firmware-dump [--model 3|4|5|6|8] FILE.bin
+
+Runs the upgrade wizard's firmware transfer (connect, erase, write, reset) for the
+model's product against an emulated unit that answers every command at once, and
+prints every MIDI message the unit received: one message per line, upper-case hex
+bytes. The pauses between messages are skipped; the bytes are the same. A file the
+transfer refuses prints the reason on standard error, with exit code 1.
 )";
 
 const char* const portsUsage = R"(usage: veltro-cli ports
@@ -61,8 +73,15 @@ int modeFromArgument (const juce::String& text)
     return dawModeNames().indexOf (text);
 }
 
+enum Allowed
+{
+    allowModel = 1,
+    allowMode = 2,
+    allowPort = 4
+};
+
 // Returns false with a reason when the arguments are not understood.
-bool parse (const juce::StringArray& args, bool allowPort, Options& options, juce::String& error)
+bool parse (const juce::StringArray& args, int allowed, Options& options, juce::String& error)
 {
     bool haveFile = false;
     for (int i = 0; i < args.size(); ++i)
@@ -74,19 +93,19 @@ bool parse (const juce::StringArray& args, bool allowPort, Options& options, juc
         {
             options.help = true;
         }
-        else if (arg == "--model")
+        else if (arg == "--model" && (allowed & allowModel) != 0)
         {
             options.productId = hasValue ? productIdForModel (args[++i]) : -1;
             if (options.productId < 0)
                 return (error = "--model takes 3, 4, 5, 6 or 8"), false;
         }
-        else if (arg == "--mode")
+        else if (arg == "--mode" && (allowed & allowMode) != 0)
         {
             options.modeIndex = hasValue ? modeFromArgument (args[++i]) : -1;
             if (options.modeIndex < 0)
                 return (error = "--mode takes a host name such as \"Pro Tools\" or an index 0..10"), false;
         }
-        else if (arg == "--port" && allowPort)
+        else if (arg == "--port" && (allowed & allowPort) != 0)
         {
             if (! hasValue || args[i + 1].isEmpty())
                 return (error = "--port takes a port name"), false;
@@ -131,10 +150,10 @@ int fail (const juce::Result& result)
 }
 
 // Parses a command's arguments; an exit code when the command should stop here.
-std::optional<int> parseCommand (const juce::StringArray& args, bool allowPort, const char* usage, Options& options)
+std::optional<int> parseCommand (const juce::StringArray& args, int allowed, const char* usage, Options& options)
 {
     juce::String error;
-    if (! parse (args, allowPort, options, error))
+    if (! parse (args, allowed, options, error))
         return usageError (usage, error);
     if (options.help)
         return (std::cout << usage), 0;
@@ -154,7 +173,7 @@ juce::Result prepareAndSend (const Options& options, const juce::String& portNam
 int runDump (const juce::StringArray& args)
 {
     Options options;
-    if (auto exitCode = parseCommand (args, false, dumpUsage, options))
+    if (auto exitCode = parseCommand (args, allowModel | allowMode, dumpUsage, options))
         return *exitCode;
 
     // The real send path, into an emulated unit, so what is printed is what went out.
@@ -173,7 +192,7 @@ int runDump (const juce::StringArray& args)
 int runSend (const juce::StringArray& args)
 {
     Options options;
-    if (auto exitCode = parseCommand (args, true, sendUsage, options))
+    if (auto exitCode = parseCommand (args, allowModel | allowMode | allowPort, sendUsage, options))
         return *exitCode;
     if (options.portName.isEmpty())
         return usageError (sendUsage, "send needs --port NAME");
@@ -182,6 +201,23 @@ int runSend (const juce::StringArray& args)
         return fail (sent);
 
     std::cout << "Done!\n";
+    return 0;
+}
+
+int runFirmwareDump (const juce::StringArray& args)
+{
+    Options options;
+    if (auto exitCode = parseCommand (args, allowModel, firmwareDumpUsage, options))
+        return *exitCode;
+    if (options.file == juce::File())
+        return usageError (firmwareDumpUsage, "firmware-dump needs a firmware file");
+
+    juce::StringArray messages;
+    if (auto result = dumpFirmwareTransfer (options.file, options.productId, messages); result.failed())
+        return fail (result);
+
+    for (const auto& message : messages)
+        std::cout << message << "\n";
     return 0;
 }
 
@@ -214,6 +250,8 @@ int run (const juce::StringArray& argv)
         return runSend (args);
     if (command == "ports")
         return runPorts (args);
+    if (command == "firmware-dump")
+        return runFirmwareDump (args);
     if (command == "--help" || command == "-h" || command == "help")
         return (std::cout << mainUsage), 0;
 

@@ -55,6 +55,9 @@ public:
     void unplug();
     void plugIn();
 
+    // Shows up under the upgrade port at once, as if it had been asked earlier.
+    void switchToUpgradeMode() { switchPorts (Mode::upgrade); }
+
     // Unplug after this many received messages (0: never).
     void unplugAfterMessages (int count);
     void setFaults (const Faults& faults);
