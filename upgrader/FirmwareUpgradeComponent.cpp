@@ -323,3 +323,28 @@ void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
         onActivateClicked();
 }
 } // namespace zelvor
+
+namespace zelvor
+{
+int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer)
+{
+    UpgraderFlags::windowsVersionIndex = (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
+
+    if (showWarning
+        && ! WizardDialogs::current().askOkCancel (
+            "Firmware Upgrader about to start",
+            "\n* IMPORTANT WARNING! *\n\nFAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n\n"
+            "- Connect ONLY the device you want to update\n- Make sure the power supply is connected (if any)\n"
+            "- Connect device directly to computer (no hub)\n- Do not touch device during firmware update"))
+        return 0;
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "FIRMWARE UPGRADE";
+    options.content.setOwned (new FirmwareUpgradeComponent (productId, useServer));
+    options.componentToCentreAround = centreAround;
+    options.escapeKeyTriggersCloseButton = false;
+    options.resizable = false;
+    options.useNativeTitleBar = true;
+    return options.runModal();
+}
+} // namespace zelvor

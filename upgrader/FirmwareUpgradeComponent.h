@@ -80,4 +80,8 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };
+
+// Shows the launch warning (when asked) and runs the wizard in a modal dialog; returns the
+// dialog's result, 0 when the user declines the warning.
+int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer);
 } // namespace zelvor

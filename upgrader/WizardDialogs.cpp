@@ -13,6 +13,12 @@ public:
         juce::AlertWindow::showMessageBox (icon, title, message);
     }
 
+    bool askOkCancel (const juce::String& title, const juce::String& message) override
+    {
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, "OK", "Cancel",
+                                                   nullptr, nullptr);
+    }
+
     int runUnitChooser (DeviceSelectComponent& chooser, juce::Component* centreAround, const juce::String& title) override
     {
         juce::DialogWindow::LaunchOptions options;

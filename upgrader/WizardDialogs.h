@@ -16,6 +16,9 @@ public:
     virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title,
                               const juce::String& message) = 0;
 
+    // A synchronous OK / Cancel box; true for OK.
+    virtual bool askOkCancel (const juce::String& title, const juce::String& message) = 0;
+
     // Shows the chooser modally; returns the dialog's modal result.
     virtual int runUnitChooser (DeviceSelectComponent& chooser, juce::Component* centreAround,
                                 const juce::String& title) = 0;

@@ -24,6 +24,12 @@ public:
         boxes.push_back ({ title, message });
     }
 
+    bool askOkCancel (const juce::String& title, const juce::String& message) override
+    {
+        boxes.push_back ({ title, message });
+        return confirm;
+    }
+
     int runUnitChooser (zelvor::DeviceSelectComponent& chooser, juce::Component*, const juce::String& title) override
     {
         chooserTitles.add (title);
@@ -46,6 +52,7 @@ public:
     }
 
     std::function<int (zelvor::DeviceSelectComponent&)> answer;
+    bool confirm = false;
     std::vector<Box> boxes;
     juce::StringArray chooserTitles;
     int chooserEntries = 0;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "InstanceActivation.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The application: one main window showing the editor, one running copy.
+class MainApp final : public juce::JUCEApplication
+{
+public:
+    MainApp() = default;
+
+    const juce::String getApplicationName() override { return "Tevrak X Veltro"; }
+    const juce::String getApplicationVersion() override { return "V1.11"; }
+
+    // Our own instance check replaces JUCE's, which cannot wake the first copy on Linux.
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override { quit(); }
+
+    class MainWindow;
+
+private:
+    std::unique_ptr<InstanceActivation> activation;
+    std::unique_ptr<MainWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainApp)
+};
+
+class MainApp::MainWindow final : public juce::DocumentWindow
+{
+public:
+    explicit MainWindow (const juce::String& name);
+
+    void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // The window never shows a menu bar; the model is here for the menu keys' sake.
+    class MenuBar final : public juce::MenuBarModel
+    {
+    public:
+        juce::StringArray getMenuBarNames() override { return {}; }
+        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+        void menuItemSelected (int, int) override {}
+    };
+
+private:
+    MenuBar menuBar;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};

@@ -1,0 +1,32 @@
+#include "MainApp.h"
+#include "AboutComponent.h"
+#include "editor/ContentComponent.h"
+
+MainApp::MainWindow::MainWindow (const juce::String& name)
+    : juce::DocumentWindow (name, juce::Colour (0xffeeeeee),
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+{
+    setUsingNativeTitleBar (true);
+    auto* content = new ContentComponent();
+    content->onAboutRequested = [] { AboutComponent::showAboutBox(); };
+    setContentOwned (content, true);
+    centreWithSize (getWidth(), getHeight());
+    setVisible (true);
+    setResizable (false, false);
+}
+
+void MainApp::MainWindow::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplication::getInstance())
+        app->systemRequestedQuit();
+}
+
+bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        juce::JUCEApplication::quit();
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed (key);
+}

@@ -1,0 +1,62 @@
+#include "DeviceSelectComponent.h"
+#include "MidiPorts.h"
+
+bool isControllerPort (const juce::String& name)
+{
+    return (name.containsIgnoreCase ("Tevrak") && name.containsIgnoreCase ("X"))
+           || (name.containsIgnoreCase ("zelvor") && name.containsIgnoreCase ("midi"));
+}
+
+juce::StringArray listControllerPorts()
+{
+    juce::StringArray result;
+    for (const auto& name : MidiPortSystem::current().getOutputNames())
+        if (name.isNotEmpty() && ! result.contains (name, true) && isControllerPort (name))
+            result.add (name);
+    return result;
+}
+
+DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectComponent")
+{
+    addAndMakeVisible (connectButton);
+    addAndMakeVisible (cancelButton);
+    addAndMakeVisible (comboBox);
+    comboBox.addItemList (listControllerPorts(), 1);
+    comboBox.setSelectedItemIndex (0, juce::dontSendNotification);
+    selectedPort = comboBox.getText();
+    connectButton.addListener (this);
+    cancelButton.addListener (this);
+    comboBox.addListener (this);
+    setSize (300, 200);
+}
+
+DeviceSelectComponent::~DeviceSelectComponent()
+{
+    connectButton.removeListener (this);
+    cancelButton.removeListener (this);
+    comboBox.removeListener (this);
+}
+
+void DeviceSelectComponent::resized()
+{
+    comboBox.setBounds (8, getHeight() / 2 - 24, getWidth() - 16, 24);
+    auto strip = getLocalBounds().removeFromBottom (30).translated (-10, -10);
+    cancelButton.setBounds (strip.removeFromRight (100));
+    connectButton.setBounds (strip.removeFromRight (100));
+}
+
+void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*) { selectedPort = comboBox.getText(); }
+
+void DeviceSelectComponent::buttonClicked (juce::Button* button)
+{
+    auto* dialog = findParentComponentOfClass<juce::DialogWindow>();
+    if (button == &cancelButton)
+    {
+        if (dialog != nullptr)
+            dialog->exitModalState (0);
+    }
+    else if (isControllerPort (comboBox.getText()) && dialog != nullptr)
+    {
+        dialog->exitModalState (1);
+    }
+}

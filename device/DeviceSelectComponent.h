@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// True when the port name looks like a Tevrak controller's.
+bool isControllerPort (const juce::String& portName);
+
+// The controller output ports, without empty names or case-insensitive repeats, in system order.
+juce::StringArray listControllerPorts();
+
+// The "Select your device" chooser: a list of controller ports with Connect and Cancel.
+class DeviceSelectComponent final : public juce::Component,
+                                    private juce::Button::Listener,
+                                    private juce::ComboBox::Listener
+{
+public:
+    DeviceSelectComponent();
+    ~DeviceSelectComponent() override;
+
+    void resized() override;
+    void paint (juce::Graphics&) override {}
+
+    juce::String selectedPort;
+
+    juce::ComboBox& getComboBox() noexcept { return comboBox; }
+    juce::TextButton& getConnectButton() noexcept { return connectButton; }
+    juce::TextButton& getCancelButton() noexcept { return cancelButton; }
+
+private:
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+
+    juce::ComboBox comboBox;
+    juce::TextButton cancelButton { "Cancel" }, connectButton { "Connect" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
+};

@@ -1,0 +1,534 @@
+#include "ContentComponent.h"
+#include "FunctionLabels.h"
+#include "device/DeviceSelectComponent.h"
+#include "model/Corvex.h"
+#include "resources/Artwork.h"
+#include "upgrader/FirmwareUpgradeComponent.h"
+
+namespace
+{
+constexpr int panelWidth = 979, panelHeight = 489;
+
+bool isKeyboard (int id) { return id == 31; }
+bool isPedal (int id) { return id >= 32 && id <= 35; }
+
+void setLabel (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, juce::Colour (0xff000000));
+}
+
+// "-4" ... "+8": octave shift or transposition for list index 0..12.
+juce::String shiftText (int index)
+{
+    const int shift = index - 4;
+    return shift > 0 ? "+" + juce::String (shift) : juce::String (shift);
+}
+
+int typePosition (int typeCode)
+{
+    const int codes[] = { noteType, ccType, programType, pitchType };
+    for (int i = 0; i < 4; ++i)
+        if (codes[i] == typeCode)
+            return i;
+    return -1;
+}
+} // namespace
+
+ContentComponent::ContentComponent()
+{
+    logoImage = Artwork::logo();
+    bannerImage = Artwork::banner();
+    for (int i = 0; i < 5; ++i)
+        keyboardImages[(size_t) i] = Artwork::keyboardImage (i);
+
+    setLabel (modeLabel, "Control Mode");
+    setLabel (valueLabel, "Message");
+    setLabel (channelLabel, "Channel");
+    setLabel (typeLabel, "Msg Type");
+    setLabel (optionLabel, "Clockwise");
+
+    addAndMakeVisible (surface);
+    addAndMakeVisible (modelBox);
+    for (auto* c : std::initializer_list<juce::Component*> { &modeLabel, &modeBox, &valueLabel, &valueBox,
+                                                             &channelLabel, &channelBox, &typeLabel, &typeBox,
+                                                             &optionLabel, &optionBox })
+        addAndMakeVisible (c);
+    for (auto* b : { &saveButton, &loadButton, &sendButton, &firmwareButton, &connectButton })
+        addAndMakeVisible (b);
+
+    for (auto* box : std::initializer_list<juce::ComboBox*> { &modeBox, &modelBox, &typeBox, &channelBox,
+                                                              &valueBox, &optionBox })
+        box->addListener (this);
+
+    const juce::StringArray models { "Tevrak 3", "Tevrak 4", "Tevrak 5", "Tevrak 6", "Tevrak 8" };
+    modelBox.addItemList (models, 1);
+    modelBox.setSelectedItemIndex (0, juce::dontSendNotification);
+
+    for (auto* child : getChildren())
+        if (auto* command = dynamic_cast<CommandButton*> (child))
+            command->addListener (this);
+    for (auto* child : surface.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->addListener (this);
+
+    showAlert = [] (const juce::String& title, const juce::String& message) {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    };
+
+    setWantsKeyboardFocus (true);
+    setSize (panelWidth, panelHeight);
+}
+
+ContentComponent::~ContentComponent()
+{
+    for (auto* child : surface.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->removeListener (this);
+}
+
+juce::Rectangle<int> ContentComponent::logoArea() const
+{
+    return { 34, 12, logoImage.getWidth() / 2, logoImage.getHeight() / 2 };
+}
+
+juce::Rectangle<int> ContentComponent::bannerArea() const
+{
+    return { 465 - bannerImage.getWidth() / 2, 12, bannerImage.getWidth(), bannerImage.getHeight() };
+}
+
+void ContentComponent::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    modelBox.setBounds (w - 176, 16, 150, 22);
+    surface.setBounds (0, 44, w, h);
+
+    const int boxY = h - 65;
+    modeBox.setBounds (45, boxY, 200, 22);
+    typeBox.setBounds (275, boxY, 110, 22);
+    channelBox.setBounds (415, boxY, 110, 22);
+    valueBox.setBounds (555, boxY, 200, 22);
+    optionBox.setBounds (785, boxY, 110, 22);
+
+    const std::pair<juce::Label*, juce::Component*> labelled[] = {
+        { &modeLabel, &modeBox }, { &typeLabel, &typeBox }, { &channelLabel, &channelBox },
+        { &valueLabel, &valueBox }, { &optionLabel, &optionBox },
+    };
+    for (const auto& [label, box] : labelled)
+        label->setBounds (box->getX(), h - 85, box->getWidth(), 22);
+
+    const int buttonY = h - 33;
+    firmwareButton.setBounds (65, buttonY, 94, 23);
+    connectButton.setBounds (343, buttonY, 94, 23);
+    sendButton.setBounds (449, buttonY, 94, 23);
+    loadButton.setBounds (555, buttonY, 94, 23);
+    saveButton.setBounds (661, buttonY, 94, 23);
+}
+
+void ContentComponent::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    g.fillAll (juce::Colour (0xffeeeeee));
+
+    g.setColour (juce::Colour (0xffc8c8c8));
+    g.fillRoundedRectangle (26.0f, 50.0f, w - 52.0f, 286.0f, 15.0f);
+    g.setColour (juce::Colour (0xffbbbbbb));
+    g.drawRoundedRectangle (26.0f, 50.0f, w - 52.0f, 286.0f, 15.0f, 2.0f);
+
+    juce::Path body;
+    body.startNewSubPath (242.0f, 219.0f);
+    for (auto [x, y] : { std::pair { 242.0f, 88.0f }, { 947.0f, 88.0f }, { 947.0f, 330.0f }, { 138.0f, 330.0f },
+                         { 138.0f, 219.0f } })
+        body.lineTo (x, y);
+    body.closeSubPath();
+    g.setColour (juce::Colour (0xff999999));
+    g.strokePath (body, juce::PathStrokeType (1.0f));
+
+    g.drawImage (logoImage, logoArea().toFloat());
+    g.drawImage (bannerImage, bannerArea().toFloat());
+
+    if (aboutHintVisible)
+    {
+        const juce::Rectangle<float> hint (lastMousePosition.x, lastMousePosition.y - 10.0f, 51.8f, 20.0f);
+        g.setColour (juce::Colour (0xdfffffff));
+        g.fillRoundedRectangle (hint, 5.0f);
+        g.setColour (juce::Colours::black);
+        g.drawText ("About..", hint.toNearestIntEdges(), juce::Justification::centred, true);
+    }
+}
+
+void ContentComponent::mouseMove (const juce::MouseEvent& e)
+{
+    lastMousePosition = e.position;
+    aboutHintVisible = logoArea().contains (e.getPosition());
+    repaint();
+}
+
+void ContentComponent::mouseExit (const juce::MouseEvent&)
+{
+    aboutHintVisible = false;
+    repaint();
+}
+
+void ContentComponent::mouseDown (const juce::MouseEvent& e)
+{
+    if (logoArea().contains (e.getPosition()))
+    {
+        aboutHintVisible = false;
+        repaint();
+        showAboutBox();
+    }
+}
+
+bool ContentComponent::keyPressed (const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    if (code == 'R' || code == 'r')
+    {
+        if (auto* engine = Corvex::getInstance())
+            engine->getCurrentMap().resetToDefaults();
+        refresh();
+    }
+    else if (code == juce::KeyPress::F1Key)
+    {
+        showAboutBox();
+    }
+    return juce::Component::keyPressed (key);
+}
+
+void ContentComponent::refresh()
+{
+    surface.bindControls();
+    if (auto* button = selectedControlButton())
+        showEditorFor (*button);
+}
+
+MappableButton* ContentComponent::selectedControlButton() const
+{
+    for (auto* child : surface.getChildren())
+        if (auto* button = dynamic_cast<MappableButton*> (child))
+            if (button->getToggleState())
+                return button;
+    return nullptr;
+}
+
+void ContentComponent::clearControlSelection()
+{
+    for (auto* child : surface.getChildren())
+        if (auto* button = dynamic_cast<MappableButton*> (child))
+            button->setToggleState (false, juce::dontSendNotification);
+}
+
+void ContentComponent::showEditorFor (MappableButton& button)
+{
+    const int id = button.controlNumber;
+    const auto* engine = Corvex::getInstance();
+    const int mode = engine != nullptr ? engine->getCurrentMode() : cubaseMode;
+
+    typeLabel.setText (isKeyboard (id) ? "Velocity Curve" : "Msg Type", juce::dontSendNotification);
+    valueLabel.setText (isKeyboard (id) ? "Octave" : "Message", juce::dontSendNotification);
+    optionLabel.setText (isKeyboard (id) ? "Trans" : isPedal (id) ? "Sustain" : "Clockwise", juce::dontSendNotification);
+
+    bool type = false, channel = false, value = false, option = false;
+    if (isKeyboard (id))
+    {
+        type = channel = value = option = true;
+    }
+    else if (isPedal (id))
+    {
+        type = channel = true;
+        value = id != 34;
+        option = id == 32;
+    }
+    else if (mode == userDefinedMode)
+    {
+        type = id != 19 && id != 20;
+        channel = id != 21;
+        value = true;
+        option = id == 18 || id == 20;
+    }
+    typeBox.setEnabled (type);
+    channelBox.setEnabled (channel);
+    valueBox.setEnabled (value);
+    optionBox.setEnabled (option);
+
+    for (auto* box : { &channelBox, &typeBox, &valueBox, &optionBox })
+        fillBox (*box, button);
+}
+
+void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
+{
+    box.clear (juce::dontSendNotification);
+    box.values.clear();
+
+    const int id = button.controlNumber;
+    const auto* engine = Corvex::getInstance();
+    const int mode = engine != nullptr ? engine->getCurrentMode() : cubaseMode;
+    const auto& image = DeviceImage::get();
+    const auto& header = image.keyboardHeader;
+    const auto record = (size_t) recordIndexOf (id);
+    const auto& pedalRecord = image.pedalRecords[record];
+    const auto& modeRecord = image.modeTable (mode)[record];
+    const int typeCode = isKeyboard (id) ? noteType : button.getTypeCode();
+    int selected = -1;
+
+    auto addShiftItems = [&box] {
+        for (int i = 0; i < 13; ++i)
+            box.addItem (shiftText (i), i + 1);
+    };
+
+    if (&box == &typeBox)
+    {
+        if (isKeyboard (id))
+        {
+            for (int i = 0; i < 7; ++i)
+                box.addItem ("Curve " + juce::String (i + 1), i + 1);
+            selected = header[3];
+        }
+        else
+        {
+            const char* names[] = { "Note", "CC", "Program", "Pitch Bend" };
+            for (int i = 0; i < 4; ++i)
+                box.addItem (juce::String (i + 1) + ") " + names[i], i + 1);
+            selected = (! isPedal (id) && mode == proToolsMode) ? -1 : typePosition (typeCode);
+        }
+    }
+    else if (&box == &channelBox)
+    {
+        for (int ch = 1; ch <= 16; ++ch)
+            box.addItem (juce::String (ch), ch);
+        if (isKeyboard (id))
+            selected = header[0] & 0x0F;
+        else if (isPedal (id))
+            selected = pedalRecord[1] & 0x0F;
+        else
+            selected = mode == proToolsMode ? -1 : modeRecord[1] & 0x0F;
+    }
+    else if (&box == &valueBox)
+    {
+        if (isKeyboard (id))
+        {
+            addShiftItems();
+            selected = header[1] - 4;
+        }
+        else if (isPedal (id))
+        {
+            const auto* names = FunctionLabels::valueNameTable (typeCode);
+            for (int n = 0; n < 128; ++n)
+            {
+                box.addItem (juce::String (n) + ") " + names[n], n + 1);
+                box.values.add (n);
+            }
+            selected = pedalRecord[2];
+        }
+        else
+        {
+            for (int n = 0; n < FunctionLabels::valueListCount (mode, button.kind); ++n)
+            {
+                box.addItem (juce::String (n) + ") " + FunctionLabels::valueListName (mode, button.kind, n, typeCode), n + 1);
+                box.values.add (FunctionLabels::valueListItem (mode, button.kind, n));
+            }
+            const bool shown = mode == userDefinedMode || mode == nuendoMode || mode == cubaseMode || mode == 4;
+            selected = shown ? FunctionLabels::valueListPosition (mode, button.kind, modeRecord[2]) : -1;
+        }
+    }
+    else if (&box == &optionBox)
+    {
+        if (isKeyboard (id))
+        {
+            addShiftItems();
+            selected = header[2] - 4;
+        }
+        else if (isPedal (id))
+        {
+            box.addItem ("by treading", 1);
+            box.addItem ("by loosening", 2);
+            selected = id == 32 ? button.getSustain() : -1;
+        }
+        else if (mode == userDefinedMode)
+        {
+            box.addItem ("1) Yes", 1);
+            box.addItem ("2) No", 2);
+            selected = (id == 18 || id == 20) ? button.getClockwise() : -1;
+        }
+    }
+
+    box.setSelectedItemIndex (selected, juce::dontSendNotification);
+}
+
+void ContentComponent::selectControl (MappableButton& button)
+{
+    clearControlSelection();
+    button.setToggleState (true, juce::dontSendNotification);
+    if (button.isShowing())
+        button.grabKeyboardFocus();
+
+    if (button.controlNumber == 24 || button.controlNumber == 25)
+        if (auto* engine = Corvex::getInstance())
+            button.flipSharedButton (engine->getCurrentMap());
+
+    showEditorFor (button);
+}
+
+void ContentComponent::comboBoxChanged (juce::ComboBox* box)
+{
+    auto* engine = Corvex::getInstance();
+    if (engine == nullptr)
+        return;
+
+    if (box == &modelBox)
+    {
+        const int n = modelBox.getSelectedId();
+        if (n < 1 || n > 5)
+            return;
+        engine->setProductId (n + 146);
+        surface.getKeyboardPicture().setImage (keyboardImages[(size_t) n - 1], juce::RectanglePlacement::stretchToFit);
+        return;
+    }
+
+    if (box == &modeBox)
+    {
+        engine->setCurrentMode (modeBox.getSelectedItemIndex());
+        refresh();
+        return;
+    }
+
+    if (auto* button = selectedControlButton())
+        propertyBoxChanged (*static_cast<MapComboBox*> (box), *button);
+}
+
+void ContentComponent::propertyBoxChanged (MapComboBox& box, MappableButton& button)
+{
+    const int id = button.controlNumber;
+    const int item = box.getSelectedId();
+    if (item <= 0)
+        return;
+
+    if (&box == &typeBox)
+    {
+        if (isKeyboard (id))
+        {
+            button.setCurve (item - 1);
+        }
+        else
+        {
+            const int codes[] = { noteType, ccType, programType, pitchType };
+            button.setType (codes[juce::jlimit (1, 4, item) - 1]);
+            fillBox (valueBox, button);
+        }
+    }
+    else if (&box == &channelBox)
+    {
+        button.setChannel (item);
+    }
+    else if (&box == &valueBox)
+    {
+        if (isKeyboard (id))
+            button.setOctave (item + 3);
+        else
+            button.setValue (box.selectedValue());
+    }
+    else if (&box == &optionBox)
+    {
+        if (isKeyboard (id))
+            button.setTransposition (item - 1);
+        else if (id == 32)
+            button.setSustain (item - 1);
+        else if (id == 18 || id == 20)
+            button.setClockwise (item - 1);
+    }
+}
+
+void ContentComponent::buttonClicked (juce::Button* clicked)
+{
+    if (auto* mappable = dynamic_cast<MappableButton*> (clicked))
+    {
+        selectControl (*mappable);
+        return;
+    }
+
+    if (clicked == &sendButton)
+    {
+        sendToController();
+    }
+    else if (clicked == &connectButton)
+    {
+        DeviceSelectComponent chooserContent;
+        juce::DialogWindow::LaunchOptions options;
+        options.dialogTitle = "Select your device";
+        options.content.setNonOwned (&chooserContent);
+        options.componentToCentreAround = this;
+        options.escapeKeyTriggersCloseButton = true;
+        options.useNativeTitleBar = true;
+        options.resizable = false;
+        options.useBottomRightCornerResizer = false;
+        if (options.runModal() > 0)
+            if (auto* engine = Corvex::getInstance())
+                engine->setDeviceName (chooserContent.selectedPort);
+    }
+    else if (clicked == &loadButton || clicked == &saveButton)
+    {
+        const bool loading = clicked == &loadButton;
+        chooser = std::make_unique<juce::FileChooser> (loading ? "Load Mapping" : "Save Mapping", juce::File(),
+                                                       "*.veltro", true);
+        const int flags = loading ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                  : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                        | juce::FileBrowserComponent::warnAboutOverwriting;
+        juce::Component::SafePointer<ContentComponent> safeThis (this);
+        chooser->launchAsync (flags, [safeThis, loading] (const juce::FileChooser& fc) {
+            const auto file = fc.getResult();
+            if (safeThis == nullptr || file == juce::File())
+                return; // cancelled
+            if (loading)
+                safeThis->loadMappingFile (file);
+            else
+                safeThis->saveMappingFile (file);
+        });
+    }
+    else if (clicked == &firmwareButton)
+    {
+        openFirmwareUpgrade();
+    }
+}
+
+void ContentComponent::sendToController()
+{
+    if (auto* engine = Corvex::getInstance())
+    {
+        const auto result = engine->sendMapping();
+        showAlert ("Send Mapping", result.wasOk() ? juce::String ("Done!") : result.getErrorMessage());
+    }
+}
+
+void ContentComponent::loadMappingFile (const juce::File& file)
+{
+    auto* engine = Corvex::getInstance();
+    if (engine == nullptr)
+        return;
+
+    if (const auto result = engine->loadMapping (file); result.failed())
+        showAlert ("Load Mapping", result.getErrorMessage());
+
+    modeBox.setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
+    refresh();
+}
+
+void ContentComponent::saveMappingFile (const juce::File& file)
+{
+    if (auto* engine = Corvex::getInstance())
+        if (const auto result = engine->saveMapping (file); result.failed())
+            showAlert ("Save Mapping", result.getErrorMessage());
+}
+
+void ContentComponent::showAboutBox()
+{
+    if (onAboutRequested)
+        onAboutRequested();
+}
+
+void ContentComponent::openFirmwareUpgrade()
+{
+    if (auto* engine = Corvex::getInstance())
+        zelvor::runWizardDialogModal (engine->getProductId(), this, true, true);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "MixerSection.h"
+
+// The editor: model box, the surface picture, the five property boxes of the selected
+// control and the command buttons. It holds no mapping data of its own; it reads the
+// engine, the current map and the device image, and edits through the selected button.
+class ContentComponent final : public juce::Component,
+                               private juce::Button::Listener,
+                               private juce::ComboBox::Listener
+{
+public:
+    ContentComponent();
+    ~ContentComponent() override;
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    void refresh();
+    MappableButton* selectedControlButton() const;
+    void clearControlSelection();
+    void showEditorFor (MappableButton& button);
+    void selectControl (MappableButton& button);
+
+    void showAboutBox();
+    void openFirmwareUpgrade();
+
+    // What the command buttons do once the user has chosen a file or a port.
+    void sendToController();
+    void loadMappingFile (const juce::File& file);
+    void saveMappingFile (const juce::File& file);
+
+    // Shows a result to the user; a warning box unless replaced (tests record them instead).
+    std::function<void (const juce::String& title, const juce::String& message)> showAlert;
+    // Opens the about box; set by the application, which owns it.
+    std::function<void()> onAboutRequested;
+
+    MixerSection& getSurface() noexcept { return surface; }
+    MapComboBox& getModelBox() noexcept { return modelBox; }
+    juce::ComboBox& getModeBox() noexcept { return modeBox; }
+    MapComboBox& getTypeBox() noexcept { return typeBox; }
+    MapComboBox& getChannelBox() noexcept { return channelBox; }
+    MapComboBox& getValueBox() noexcept { return valueBox; }
+    MapComboBox& getOptionBox() noexcept { return optionBox; }
+    juce::Label& getTypeLabel() noexcept { return typeLabel; }
+    juce::Label& getValueLabel() noexcept { return valueLabel; }
+    juce::Label& getOptionLabel() noexcept { return optionLabel; }
+
+private:
+    void buttonClicked (juce::Button*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void fillBox (MapComboBox& box, MappableButton& button);
+    void propertyBoxChanged (MapComboBox& box, MappableButton& button);
+    juce::Rectangle<int> logoArea() const;
+    juce::Rectangle<int> bannerArea() const;
+
+    juce::Image logoImage, bannerImage;
+    std::array<juce::Image, 5> keyboardImages;
+
+    juce::Label modeLabel, valueLabel, typeLabel, channelLabel, optionLabel;
+    CtModeComboBox modeBox;
+    MapComboBox modelBox, typeBox, channelBox, valueBox, optionBox;
+    CommandButton saveButton { "Save File" }, loadButton { "Load File" }, sendButton { "Send Data" },
+        firmwareButton { "Firmware Upgrade" }, connectButton { "Connect" };
+    MixerSection surface;
+
+    juce::Point<float> lastMousePosition;
+    bool aboutHintVisible = false;
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
+};

@@ -1,0 +1,139 @@
+#include "MappableButton.h"
+#include "model/Corvex.h"
+
+MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
+{
+    setButtonText ({}); // the picture says what the control is
+    setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffadff2f));
+}
+
+void MappableButton::setControl (const juce::ValueTree& control)
+{
+    controlNumber = control[MapIds::id];
+    auto& tree = const_cast<juce::ValueTree&> (control);
+
+    typeValue.referTo (tree.getPropertyAsValue (MapIds::type, nullptr));
+    channelValue.referTo (tree.getPropertyAsValue (MapIds::chan, nullptr));
+
+    if (controlNumber == 31)
+    {
+        octaveValue.referTo (tree.getPropertyAsValue (MapIds::octave, nullptr));
+        transpositionValue.referTo (tree.getPropertyAsValue (MapIds::transposition, nullptr));
+        curveValue.referTo (tree.getPropertyAsValue (MapIds::curve, nullptr));
+        return;
+    }
+
+    valueValue.referTo (tree.getPropertyAsValue (MapIds::value, nullptr));
+    if (controlNumber == 32)
+        sustainValue.referTo (tree.getPropertyAsValue (MapIds::sustain, nullptr));
+    if (controlNumber == 18 || controlNumber == 20)
+        clockwiseValue.referTo (tree.getPropertyAsValue (MapIds::clockwise, nullptr));
+}
+
+int MappableButton::getTypeCode() const { return typeCodeFromIndex (typeIndexFromName (typeValue.toString())); }
+
+ControlRecord* MappableButton::recordToWrite()
+{
+    auto& image = DeviceImage::get();
+    const auto record = (size_t) recordIndexOf (controlNumber);
+    if (isPedalOrWheel())
+        return &image.pedalRecords[record];
+
+    // Buttons, the jog wheel and the fader reach the controller only through User Defined.
+    auto* engine = Corvex::getInstance();
+    if (engine != nullptr && engine->getCurrentMode() == userDefinedMode)
+        return &image.userDefinedTable()[record];
+    return nullptr;
+}
+
+void MappableButton::setChannel (int channel)
+{
+    const auto nibble = (juce::uint8) ((channel - 1) & 0x0F);
+    if (controlNumber == 31)
+    {
+        auto& header = DeviceImage::get().keyboardHeader;
+        header[0] = (juce::uint8) ((header[0] & 0xF0) | nibble);
+    }
+    else if (auto* record = recordToWrite())
+    {
+        (*record)[1] = (juce::uint8) (((*record)[1] & 0xF0) | nibble);
+    }
+    channelValue = channel;
+}
+
+void MappableButton::setCurve (int curve)
+{
+    DeviceImage::get().keyboardHeader[3] = (juce::uint8) curve;
+    curveValue = curve;
+}
+
+void MappableButton::setOctave (int octaveCode)
+{
+    DeviceImage::get().keyboardHeader[1] = (juce::uint8) octaveCode;
+    octaveValue = octaveCode;
+}
+
+void MappableButton::setTransposition (int listIndex)
+{
+    DeviceImage::get().keyboardHeader[2] = (juce::uint8) (listIndex + 4);
+    transpositionValue = listIndex + 4;
+}
+
+void MappableButton::setType (int typeCode)
+{
+    if (auto* record = recordToWrite())
+    {
+        (*record)[0] = (juce::uint8) (((*record)[0] & 0xF0) | (typeCode & 0x0F));
+        (*record)[1] = (juce::uint8) (((*record)[1] & 0x0F) | ((typeCode & 0x0F) << 4));
+    }
+    typeValue = typeName (typeCode);
+}
+
+void MappableButton::setValue (int value)
+{
+    if (auto* record = recordToWrite())
+        (*record)[2] = (juce::uint8) value;
+    valueValue = value;
+}
+
+void MappableButton::setSustain (int byLoosening)
+{
+    auto& record = DeviceImage::get().pedalRecords[0];
+    record[3] = (juce::uint8) (byLoosening == 0 ? 0 : 127);
+    record[4] = (juce::uint8) (byLoosening == 0 ? 127 : 0);
+    sustainValue = byLoosening;
+}
+
+void MappableButton::setClockwise (int reversed)
+{
+    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getCurrentMode() == userDefinedMode)
+    {
+        auto& record = DeviceImage::get().userDefinedTable()[(size_t) recordIndexOf (controlNumber)];
+        record[3] = (juce::uint8) (reversed == 0 ? 0 : 64);
+        record[4] = (juce::uint8) (reversed == 0 ? 64 : 0);
+    }
+    clockwiseValue = reversed;
+}
+
+void MappableButton::flipSharedButton (const ModeMap& map)
+{
+    sharedButtonState = sharedButtonState == 0 ? 1 : 0;
+    setButtonText (sharedButtonState == 0 ? "1" : "2");
+    setControl (map.getControlById (sharedButtonState == 0 ? 25 : 24));
+}
+
+int MapComboBox::selectedValue() const
+{
+    const int index = getSelectedItemIndex();
+    return juce::isPositiveAndBelow (index, values.size()) ? values[index] : 0;
+}
+
+CtModeComboBox::CtModeComboBox()
+{
+    for (int i = 0; i < numDawModes; ++i)
+        if (dawModeDisplayName (i).isNotEmpty())
+            addItem (juce::String (i + 1) + ") " + dawModeDisplayName (i), i + 1);
+
+    if (auto* engine = Corvex::getInstance())
+        setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
+}

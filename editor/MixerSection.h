@@ -1,0 +1,34 @@
+#pragma once
+
+#include "MappableButton.h"
+
+// The picture of the controller's top panel, with one clickable button where each
+// mappable control sits and the legends printed on the hardware.
+class MixerSection final : public juce::Component
+{
+public:
+    MixerSection();
+    ~MixerSection() override;
+
+    void paint (juce::Graphics&) override {}
+    void resized() override {}
+
+    // Binds every button to its control in the engine's current map.
+    void bindControls();
+
+    juce::ImageComponent& getKeyboardPicture() noexcept { return *keyboardPicture; }
+    MappableButton* buttonFor (int controlId) const;
+    MappableButton& getSharedButton() noexcept { return *sharedButton; }
+    juce::Array<MappableButton*> getButtons() const;
+
+private:
+    MappableButton& addButton (int controlId, juce::Rectangle<int> bounds);
+    void addLegend (const juce::String& text, juce::Rectangle<int> buttonBounds);
+
+    std::unique_ptr<juce::ImageComponent> keyboardPicture;
+    juce::OwnedArray<MappableButton> buttons;
+    juce::OwnedArray<juce::Label> legends;
+    MappableButton* sharedButton = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerSection)
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The embedded pictures: the keyboard of each model (675 x 174), the product banner
+// (220 x 32) and the maker's logo (175 x 51).
+namespace Artwork
+{
+// modelIndex 0..4: Tevrak 3, 4, 5, 6, 8.
+juce::Image keyboardImage (int modelIndex);
+juce::Image banner();
+juce::Image logo();
+} // namespace Artwork

@@ -1,0 +1,141 @@
+// Draws the editor's pictures: one keyboard per model, the product banner and the maker's
+// logo. Usage: veltro-artwork FOLDER (writes kbd3.png ... kbd8.png, prod.png, logo.png).
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <iostream>
+
+namespace
+{
+struct Model
+{
+    const char* file;
+    const char* name;
+    int keys;
+    int lowestNote; // MIDI note of the lowest key, to place the black keys
+};
+
+const Model models[] = {
+    { "kbd3.png", "TEVRAK 3X", 37, 48 }, { "kbd4.png", "TEVRAK 4X", 49, 36 }, { "kbd5.png", "TEVRAK 5X", 61, 36 },
+    { "kbd6.png", "TEVRAK 6X", 76, 28 }, { "kbd8.png", "TEVRAK 8X", 88, 21 },
+};
+
+bool isBlack (int note)
+{
+    const int n = note % 12;
+    return n == 1 || n == 3 || n == 6 || n == 8 || n == 10;
+}
+
+bool save (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+juce::Image drawKeyboard (const Model& model)
+{
+    juce::Image image (juce::Image::ARGB, 675, 174, true);
+    juce::Graphics g (image);
+
+    // The panel above the keys: dark, with the model name and a small display.
+    g.setColour (juce::Colour (0xff2b2d31));
+    g.fillRoundedRectangle (0.0f, 0.0f, 675.0f, 174.0f, 6.0f);
+    g.setColour (juce::Colour (0xff3a3d43));
+    g.fillRect (6, 6, 663, 40);
+    g.setColour (juce::Colour (0xff9fd8ff));
+    g.setFont (juce::Font (18.0f, juce::Font::bold));
+    g.drawText (model.name, 14, 10, 200, 32, juce::Justification::centredLeft);
+    g.setColour (juce::Colour (0xff10351f));
+    g.fillRoundedRectangle (520.0f, 12.0f, 136.0f, 28.0f, 3.0f);
+    g.setColour (juce::Colour (0xff58e08a));
+    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 14.0f, juce::Font::plain));
+    g.drawText (juce::String (model.keys) + " KEYS", 520, 12, 136, 28, juce::Justification::centred);
+
+    // The keys.
+    const juce::Rectangle<float> keyArea (6.0f, 52.0f, 663.0f, 116.0f);
+    int whiteKeys = 0;
+    for (int k = 0; k < model.keys; ++k)
+        whiteKeys += isBlack (model.lowestNote + k) ? 0 : 1;
+    const float whiteWidth = keyArea.getWidth() / (float) whiteKeys;
+
+    int white = 0;
+    for (int k = 0; k < model.keys; ++k)
+    {
+        if (isBlack (model.lowestNote + k))
+            continue;
+        juce::Rectangle<float> key (keyArea.getX() + white * whiteWidth, keyArea.getY(), whiteWidth, keyArea.getHeight());
+        g.setColour (juce::Colour (0xfff7f7f2));
+        g.fillRect (key.reduced (0.5f, 0.0f));
+        g.setColour (juce::Colour (0xff8a8a8a));
+        g.drawRect (key, 0.6f);
+        ++white;
+    }
+
+    white = 0;
+    for (int k = 0; k < model.keys; ++k)
+    {
+        if (! isBlack (model.lowestNote + k))
+        {
+            ++white;
+            continue;
+        }
+        const float x = keyArea.getX() + white * whiteWidth - whiteWidth * 0.3f;
+        g.setColour (juce::Colour (0xff141414));
+        g.fillRoundedRectangle (x, keyArea.getY(), whiteWidth * 0.6f, keyArea.getHeight() * 0.62f, 1.5f);
+    }
+    return image;
+}
+
+juce::Image drawBanner()
+{
+    juce::Image image (juce::Image::ARGB, 220, 32, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (0xff2b2d31));
+    g.fillRoundedRectangle (0.0f, 0.0f, 220.0f, 32.0f, 5.0f);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (20.0f, juce::Font::bold));
+    g.drawText ("TEVRAK X", 10, 0, 110, 32, juce::Justification::centredLeft);
+    g.setColour (juce::Colour (0xff9fd8ff));
+    g.setFont (juce::Font (15.0f, juce::Font::plain));
+    g.drawText ("Veltro", 118, 0, 92, 32, juce::Justification::centredRight);
+    return image;
+}
+
+juce::Image drawLogo()
+{
+    juce::Image image (juce::Image::ARGB, 175, 51, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (0xff1d5fa8));
+    g.fillEllipse (4.0f, 6.0f, 39.0f, 39.0f);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (28.0f, juce::Font::bold));
+    g.drawText ("Z", 4, 6, 39, 39, juce::Justification::centred);
+    g.setColour (juce::Colour (0xff1d2430));
+    g.setFont (juce::Font (26.0f, juce::Font::bold));
+    g.drawText ("ZELVOR", 50, 2, 125, 30, juce::Justification::centredLeft);
+    g.setFont (juce::Font (14.0f, juce::Font::plain));
+    g.drawText ("AUDIO", 52, 30, 120, 18, juce::Justification::centredLeft);
+    return image;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: veltro-artwork FOLDER\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    folder.createDirectory();
+
+    bool ok = true;
+    for (const auto& model : models)
+        ok = save (drawKeyboard (model), folder.getChildFile (model.file)) && ok;
+    ok = save (drawBanner(), folder.getChildFile ("prod.png")) && ok;
+    ok = save (drawLogo(), folder.getChildFile ("logo.png")) && ok;
+    return ok ? 0 : 1;
+}
