@@ -154,8 +154,9 @@ void MixerSection::bindControls()
 
 MappableButton* MixerSection::buttonFor (int controlId) const
 {
+    const int surfaceId = (controlId == 24 || controlId == 25) ? sharedButtonId : controlId;
     for (auto* button : buttons)
-        if (button->controlNumber == controlId)
+        if ((int) button->getProperties()["surfaceId"] == surfaceId)
             return button;
     return nullptr;
 }

@@ -17,6 +17,7 @@ public:
     void bindControls();
 
     juce::ImageComponent& getKeyboardPicture() noexcept { return *keyboardPicture; }
+    // The button placed for a control (the shared button answers for 24 and 25), bound or not.
     MappableButton* buttonFor (int controlId) const;
     MappableButton& getSharedButton() noexcept { return *sharedButton; }
     juce::Array<MappableButton*> getButtons() const;

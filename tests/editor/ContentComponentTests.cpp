@@ -1,0 +1,259 @@
+#include "EditorFixture.h"
+#include "device/EmulatedTevrakUnit.h"
+#include "device/DeviceSelectComponent.h"
+
+using ContentComponentTest = EditorFixture;
+
+namespace
+{
+juce::StringArray itemsOf (const juce::ComboBox& box)
+{
+    juce::StringArray items;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (box.getItemText (i));
+    return items;
+}
+} // namespace
+
+TEST_F (ContentComponentTest, startsWithTheFirstModelTheEnginesModeAndNothingSelected)
+{
+    EXPECT_EQ (panel->getWidth(), 979);
+    EXPECT_EQ (panel->getHeight(), 489);
+    EXPECT_EQ (panel->getModelBox().getText(), "Tevrak 3");
+    EXPECT_EQ (panel->getModeBox().getText(), "2) Cubase (MCP)");
+    EXPECT_EQ (panel->getModeBox().getNumItems(), 11);
+    EXPECT_EQ (panel->getModeBox().getItemText (5), "6) Pro Tools (HUI)");
+    EXPECT_EQ (panel->selectedControlButton(), nullptr);
+    EXPECT_EQ (panel->getValueBox().getNumItems(), 0);
+}
+
+TEST_F (ContentComponentTest, selectingAControlFillsTheBoxesFromTheTreeAndTheImage)
+{
+    struct Case
+    {
+        int mode, id;
+        bool type, channel, value, option;    // enabled
+        int typeIndex, channelIndex, valueIndex, optionIndex; // selected, -1 for none
+        const char* typeLabel;
+        const char* valueLabel;
+        const char* optionLabel;
+    };
+    const Case cases[] = {
+        { 1, 4, false, false, false, false, 0, 0, 91, -1, "Msg Type", "Message", "Clockwise" },
+        { 2, 4, false, false, false, false, 0, 0, -1, -1, "Msg Type", "Message", "Clockwise" },
+        { 5, 4, false, false, false, false, -1, -1, -1, -1, "Msg Type", "Message", "Clockwise" },
+        { 6, 4, true, true, true, false, 0, 0, 91, -1, "Msg Type", "Message", "Clockwise" },
+        { 6, 18, true, true, true, true, 1, 0, 16, 0, "Msg Type", "Message", "Clockwise" },
+        { 6, 19, false, true, true, false, 2, 0, 0, -1, "Msg Type", "Message", "Clockwise" },
+        { 6, 21, true, false, true, false, 3, 0, 28, -1, "Msg Type", "Message", "Clockwise" },
+        { 1, 31, true, true, true, true, 0, 0, 4, 4, "Velocity Curve", "Octave", "Trans" },
+        { 1, 32, true, true, true, true, 1, 0, 64, 0, "Msg Type", "Message", "Sustain" },
+        { 5, 34, true, true, false, false, 3, 0, 1, -1, "Msg Type", "Message", "Sustain" },
+    };
+    for (const auto& c : cases)
+    {
+        chooseMode (c.mode);
+        select (c.id);
+        const auto where = juce::String (c.mode) + "/" + juce::String (c.id);
+        EXPECT_EQ (panel->getTypeBox().isEnabled(), c.type) << where;
+        EXPECT_EQ (panel->getChannelBox().isEnabled(), c.channel) << where;
+        EXPECT_EQ (panel->getValueBox().isEnabled(), c.value) << where;
+        EXPECT_EQ (panel->getOptionBox().isEnabled(), c.option) << where;
+        EXPECT_EQ (panel->getTypeBox().getSelectedItemIndex(), c.typeIndex) << where;
+        EXPECT_EQ (panel->getChannelBox().getSelectedItemIndex(), c.channelIndex) << where;
+        EXPECT_EQ (panel->getValueBox().getSelectedItemIndex(), c.valueIndex) << where;
+        EXPECT_EQ (panel->getOptionBox().getSelectedItemIndex(), c.optionIndex) << where;
+        EXPECT_EQ (panel->getTypeLabel().getText(), c.typeLabel) << where;
+        EXPECT_EQ (panel->getValueLabel().getText(), c.valueLabel) << where;
+        EXPECT_EQ (panel->getOptionLabel().getText(), c.optionLabel) << where;
+    }
+}
+
+TEST_F (ContentComponentTest, valueListsFollowTheModeAndTheType)
+{
+    select (4);
+    auto items = itemsOf (panel->getValueBox());
+    ASSERT_EQ (items.size(), 128);
+    EXPECT_EQ (items[0], "0)  C(-1)");
+    EXPECT_EQ (items[127], "127)  G(9)");
+
+    chooseMode (proToolsMode);
+    items = itemsOf (panel->getValueBox());
+    ASSERT_EQ (items.size(), 50);
+    EXPECT_EQ (items[49], "49) SEL.7");
+
+    select (18);
+    EXPECT_EQ (panel->getValueBox().getNumItems(), 0);
+
+    chooseMode (userDefinedMode);
+    select (19); // a program change button
+    items = itemsOf (panel->getValueBox());
+    EXPECT_TRUE (items[5].endsWith ("--"));
+    select (32);
+    EXPECT_EQ (itemsOf (panel->getOptionBox()), juce::StringArray ({ "by treading", "by loosening" }));
+}
+
+TEST_F (ContentComponentTest, editingThroughTheBoxesWritesTheImageInUserDefined)
+{
+    chooseMode (userDefinedMode);
+    select (5);
+    panel->getTypeBox().setSelectedId (2, juce::sendNotificationSync);     // cc
+    panel->getChannelBox().setSelectedId (3, juce::sendNotificationSync);  // channel 3
+    panel->getValueBox().setSelectedId (8, juce::sendNotificationSync);    // 7) Volume
+    EXPECT_EQ (image().userDefinedTable()[4], (ControlRecord { 0x1B, 0xB2, 7, 0x7F, 0, 0 }));
+    EXPECT_TRUE (itemsOf (panel->getValueBox())[7].contains ("Volume"));
+
+    select (31);
+    panel->getValueBox().setSelectedId (6, juce::sendNotificationSync);  // octave +1
+    panel->getOptionBox().setSelectedId (3, juce::sendNotificationSync); // transposition -2
+    panel->getTypeBox().setSelectedId (7, juce::sendNotificationSync);   // curve 7
+    EXPECT_EQ (image().keyboardHeader[1], 9);
+    EXPECT_EQ (image().keyboardHeader[2], 6);
+    EXPECT_EQ (image().keyboardHeader[3], 6);
+}
+
+TEST_F (ContentComponentTest, theSelectionSurvivesModeChangesAndTheSharedButtonAlternates)
+{
+    select (4);
+    chooseMode (9);
+    ASSERT_NE (panel->selectedControlButton(), nullptr);
+    EXPECT_EQ (panel->selectedControlButton()->controlNumber, 4);
+
+    auto& shared = panel->getSurface().getSharedButton();
+    EXPECT_EQ (shared.controlNumber, 24);
+    panel->selectControl (shared);
+    EXPECT_EQ (shared.controlNumber, 25);
+    EXPECT_EQ (shared.getButtonText(), "1");
+    chooseMode (1);
+    EXPECT_EQ (shared.controlNumber, 25);
+    panel->selectControl (shared);
+    EXPECT_EQ (shared.controlNumber, 24);
+    EXPECT_EQ (shared.getButtonText(), "2");
+    EXPECT_TRUE (shared.getToggleState());
+}
+
+TEST_F (ContentComponentTest, theDisabledButtonsCannotBeSelected)
+{
+    for (auto* button : panel->getSurface().getButtons())
+    {
+        const int surfaceId = button->getProperties()["surfaceId"];
+        const bool disabled = surfaceId == 23 || surfaceId > 40;
+        EXPECT_EQ (button->isEnabled(), ! disabled) << surfaceId;
+        bool clicks = false, childClicks = false;
+        button->getInterceptsMouseClicks (clicks, childClicks);
+        EXPECT_EQ (clicks, ! disabled) << surfaceId;
+    }
+    EXPECT_EQ (panel->getSurface().buttonFor (31)->getBounds(), juce::Rectangle<int> (257, 59, 675, 174));
+}
+
+TEST_F (ContentComponentTest, resetKeyRestoresTheModeAndTheImageOutsideProTools)
+{
+    image().keyboardHeader[1] = 12;
+    ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 1, nullptr);
+
+    chooseMode (proToolsMode);
+    panel->keyPressed (juce::KeyPress ('R'));
+    EXPECT_EQ (image().keyboardHeader[1], 12);
+
+    chooseMode (cubaseMode);
+    select (4);
+    panel->keyPressed (juce::KeyPress ('R'));
+    EXPECT_EQ (image().keyboardHeader[1], 8);
+    EXPECT_EQ ((int) engine->getCurrentMap().getControlById (4)["value"], 91);
+}
+
+TEST_F (ContentComponentTest, choosingAModelChangesOnlyTheProductAndThePicture)
+{
+    const auto modes = engine->getModes().toXmlString();
+    const auto before = panel->getSurface().getKeyboardPicture().getImage();
+    panel->getModelBox().setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (engine->getProductId(), 150);
+    EXPECT_NE (panel->getSurface().getKeyboardPicture().getImage(), before);
+    EXPECT_EQ (engine->getModes().toXmlString(), modes);
+}
+
+TEST_F (ContentComponentTest, aMapLackingControlsNeverCrashesThePanel)
+{
+    const auto f = file ("sparse.veltro");
+    f.replaceWithText ("<map mode=\"User Defined\"><controls><control id=\"5\" type=\"cc\" chan=\"2\" value=\"3\"/>"
+                       "</controls></map>");
+    select (18);
+    panel->loadMappingFile (f);
+    EXPECT_TRUE (alerts.isEmpty());
+    EXPECT_EQ (panel->getModeBox().getSelectedItemIndex(), userDefinedMode);
+    for (int id : { 31, 32, 18, 21, 5 })
+        select (id);
+    select (5);
+    EXPECT_EQ (panel->getTypeBox().getSelectedItemIndex(), 1);
+    panel->keyPressed (juce::KeyPress ('R'));
+}
+
+TEST_F (ContentComponentTest, sendLoadAndSaveReportTheirResults)
+{
+    panel->sendToController();
+    panel->loadMappingFile (file ("missing.veltro"));
+    panel->saveMappingFile (file ("no-such-folder").getChildFile ("x.veltro"));
+    EXPECT_EQ (alerts, juce::StringArray ({ "Send Mapping: No device selected", "Load Mapping: Could not load mapping data",
+                                            "Save Mapping: Failed to write mapping file" }));
+}
+
+TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDump)
+{
+    chooseMode (userDefinedMode);
+    select (2);
+    panel->getValueBox().setSelectedId (61, juce::sendNotificationSync);
+    select (32);
+    panel->getOptionBox().setSelectedId (2, juce::sendNotificationSync);
+    const auto saved = file ("edited.veltro");
+    panel->saveMappingFile (saved);
+    panel->loadMappingFile (saved); // so both sides start from the same file
+
+    VirtualMidiPorts ports;
+    EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI");
+    ScopedMidiPortSystem useEmulatedPorts (ports);
+    engine->setDeviceName ("Tevrak 3X MIDI");
+    panel->sendToController();
+    EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
+
+    juce::StringArray sent;
+    for (const auto& m : unit.getReceived())
+        sent.add (MappingMessages::toHex (m.bytes));
+
+    // The dump loads the saved file into a fresh engine: the sustain polarity lives only in
+    // the image, so it is the one place where the two may differ.
+    const auto out = folder.getChildFile ("dump.txt");
+    const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " dump " + saved.getFullPathName().quoted()
+                         + " > " + out.getFullPathName().quoted();
+    ASSERT_EQ (std::system (command.toRawUTF8()), 0);
+    juce::StringArray dumped;
+    dumped.addLines (out.loadFileAsString().trim());
+
+    ASSERT_EQ (dumped.size(), sent.size());
+    for (int i = 0; i < sent.size(); ++i)
+        if (i != 2 + 5 + 3 && i != 2 + 5 + 4) // sustain pedal bytes 3 and 4
+            EXPECT_EQ (dumped[i], sent[i]) << i;
+    EXPECT_EQ (sent[2 + 27 + 5 + 2], "9F 03 0C"); // control 2's value 60 in user record 1
+}
+
+TEST (PortChooser, controllerPortsAreFilteredAndListedOnce)
+{
+    struct Case { const char* name; bool controller; };
+    const Case cases[] = {
+        { "TEVRAK 3x MIDI 1", true }, { "Tevrak 5 MIDI", false }, { "ZELVOR Audio MIDI", true },
+        { "zelvor thing", false }, { "Midi Through Port-0", false }, { "tevrak-8X", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isControllerPort (c.name), c.controller) << c.name;
+
+    VirtualMidiPorts ports;
+    for (auto* name : { "Midi Through", "Tevrak 3X MIDI", "", "TEVRAK 3X MIDI", "Zelvor MIDI 2", "Tevrak 3X MIDI" })
+        ports.addOutput (name, nullptr);
+    ScopedMidiPortSystem usePorts (ports);
+    EXPECT_EQ (listControllerPorts(), juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor MIDI 2" }));
+
+    DeviceSelectComponent chooser;
+    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI");
+    EXPECT_EQ (chooser.getComboBox().getBounds(), juce::Rectangle<int> (8, 76, 284, 24));
+    EXPECT_EQ (chooser.getConnectButton().getBounds(), juce::Rectangle<int> (90, 160, 100, 30));
+    EXPECT_EQ (chooser.getCancelButton().getBounds(), juce::Rectangle<int> (190, 160, 100, 30));
+}
