@@ -1,37 +1,3 @@
 #include "MainApp.h"
-#include "editor/FunctionLabels.h"
-#include "model/Corvex.h"
-
-void MainApp::initialise (const juce::String&)
-{
-    activation = std::make_unique<InstanceActivation>();
-    if (! activation->isFirstInstance())
-    {
-        quit();
-        return;
-    }
-    activation->onAnotherInstanceStarted = [this] { anotherInstanceStarted ({}); };
-
-    FunctionLabels::fillWritableTables();
-    Corvex::createInstance();
-    mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
-}
-
-void MainApp::shutdown()
-{
-    mainWindow.reset();
-    Corvex::deleteInstance(); // writes the settings file
-    activation.reset();
-}
-
-void MainApp::anotherInstanceStarted (const juce::String&)
-{
-    if (mainWindow != nullptr)
-    {
-        mainWindow->setMinimised (false);
-        mainWindow->toFront (true);
-        mainWindow->grabKeyboardFocus();
-    }
-}
 
 START_JUCE_APPLICATION (MainApp)

@@ -28,5 +28,10 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
         juce::JUCEApplication::quit();
         return true;
     }
+
+    // Keys reach the window itself when nothing inside has the focus; the editor's keys
+    // act anywhere in the window all the same.
+    if (auto* content = getContentComponent(); content != nullptr && content->keyPressed (key))
+        return true;
     return juce::DocumentWindow::keyPressed (key);
 }

@@ -189,10 +189,12 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         if (auto* engine = Corvex::getInstance())
             engine->getCurrentMap().resetToDefaults();
         refresh();
+        return true;
     }
-    else if (code == juce::KeyPress::F1Key)
+    if (code == juce::KeyPress::F1Key)
     {
         showAboutBox();
+        return true;
     }
     return juce::Component::keyPressed (key);
 }

@@ -1,5 +1,6 @@
 // Draws the editor's pictures: one keyboard per model, the product banner and the maker's
-// logo. Usage: veltro-artwork FOLDER (writes kbd3.png ... kbd8.png, prod.png, logo.png).
+// logo, and the desktop icon. Usage: veltro-artwork FOLDER (writes kbd3.png ... kbd8.png,
+// prod.png, logo.png and icon.png).
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <iostream>
@@ -118,6 +119,24 @@ juce::Image drawLogo()
     g.drawText ("AUDIO", 52, 30, 120, 18, juce::Justification::centredLeft);
     return image;
 }
+// The desktop icon, 256 x 256.
+juce::Image drawIcon()
+{
+    juce::Image image (juce::Image::ARGB, 256, 256, true);
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (0xff2b2d31));
+    g.fillRoundedRectangle (8.0f, 8.0f, 240.0f, 240.0f, 40.0f);
+    g.setColour (juce::Colour (0xfff7f7f2));
+    for (int k = 0; k < 5; ++k)
+        g.fillRect (36 + k * 38, 120, 34, 100);
+    g.setColour (juce::Colour (0xff141414));
+    for (int k : { 0, 1, 3 })
+        g.fillRect (60 + k * 38, 120, 24, 60);
+    g.setColour (juce::Colour (0xff9fd8ff));
+    g.setFont (juce::Font (64.0f, juce::Font::bold));
+    g.drawText ("TX", 8, 24, 240, 80, juce::Justification::centred);
+    return image;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -137,5 +156,6 @@ int main (int argc, char* argv[])
         ok = save (drawKeyboard (model), folder.getChildFile (model.file)) && ok;
     ok = save (drawBanner(), folder.getChildFile ("prod.png")) && ok;
     ok = save (drawLogo(), folder.getChildFile ("logo.png")) && ok;
+    ok = save (drawIcon(), folder.getChildFile ("icon.png")) && ok;
     return ok ? 0 : 1;
 }

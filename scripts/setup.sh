@@ -13,6 +13,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libgtest-dev
+    xvfb xdotool x11-utils imagemagick fonts-dejavu-core
 )
 
 missing=()

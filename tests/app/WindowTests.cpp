@@ -1,0 +1,191 @@
+// Starts the built program in a real window on a private X server, as a user would.
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/wait.h>
+
+namespace
+{
+int shell (const juce::String& command) { return WEXITSTATUS (std::system (command.toRawUTF8())); }
+
+juce::String capture (const juce::String& command)
+{
+    juce::String output;
+    if (auto* pipe = popen (command.toRawUTF8(), "r"))
+    {
+        char buffer[512];
+        while (fgets (buffer, sizeof (buffer), pipe) != nullptr)
+            output << buffer;
+        pclose (pipe);
+    }
+    return output.trim();
+}
+
+bool waitUntil (std::function<bool()> condition, int timeoutMs = 15000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (100);
+    }
+    return true;
+}
+
+bool isRunning (int pid) { return pid > 0 && kill (pid, 0) == 0 && shell ("ps -o stat= -p " + juce::String (pid) + " | grep -qv Z") == 0; }
+
+const juce::File screenshotFolder { juce::String (VELTRO_BUILD_DIR) + "/screenshots" };
+} // namespace
+
+class RealWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        display = ":" + juce::String (70 + getpid() % 200);
+        xvfbPid = capture ("Xvfb " + display + " -screen 0 1280x800x24 -noreset -nolisten tcp >/dev/null 2>&1 & echo $!").getIntValue();
+        ASSERT_TRUE (waitUntil ([] { return shell ("DISPLAY=" + display + " xprop -root >/dev/null 2>&1") == 0; }));
+
+        // Without a window manager nobody interns these; JUCE expects them to exist.
+        for (auto* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_TAKE_FOCUS", "_NET_WM_WINDOW_TYPE",
+                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE",
+                            "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_PING",
+                            "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED",
+                            "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS", "UTF8_STRING" })
+            shell ("DISPLAY=" + display + " xprop -root -set " + atom + " '' >/dev/null 2>&1");
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (xvfbPid > 0)
+            kill (xvfbPid, SIGTERM);
+    }
+
+    void SetUp() override
+    {
+        home = juce::File::createTempFile ("veltro-home");
+        home.createDirectory();
+        screenshotFolder.createDirectory();
+    }
+
+    void TearDown() override
+    {
+        if (isRunning (appPid))
+            kill (appPid, SIGKILL);
+        home.deleteRecursively();
+    }
+
+    juce::String env() const { return "HOME=" + home.getFullPathName().quoted() + " DISPLAY=" + display + " "; }
+
+    int startProgram()
+    {
+        return capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>&1 & echo $!").getIntValue();
+    }
+
+    juce::StringArray windowsNamed (const juce::String& title) const
+    {
+        juce::StringArray ids;
+        ids.addLines (capture ("DISPLAY=" + display + " xdotool search --name '^" + title + "$' 2>/dev/null"));
+        ids.removeEmptyStrings();
+        return ids;
+    }
+
+    juce::String waitForWindow (const juce::String& title) const
+    {
+        juce::String id;
+        waitUntil ([&] { id = windowsNamed (title)[0]; return id.isNotEmpty(); });
+        return id;
+    }
+
+    void key (const juce::String& window, const juce::String& keyName) const
+    {
+        shell ("DISPLAY=" + display + " xdotool key --window " + window + " " + keyName);
+    }
+
+    void screenshot (const juce::String& window, const juce::String& name) const
+    {
+        shell ("DISPLAY=" + display + " import -window " + window + " "
+               + screenshotFolder.getChildFile (name).getFullPathName().quoted());
+    }
+
+    juce::Point<int> sizeOf (const juce::String& window) const
+    {
+        const auto info = capture ("DISPLAY=" + display + " xwininfo -id " + window);
+        auto value = [&info] (const char* field) {
+            return info.fromFirstOccurrenceOf (field, false, false).upToFirstOccurrenceOf ("\n", false, false).trim().getIntValue();
+        };
+        return { value ("Width:"), value ("Height:") };
+    }
+
+    // The common settings file when it can be written (as root), else the user's.
+    juce::File settingsFile() const
+    {
+        const juce::File common ("/var/ZelvorAudio/Tevx/Tevx.conf");
+        return juce::File ("/var").hasWriteAccess() ? common : home.getChildFile ("ZelvorAudio/Tevx/Tevx.conf");
+    }
+
+    static inline juce::String display;
+    static inline int xvfbPid = 0;
+    juce::File home;
+    int appPid = 0;
+};
+
+TEST_F (RealWindowTest, theMainWindowOpensWithItsTitleAndSizeAndEscapeQuitsWritingTheSettings)
+{
+    settingsFile().deleteFile();
+    appPid = startProgram();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+
+    EXPECT_EQ (sizeOf (window), juce::Point<int> (979, 489));
+    juce::Thread::sleep (500); // let it paint
+    screenshot (window, "main-window.png");
+
+    key (window, "Escape");
+    ASSERT_TRUE (waitUntil ([this] { return ! isRunning (appPid); })) << "Escape did not quit";
+
+    const auto settings = settingsFile();
+    ASSERT_TRUE (settings.existsAsFile()) << settings.getFullPathName();
+    juce::PropertiesFile::Options options;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    juce::PropertiesFile properties (settings, options);
+    auto modes = properties.getXmlValue ("modes");
+    ASSERT_NE (modes, nullptr);
+    EXPECT_EQ (modes->getNumChildElements(), 11);
+}
+
+TEST_F (RealWindowTest, aSecondStartExitsWithoutASecondWindow)
+{
+    appPid = startProgram();
+    ASSERT_TRUE (waitForWindow ("Tevrak X Veltro V1.11").isNotEmpty());
+
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (shell ("timeout 20 env " + env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>&1"), 0);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 10000u);
+    EXPECT_EQ (windowsNamed ("Tevrak X Veltro V1.11").size(), 1);
+    EXPECT_TRUE (isRunning (appPid));
+}
+
+TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
+{
+    appPid = startProgram();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty());
+
+    key (window, "F1");
+    const auto about = waitForWindow ("About Tevrak X Veltro");
+    ASSERT_TRUE (about.isNotEmpty()) << "no about box";
+    juce::Thread::sleep (500);
+    screenshot (about, "about-box.png");
+
+    key (about, "Escape");
+    EXPECT_TRUE (waitUntil ([this] { return windowsNamed ("About Tevrak X Veltro").isEmpty()
+                                            || shell ("DISPLAY=" + display + " xwininfo -id "
+                                                      + windowsNamed ("About Tevrak X Veltro")[0]
+                                                      + " | grep -q IsUnMapped") == 0; }));
+    EXPECT_TRUE (isRunning (appPid)) << "the main window must stay";
+}
