@@ -38,18 +38,14 @@ const Placement disabledPlacements[] = {
     { 43, "ave>", 207, 179, 25, 25 },
 };
 
-// The kind the surface gives each button; the three disabled ones get none.
+// The kind the surface gives each button: the Master button counts as a button, and the
+// three disabled buttons without a control get none.
 int surfaceKind (int id)
 {
-    if (id == 31)
-        return piano;
-    if (id >= 32 && id <= 35)
-        return pedalAndWheel;
-    if (id == 18)
-        return jogWheel;
-    if (id == 21)
-        return fader;
-    return id > 40 ? -1 : (int) button;
+    if (id > 40)
+        return -1;
+    const auto kind = kindOfControl (id);
+    return kind == noKind ? (int) button : (int) kind;
 }
 
 juce::Rectangle<int> boundsOf (const Placement& p) { return { p.x, p.y, p.w, p.h }; }

@@ -16,15 +16,6 @@ struct ImageFirstCheck final : public juce::ValueTree::Listener
         changesBeforeImage += imageWritten() ? 0 : 1;
     }
 };
-
-ControlRecord bytes (std::initializer_list<int> list)
-{
-    ControlRecord r {};
-    size_t i = 0;
-    for (auto b : list)
-        r[i++] = (juce::uint8) b;
-    return r;
-}
 } // namespace
 
 TEST_F (MappableButtonTest, settersWriteTheImageFirstAndThenTheTree)
@@ -45,27 +36,27 @@ TEST_F (MappableButtonTest, settersWriteTheImageFirstAndThenTheTree)
 
     const std::vector<Case> cases = {
         { "value of a button in User Defined", 6, 5, [] (auto& b) { b.setValue (60); }, "value", 60, user (4),
-          bytes ({ 0x19, 0x90, 60, 0x7F, 0, 0 }) },
+          recordOf ({ 0x19, 0x90, 60, 0x7F, 0, 0 }) },
         { "channel of a button in User Defined", 6, 5, [] (auto& b) { b.setChannel (3); }, "chan", 3, user (4),
-          bytes ({ 0x19, 0x92, 0x5C, 0x7F, 0, 0 }) },
+          recordOf ({ 0x19, 0x92, 0x5C, 0x7F, 0, 0 }) },
         { "type of a button in User Defined", 6, 5, [] (auto& b) { b.setType (11); }, "type", "cc", user (4),
-          bytes ({ 0x1B, 0xB0, 0x5C, 0x7F, 0, 0 }) },
+          recordOf ({ 0x1B, 0xB0, 0x5C, 0x7F, 0, 0 }) },
         { "jog wheel reversed in User Defined", 6, 18, [] (auto& b) { b.setClockwise (1); }, "clockwise", 1,
-          user (17), bytes ({ 0x1B, 0xB0, 0x10, 0x40, 0x00, 0 }) },
+          user (17), recordOf ({ 0x1B, 0xB0, 0x10, 0x40, 0x00, 0 }) },
         { "sustain pedal by loosening", 1, 32, [] (auto& b) { b.setSustain (1); }, "sustain", 1, pedal (0),
-          bytes ({ 0x0B, 0xB0, 0x40, 0x7F, 0x00, 0xF0 }) },
+          recordOf ({ 0x0B, 0xB0, 0x40, 0x7F, 0x00, 0xF0 }) },
         { "pedal channel in Cubase", 1, 33, [] (auto& b) { b.setChannel (16); }, "chan", 16, pedal (1),
-          bytes ({ 0x0B, 0xBF, 0x0B, 0x00, 0x7F, 0xF0 }) },
+          recordOf ({ 0x0B, 0xBF, 0x0B, 0x00, 0x7F, 0xF0 }) },
         { "pitch wheel as cc", 9, 34, [] (auto& b) { b.setType (11); }, "type", "cc", pedal (2),
-          bytes ({ 0x0B, 0xB0, 0x01, 0, 0, 0 }) },
+          recordOf ({ 0x0B, 0xB0, 0x01, 0, 0, 0 }) },
         { "keyboard octave 0", 1, 31, [] (auto& b) { b.setOctave (5 + 3); }, "octave", 8, header,
-          bytes ({ 0x90, 0x08, 0x08, 0x00, 0xF0, 0 }) },
+          recordOf ({ 0x90, 0x08, 0x08, 0x00, 0xF0, 0 }) },
         { "keyboard transposition +2", 1, 31, [] (auto& b) { b.setTransposition (6); }, "transposition", 10, header,
-          bytes ({ 0x90, 0x08, 0x0A, 0x00, 0xF0, 0 }) },
+          recordOf ({ 0x90, 0x08, 0x0A, 0x00, 0xF0, 0 }) },
         { "keyboard curve 4 in Pro Tools", 5, 31, [] (auto& b) { b.setCurve (3); }, "curve", 3, header,
-          bytes ({ 0x90, 0x08, 0x08, 0x03, 0xF0, 0 }) },
+          recordOf ({ 0x90, 0x08, 0x08, 0x03, 0xF0, 0 }) },
         { "keyboard channel 10", 7, 31, [] (auto& b) { b.setChannel (10); }, "chan", 10, header,
-          bytes ({ 0x99, 0x08, 0x08, 0x00, 0xF0, 0 }) },
+          recordOf ({ 0x99, 0x08, 0x08, 0x00, 0xF0, 0 }) },
     };
 
     for (const auto& c : cases)

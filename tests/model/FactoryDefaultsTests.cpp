@@ -3,25 +3,13 @@
 
 using FactoryDefaultsTest = EngineFixture;
 
-namespace
-{
-ControlRecord record (std::initializer_list<int> bytes)
-{
-    ControlRecord r {};
-    size_t i = 0;
-    for (auto b : bytes)
-        r[i++] = (juce::uint8) b;
-    return r;
-}
-} // namespace
-
 TEST_F (FactoryDefaultsTest, startUpFillsTheImageWithTheFactoryTables)
 {
     // Expected bytes: the factory header, pedal records and tables A and B.
     const std::array<juce::uint8, 8> header { 0x90, 0x08, 0x08, 0x00, 0xF0, 0, 0, 0 };
     EXPECT_EQ (image().keyboardHeader, header);
-    EXPECT_EQ (image().pedalRecords[0], record ({ 0x0B, 0xB0, 0x40, 0x00, 0x7F, 0xF0 }));
-    EXPECT_EQ (image().pedalRecords[2], record ({ 0x0E, 0xE0, 0x01, 0x00, 0x00, 0x00 }));
+    EXPECT_EQ (image().pedalRecords[0], recordOf ({ 0x0B, 0xB0, 0x40, 0x00, 0x7F, 0xF0 }));
+    EXPECT_EQ (image().pedalRecords[2], recordOf ({ 0x0E, 0xE0, 0x01, 0x00, 0x00, 0x00 }));
 
     for (int mode : { 0, 1, 2, 3, 5 })
         for (size_t r = 0; r < 25; ++r)
@@ -32,9 +20,9 @@ TEST_F (FactoryDefaultsTest, startUpFillsTheImageWithTheFactoryTables)
             EXPECT_EQ (image().modeTable (mode)[r], FactoryDefaults::tableB[r]) << mode << "/" << r;
 
     const auto& user = image().userDefinedTable();
-    EXPECT_EQ (user[22], record ({ 0x0B, 0xB0, 0x01, 0x00, 0x00, 0x00 })); // table A wins on 0..24
-    EXPECT_EQ (user[25], record ({ 0x19, 0x90, 0x2A, 0x7F, 0x00, 0x00 })); // table B's tail stays
-    EXPECT_EQ (user[26], record ({ 0x19, 0x90, 0x29, 0x7F, 0x00, 0x00 }));
+    EXPECT_EQ (user[22], recordOf ({ 0x0B, 0xB0, 0x01, 0x00, 0x00, 0x00 })); // table A wins on 0..24
+    EXPECT_EQ (user[25], recordOf ({ 0x19, 0x90, 0x2A, 0x7F, 0x00, 0x00 })); // table B's tail stays
+    EXPECT_EQ (user[26], recordOf ({ 0x19, 0x90, 0x29, 0x7F, 0x00, 0x00 }));
     EXPECT_EQ (user[27], ControlRecord {});
     EXPECT_EQ (image().modeTable (1)[25], ControlRecord {});
 }
