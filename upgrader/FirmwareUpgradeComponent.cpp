@@ -100,6 +100,9 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server)
 
     setCompletedStep (-1);
     setSize (514, 464);
+
+    if (UpgraderFlags::autoMode)
+        onConnectClicked();
 }
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
@@ -316,11 +319,16 @@ bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
 
 void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
 {
-    // The Connect, image and Upgrade steps come with the catalogue service.
-    if (button == &stepButtons[1])
+    if (button == &stepButtons[0])
+        onConnectClicked();
+    else if (button == &stepButtons[1])
         onEnterClicked();
     else if (button == &stepButtons[2])
         onActivateClicked();
+    else if (button == &stepButtons[3])
+        onLoadClicked();
+    else if (button == &stepButtons[4])
+        onUpgradeClicked();
 }
 } // namespace zelvor
 

@@ -36,9 +36,15 @@ public:
     // Sends every unit in upgrade mode the reset packet; true when none is left.
     bool leaveUpgradeMode();
 
-    // Steps that find the unit again in upgrade mode and open its upgrade port.
+    // The five steps.
+    void onConnectClicked();
     void onEnterClicked();
     void onActivateClicked();
+    void onLoadClicked();
+    void onUpgradeClicked();
+
+    // What the last Upgrade step ended with (for callers without a window to read boxes).
+    juce::Result lastUpgradeResult { juce::Result::fail ("No upgrade has run") };
 
     // Created on first need; lives as long as the wizard.
     MidiInputHandler& getHandler();

@@ -171,6 +171,7 @@ void FirmwareUpgradeComponent::onActivateClicked()
     }
 
     chooser.reset();
-    // With autoMode the image step follows here once it exists.
+    if (accepted && UpgraderFlags::autoMode)
+        onLoadClicked();
 }
 } // namespace zelvor

@@ -1,5 +1,6 @@
 #include "WizardDialogs.h"
 #include "DeviceSelectComponent.h"
+#include "FirmwareSelectComponent.h"
 
 namespace zelvor
 {
@@ -13,16 +14,34 @@ public:
         juce::AlertWindow::showMessageBox (icon, title, message);
     }
 
-    bool askOkCancel (const juce::String& title, const juce::String& message) override
+    bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
+                      const juce::String& cancelText) override
     {
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, "OK", "Cancel",
-                                                   nullptr, nullptr);
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, okText,
+                                                   cancelText, nullptr, nullptr);
     }
 
     int runUnitChooser (DeviceSelectComponent& chooser, juce::Component* centreAround, const juce::String& title) override
     {
+        return runModal (chooser, centreAround, title);
+    }
+
+    int runVersionChooser (FirmwareSelectComponent& chooser, juce::Component* centreAround) override
+    {
+        return runModal (chooser, centreAround, "Firmware Version");
+    }
+
+    juce::File chooseFirmwareFile (const juce::File& start) override
+    {
+        juce::FileChooser chooser ("Choose The Firmware File", start, "*.bin", true);
+        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+    }
+
+private:
+    static int runModal (juce::Component& content, juce::Component* centreAround, const juce::String& title)
+    {
         juce::DialogWindow::LaunchOptions options;
-        options.content.setNonOwned (&chooser);
+        options.content.setNonOwned (&content);
         options.dialogTitle = title;
         options.componentToCentreAround = centreAround;
         options.escapeKeyTriggersCloseButton = true;

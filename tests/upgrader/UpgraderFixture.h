@@ -2,6 +2,7 @@
 
 #include "device/EmulatedTevrakUnit.h"
 #include "upgrader/DeviceSelectComponent.h"
+#include "upgrader/FirmwareSelectComponent.h"
 #include "upgrader/FirmwareUpgradeComponent.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/UpgraderFlags.h"
@@ -24,10 +25,30 @@ public:
         boxes.push_back ({ title, message });
     }
 
-    bool askOkCancel (const juce::String& title, const juce::String& message) override
+    bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String&,
+                      const juce::String&) override
     {
         boxes.push_back ({ title, message });
         return confirm;
+    }
+
+    int runVersionChooser (zelvor::FirmwareSelectComponent& chooser, juce::Component*) override
+    {
+        versionEntries = chooser.getComboBox().getNumItems();
+        lastDownloadUrl = chooser.getDownloadUrl().toString (false);
+        if (chooser.isOkPending())
+        {
+            while (chooser.getResult() < 0)
+                zelvor::waitMs (0);
+            return chooser.getResult();
+        }
+        return versionAnswer;
+    }
+
+    juce::File chooseFirmwareFile (const juce::File&) override
+    {
+        ++fileChooserOpened;
+        return firmwareToChoose;
     }
 
     int runUnitChooser (zelvor::DeviceSelectComponent& chooser, juce::Component*, const juce::String& title) override
@@ -53,6 +74,9 @@ public:
 
     std::function<int (zelvor::DeviceSelectComponent&)> answer;
     bool confirm = false;
+    int versionAnswer = 1, versionEntries = 0, fileChooserOpened = 0;
+    juce::String lastDownloadUrl;
+    juce::File firmwareToChoose;
     std::vector<Box> boxes;
     juce::StringArray chooserTitles;
     int chooserEntries = 0;

@@ -1,0 +1,294 @@
+// The Connect, Load File / Select Version and Upgrade steps of the wizard.
+
+#include "FirmwareUpgradeComponent.h"
+#include "DeviceSelectComponent.h"
+#include "FirmwareSelectComponent.h"
+#include "FirmwareServer.h"
+#include "MidiInputHandler.h"
+#include "PortFunctions.h"
+#include "ProductCatalogue.h"
+#include "UpgraderFlags.h"
+#include "WaitMs.h"
+#include "WizardDialogs.h"
+
+namespace zelvor
+{
+namespace
+{
+const juce::String wizardTitle { "Firmware Upgrade" };
+const juce::String notUpgradable { "This device may be not able to be upgraded by this software." };
+const juce::String onlyOneDevice { "Connect ONLY the device you want to update." };
+
+void inform (const juce::String& title, const juce::String& message)
+{
+    WizardDialogs::current().showMessage (juce::MessageBoxIconType::InfoIcon, title, message);
+}
+
+void warn (const juce::String& title, const juce::String& message)
+{
+    WizardDialogs::current().showMessage (juce::MessageBoxIconType::WarningIcon, title, message);
+}
+
+// Downloads on a thread of its own, so the wizard can keep its message loop running.
+class FirmwareDownload final : private juce::Thread
+{
+public:
+    FirmwareDownload (juce::URL source, juce::File target)
+        : juce::Thread ("Firmware download"), url (std::move (source)), file (std::move (target))
+    {
+        startThread();
+    }
+
+    ~FirmwareDownload() override { stopThread (10000); }
+
+    bool isFinished() const { return finished; }
+    bool succeeded() const { return ok; }
+
+private:
+    void run() override
+    {
+        // Only a complete 2xx body is written: a missing file, an error page or a cut
+        // connection must never reach the unit.
+        const auto response = fetchHttps (url, 10000, true, 2 * 1024 * 1024);
+        ok = response.connected && response.status >= 200 && response.status <= 299 && response.complete
+             && response.body.getSize() > 0 && file.replaceWithData (response.body.getData(), response.body.getSize());
+        finished = true;
+    }
+
+    const juce::URL url;
+    const juce::File file;
+    std::atomic<bool> finished { false }, ok { false };
+};
+} // namespace
+
+void FirmwareUpgradeComponent::onConnectClicked()
+{
+    useServer = launchUseServer;
+    unitPortName = {};
+    UpgraderFlags::abortRequested = false;
+    setCompletedStep (-1);
+    setBusy (true);
+
+    const int rounds = UpgraderFlags::autoMode ? 4 : 3;
+    bool found = false;
+    for (int round = 0; round < rounds && ! found; ++round)
+    {
+        for (int poll = 0; poll < 5; ++poll)
+        {
+            if (! listMidiPorts (false, true, UpgraderFlags::testMode).isEmpty() || UpgraderFlags::abortRequested)
+            {
+                found = true;
+                break;
+            }
+            waitMs (1000);
+            showTitleStatus (juce::String::formatted ("(%d)", round * 5 + poll + 1));
+        }
+    }
+
+    showTitleStatus ({});
+    setBusy (false);
+    setCompletedStep (-1);
+
+    auto chooser = std::make_unique<DeviceSelectComponent> (productId, juce::String());
+    if (WizardDialogs::current().runUnitChooser (*chooser, this, "Choose Your Zelvor Device") != 1)
+    {
+        showTitleStatus ({});
+        setCompletedStep (-1);
+        return;
+    }
+
+    unitPortName = chooser->selectedName;
+    chooser.reset();
+    const int identified = identifyProduct (unitPortName);
+
+    auto askToLeaveUpgradeMode = [this] {
+        const bool yes = UpgraderFlags::autoMode
+                         || WizardDialogs::current().askOkCancel (
+                             wizardTitle,
+                             "It looks like some of your units are already in firmware upgrade mode. \n Do you want "
+                             "to let them leave firmware upgrade mode?",
+                             "Yes", "No");
+        if (yes && ! leaveUpgradeMode())
+            warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
+                               "turn on the device and try again.");
+    };
+
+    auto acceptInTestMode = [this] {
+        if (countPortsContaining (upgradePortText, true) > 1)
+            inform (wizardTitle, onlyOneDevice);
+        else
+            setIdentifiedProduct (UpgraderFlags::followSelectedDevice ? upgradePortProductId : launchedProductId);
+    };
+
+    auto acceptIfAlone = [this] (int product) {
+        if (countPortsContaining (unitPortName, true) > 1)
+            inform (wizardTitle, onlyOneDevice);
+        else
+            setIdentifiedProduct (product);
+    };
+
+    if (! isKnownProduct (identified))
+    {
+        if (unitPortName.containsIgnoreCase (upgradePortText))
+        {
+            if (UpgraderFlags::testMode)
+                acceptInTestMode();
+            else
+                askToLeaveUpgradeMode();
+        }
+        else if (unitPortName.matchesWildcard ("ZELVOR*Midi*", true) && UpgraderFlags::testMode)
+        {
+            acceptInTestMode();
+        }
+        else
+        {
+            inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
+        }
+    }
+    else if (countPortsContaining (upgradePortText, true) > 0)
+    {
+        askToLeaveUpgradeMode();
+    }
+    else if (UpgraderFlags::followSelectedDevice)
+    {
+        acceptIfAlone (identified);
+    }
+    else if (identified == launchedProductId)
+    {
+        acceptIfAlone (launchedProductId);
+    }
+    else
+    {
+        inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
+    }
+}
+
+void FirmwareUpgradeComponent::onLoadClicked()
+{
+    if (UpgraderFlags::loadGuard && ! UpgraderFlags::autoMode)
+        return;
+    UpgraderFlags::loadGuard = true;
+    const juce::ScopeGuard clearGuard { [] { UpgraderFlags::loadGuard = false; } };
+
+    setCompletedStep (2);
+    stepButtons[0].setEnabled (false);
+    stepButtons[1].setEnabled (false);
+    auto& h = getHandler();
+    bool loaded = false;
+
+    auto loaded3 = [this, &loaded] {
+        setCompletedStep (3);
+        stepButtons[0].setEnabled (false);
+        stepButtons[1].setEnabled (false);
+        loaded = true;
+    };
+
+    bool useFileChooser = ! useServer;
+    if (useServer)
+    {
+        firmwares = juce::ValueTree ("firmwares");
+        fetchFirmwareList (productId, firmwares);
+
+        if (firmwares.getNumChildren() == 0)
+        {
+            useFileChooser = true;
+        }
+        else
+        {
+            FirmwareSelectComponent chooser (firmwares);
+            if (WizardDialogs::current().runVersionChooser (chooser, this) != 1)
+                return;
+
+            juce::TemporaryFile download;
+            firmwareFile = download.getFile();
+            setBusy (true);
+            bool downloaded = false;
+            {
+                FirmwareDownload task (chooser.getDownloadUrl(), firmwareFile);
+                while (! task.isFinished())
+                    waitMs (32);
+                downloaded = task.succeeded();
+            }
+            setBusy (false);
+            setCompletedStep (2);
+
+            if (! downloaded)
+            {
+                warn ("Firmware Download", "Could not download firmware file");
+                return;
+            }
+            h.loadFirmware (firmwareFile);
+            loaded3();
+        }
+    }
+
+    if (useFileChooser)
+    {
+        const auto chosen = WizardDialogs::current().chooseFirmwareFile (firmwareFile);
+        if (chosen == juce::File())
+            return;
+
+        firmwareFile = chosen;
+        if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
+        {
+            warn ("Load File", "Not the matching firmware!");
+            return;
+        }
+        h.loadFirmware (firmwareFile);
+        loaded3();
+    }
+
+    if (loaded && ! UpgraderFlags::abortRequested && UpgraderFlags::autoMode)
+        onUpgradeClicked();
+}
+
+void FirmwareUpgradeComponent::onUpgradeClicked()
+{
+    setCompletedStep (3);
+    stepButtons[0].setEnabled (false);
+    stepButtons[1].setEnabled (false);
+    auto& h = getHandler();
+
+    toFront (true);
+    juce::Desktop::setScreenSaverEnabled (false);
+    setBusy (true);
+
+    const auto result = h.upgradeFirmware();
+    h.closeDevices();
+
+    waitMs (800);
+    setBusy (false);
+    juce::Desktop::setScreenSaverEnabled (true);
+    setStatusText ("Firmware Upgrade");
+
+    if (result.wasOk())
+    {
+        if (! UpgraderFlags::autoMode)
+            inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
+        waitMs (600);
+        setCompletedStep (4);
+    }
+    else
+    {
+        warn ("Firmware Upgrade Error", result.getErrorMessage());
+    }
+
+    showTitleStatus ({});
+    waitMs (300);
+    setCompletedStep (-1);
+    waitMs (600);
+
+    unitPortName = {};
+    upgradePortName = {};
+    setStatusText ("Firmware Upgrade");
+    lastUpgradeResult = result;
+
+    if (UpgraderFlags::autoMode && UpgraderFlags::repeatMode && ! UpgraderFlags::abortRequested)
+    {
+        if (UpgraderFlags::upgradeCount < 20)
+            onConnectClicked();
+        else
+            UpgraderFlags::upgradeCount = 0;
+    }
+}
+} // namespace zelvor
