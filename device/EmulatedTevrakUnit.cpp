@@ -262,7 +262,7 @@ void EmulatedTevrakUnit::packetReceived (const FirmwareStreamDecoder::Packet& pa
             ++resets;
             if (! faults.noResetReply)
                 reply (resetCommand, faults.negativeResetReply);
-            replyThread->schedule (faults.replyDelayMs + 50, [this] { switchPorts (Mode::normal); });
+            replyThread->schedule (faults.replyDelayMs + 20, [this] { switchPorts (Mode::normal); });
             return;
 
         default:

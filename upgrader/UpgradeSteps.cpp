@@ -29,6 +29,14 @@ void warn (const juce::String& title, const juce::String& message)
     WizardDialogs::current().showMessage (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 
+// Without a display (the command-line upgrade) there is no screen saver to switch, and
+// JUCE would crash trying.
+void setScreenSaverEnabled (bool enabled)
+{
+    if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        juce::Desktop::setScreenSaverEnabled (enabled);
+}
+
 // Downloads on a thread of its own, so the wizard can keep its message loop running.
 class FirmwareDownload final : private juce::Thread
 {
@@ -250,7 +258,7 @@ void FirmwareUpgradeComponent::onUpgradeClicked()
     auto& h = getHandler();
 
     toFront (true);
-    juce::Desktop::setScreenSaverEnabled (false);
+    setScreenSaverEnabled (false);
     setBusy (true);
 
     const auto result = h.upgradeFirmware();
@@ -258,7 +266,7 @@ void FirmwareUpgradeComponent::onUpgradeClicked()
 
     waitMs (800);
     setBusy (false);
-    juce::Desktop::setScreenSaverEnabled (true);
+    setScreenSaverEnabled (true);
     setStatusText ("Firmware Upgrade");
 
     if (result.wasOk())

@@ -1,0 +1,155 @@
+#include "UpgraderFixture.h"
+#include "upgrader/FirmwareServer.h"
+
+using namespace zelvor;
+
+class WizardStepsTest : public UpgraderFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpgraderFixture::SetUp();
+        // Nothing listens on port 1 of the loopback: the server is down at once.
+        setFirmwareServerBaseUrl ("https://127.0.0.1:1/");
+    }
+
+    void TearDown() override
+    {
+        UpgraderFlags::autoMode = false;
+        UpgraderFixture::TearDown();
+    }
+
+    juce::StringArray boxTexts() const
+    {
+        juce::StringArray texts;
+        for (const auto& b : dialogs.boxes)
+            texts.add (b.title + ": " + b.message);
+        return texts;
+    }
+};
+
+TEST_F (WizardStepsTest, autoModeRunsEveryStepWithALocalFileWhenTheServerIsDown)
+{
+    const auto image = makeImage (1500, "tevrak_3x_fw_1.2.bin");
+    dialogs.firmwareToChoose = image;
+    UpgraderFlags::autoMode = true;
+
+    auto& w = makeWizard(); // in autoMode the chain starts from the constructor
+    EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
+    EXPECT_EQ (dialogs.fileChooserOpened, 1);
+    EXPECT_TRUE (dialogs.boxes.empty()) << boxTexts().joinIntoString ("\n");
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+    EXPECT_TRUE (unit->getViolations().isEmpty()) << unit->getViolations().joinIntoString ("\n");
+    EXPECT_EQ (UpgraderFlags::upgradeCount, 1);
+    EXPECT_EQ (w.getCompletedStep(), -1);
+    EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+}
+
+TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
+{
+    auto& w = makeWizard (150); // launched for another model: the chosen port's product wins
+    w.onConnectClicked();
+    EXPECT_EQ (w.unitPortName, "Tevrak 3X MIDI");
+    EXPECT_EQ (w.productId, 147);
+    EXPECT_EQ (w.getCompletedStep(), 0);
+    EXPECT_EQ (w.getWindowTitle(), "Firmware Upgrade: Tevrak 3");
+    // The chooser looked for the launched model, found none and said so.
+    EXPECT_EQ (boxTexts(), juce::StringArray (": Warning: Cannot find target unit!"));
+}
+
+TEST_F (WizardStepsTest, connectRefusesWhatItCannotUpgrade)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (VirtualMidiPorts&, std::vector<std::unique_ptr<EmulatedTevrakUnit>>&)> plug;
+        const char* box;
+    };
+    const std::vector<Case> cases = {
+        { "two units of one model",
+          [] (auto& p, auto& extra) { extra.push_back (std::make_unique<EmulatedTevrakUnit> (p, "Tevrak 3X MIDI", 147)); },
+          "Firmware Upgrade: Connect ONLY the device you want to update." },
+        { "another maker's device",
+          [] (auto& p, auto& extra) { extra.push_back (std::make_unique<EmulatedTevrakUnit> (p, "Some Synth", 12)); },
+          "Firmware Upgrade: \"Some Synth\"\nThis device may be not able to be upgraded by this software." },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::unique_ptr<EmulatedTevrakUnit>> extra;
+        c.plug (ports, extra);
+        dialogs.boxes.clear();
+        auto& w = makeWizard();
+        if (juce::String (c.what) == "another maker's device")
+            dialogs.answer = [] (DeviceSelectComponent& chooser) {
+                chooser.getComboBox().setText ("Some Synth", juce::sendNotificationSync);
+                return 1;
+            };
+        w.onConnectClicked();
+        dialogs.answer = nullptr;
+        EXPECT_EQ (boxTexts(), juce::StringArray (c.box)) << c.what;
+        EXPECT_EQ (w.getCompletedStep(), -1) << c.what;
+        wizard.reset();
+    }
+}
+
+TEST_F (WizardStepsTest, cancellingTheChooserLeavesOnlyConnect)
+{
+    auto& w = makeWizard();
+    dialogs.answer = [] (DeviceSelectComponent&) { return 0; };
+    w.onConnectClicked();
+    EXPECT_EQ (w.getCompletedStep(), -1);
+    EXPECT_TRUE (w.getStepButton (0).isEnabled());
+    EXPECT_FALSE (w.getStepButton (1).isEnabled());
+    EXPECT_TRUE (dialogs.boxes.empty());
+}
+
+TEST_F (WizardStepsTest, aUnitLeftInUpgradeModeIsOfferedAWayOut)
+{
+    EmulatedTevrakUnit waiting (ports, "Tevrak 4X MIDI", 148);
+    waiting.switchToUpgradeMode();
+    dialogs.confirm = true;
+
+    auto& w = makeWizard();
+    w.onConnectClicked();
+    ASSERT_EQ (dialogs.boxes.size(), 2u) << boxTexts().joinIntoString ("\n");
+    EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!");
+    EXPECT_EQ (dialogs.boxes[1].title, "Firmware Upgrade");
+    EXPECT_TRUE (dialogs.boxes[1].message.startsWith ("It looks like some of your units are already in firmware upgrade mode."));
+    EXPECT_EQ (waiting.getResets(), 1);
+    EXPECT_EQ (waiting.getMode(), EmulatedTevrakUnit::Mode::normal);
+    EXPECT_EQ (w.getCompletedStep(), -1);
+}
+
+TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
+{
+    enterAndActivate();
+    dialogs.firmwareToChoose = makeImage (1024, "other_fw.bin");
+    wizard->onLoadClicked();
+    EXPECT_EQ (boxTexts(), juce::StringArray ("Load File: Not the matching firmware!"));
+    EXPECT_EQ (wizard->getCompletedStep(), 2);
+
+    dialogs.boxes.clear();
+    dialogs.firmwareToChoose = makeImage (1024, "Tevrak_8X_fw.bin"); // another model of the line is fine
+    wizard->onLoadClicked();
+    EXPECT_TRUE (dialogs.boxes.empty());
+    EXPECT_EQ (wizard->getCompletedStep(), 3);
+    EXPECT_EQ (wizard->getHandler().getImageSize(), 1024u);
+}
+
+TEST_F (WizardStepsTest, aFailedUpgradeIsReportedAndNeverAsSuccess)
+{
+    UpgraderFlags::windowsVersionIndex = 0;
+    enterAndActivate();
+    EmulatedTevrakUnit::Faults faults;
+    faults.negativeResetReply = true;
+    unit->setFaults (faults);
+    dialogs.firmwareToChoose = makeImage (600);
+    wizard->onLoadClicked();
+    wizard->onUpgradeClicked();
+
+    ASSERT_EQ (dialogs.boxes.size(), 1u);
+    EXPECT_EQ (dialogs.boxes[0].title, "Firmware Upgrade Error");
+    EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("Your firmware has been upgraded! Power off your unit"));
+    EXPECT_FALSE (wizard->lastUpgradeResult.wasOk());
+    EXPECT_EQ (wizard->getCompletedStep(), -1);
+}
