@@ -1,0 +1,145 @@
+// Runs against the real HTTPS servers that run-https-tests.sh starts on 127.0.0.1.
+
+#include "UpgraderFixture.h"
+#include "upgrader/FirmwareServer.h"
+#include "upgrader/ProductCatalogue.h"
+
+using namespace zelvor;
+
+namespace
+{
+juce::String server (const char* name) { return juce::SystemStats::getEnvironmentVariable (juce::String ("VELTRO_HTTPS_") + name, {}); }
+juce::File servedRoot() { return juce::File (juce::SystemStats::getEnvironmentVariable ("VELTRO_HTTPS_ROOT", {})).getChildFile ("good"); }
+
+juce::String entry (int pid, const juce::String& name, const juce::String& version, const juce::String& fw)
+{
+    return "<firmware pid=\"" + juce::String (pid) + "\" name=\"" + name + "\" version=\"" + version + "\" fw=\"" + fw + "\"/>";
+}
+
+void serveCatalogue (const juce::String& entries)
+{
+    servedRoot().getChildFile ("firmware.xml").replaceWithText ("<?xml version=\"1.0\"?>\n<firmwares>" + entries + "</firmwares>");
+}
+} // namespace
+
+class FirmwareServerTest : public UpgraderFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpgraderFixture::SetUp();
+        ASSERT_TRUE (server ("GOOD").isNotEmpty()) << "run through run-https-tests.sh";
+        servedRoot().createDirectory();
+        serveCatalogue (entry (147, "Tevrak 3X", "1.2", "tevrak/tevrak_3x_fw_1.2.bin")
+                        + entry (148, "Tevrak 4X", "1.0", "tevrak/tevrak_4x_fw.bin")
+                        + entry (147, "Tevrak 3X", "1.2", "tevrak/tevrak_3x_fw_1.2.bin")
+                        + entry (147, "Elsewhere", "6.6", "https://evil.example/x.bin")
+                        + entry (147, "Up", "6.6", "../secret.bin") + entry (147, "Query", "6.6", "tevrak/a.bin?x=1")
+                        + "<firmware pid=\" 147\" name=\"Spaced\" version=\"2\" fw=\"tevrak/spaced.bin\"/>"
+                        + "<firmware pid=\"147\" name=\"No file\" version=\"3\"/>");
+        servedRoot().getChildFile ("tevrak").createDirectory();
+    }
+
+    void useServer (const char* name, const char* path = "good/")
+    {
+        ASSERT_TRUE (setFirmwareServerBaseUrl (server (name) + path));
+    }
+};
+
+TEST_F (FirmwareServerTest, aValidServerListsOnlyUsableEntriesForTheProduct)
+{
+    useServer ("GOOD");
+    juce::ValueTree firmwares ("firmwares");
+    const auto result = fetchFirmwareList (147, firmwares);
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+
+    juce::StringArray names;
+    for (const auto& e : firmwares)
+        names.add (e["name"].toString() + " V" + e["version"].toString());
+    EXPECT_EQ (names, juce::StringArray ({ "Tevrak 3X V1.2", "Tevrak 3X V1.2", "Spaced V2" }));
+
+    FirmwareSelectComponent chooser (firmwares);
+    EXPECT_EQ (chooser.getComboBox().getNumItems(), 3);
+    EXPECT_EQ (chooser.getDownloadUrl().toString (false), server ("GOOD") + "good/tevrak/tevrak_3x_fw_1.2.bin");
+}
+
+TEST_F (FirmwareServerTest, serversThatFailValidationOrDoNotAnswerAreUnavailable)
+{
+    struct Case { const char* server; const char* path; const char* error; };
+    const Case cases[] = {
+        { "OTHERHOST", "good/", "The firmware server is currently unavailable." },
+        { "SELFSIGNED", "good/", "The firmware server is currently unavailable." },
+        { "EXPIRED", "good/", "The firmware server is currently unavailable." },
+        { "GOOD", "empty/", "The firmware server is currently unavailable." },        // 404
+        { "GOOD", "redirect-http/", "The firmware server is currently unavailable." }, // leaves https
+        { "STALL", "good/", "The firmware server is currently unavailable." },       // time-out
+    };
+    for (const auto& c : cases)
+    {
+        useServer (c.server, c.path);
+        juce::ValueTree firmwares ("untouched");
+        EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), c.error) << c.server << " " << c.path;
+        EXPECT_TRUE (firmwares.hasType ("untouched"));
+    }
+
+    useServer ("GOOD", "redirect-https/");
+    juce::ValueTree firmwares;
+    EXPECT_TRUE (fetchFirmwareList (147, firmwares).wasOk()) << "a redirect that stays on https is followed";
+}
+
+TEST_F (FirmwareServerTest, brokenCataloguesAreRefusedWithoutHarm)
+{
+    useServer ("GOOD");
+    juce::MemoryOutputStream nested;
+    for (int i = 0; i < 200; ++i)
+        nested << "<a>";
+    struct Case { juce::String body; const char* error; };
+    const Case cases[] = {
+        { "<firmwares><firmware pid=", "Error connecting to server" },
+        { "not xml at all", "Error connecting to server" },
+        { nested.toString(), "Error connecting to server" },
+        { "<firmwares>" + juce::String::repeatedString (entry (147, "x", "1", "a.bin"), 40000) + "</firmwares>",
+          "Error connecting to server" },
+        { "<firmwares>" + entry (148, "Tevrak 4X", "1", "a.bin") + "</firmwares>",
+          "No firmware matches in the server, please try again manually!" },
+    };
+    for (const auto& c : cases)
+    {
+        servedRoot().getChildFile ("firmware.xml").replaceWithText (c.body);
+        juce::ValueTree firmwares ("firmwares");
+        EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), c.error) << c.body.substring (0, 60);
+    }
+    juce::ValueTree firmwares ("firmwares");
+    EXPECT_EQ (fetchFirmwareList (unknownProductId, firmwares).getErrorMessage(),
+               "Cannot fetch firmware details for Unknown product");
+}
+
+TEST_F (FirmwareServerTest, autoModeUpgradesWithTheServedFirmware)
+{
+    useServer ("GOOD");
+    const auto image = makeImage (2000, "tevrak_3x_fw_1.2.bin");
+    image.copyFileTo (servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.2.bin"));
+    UpgraderFlags::autoMode = true;
+
+    auto& w = makeWizard();
+    UpgraderFlags::autoMode = false;
+    EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
+    EXPECT_EQ (dialogs.fileChooserOpened, 0);
+    EXPECT_EQ (dialogs.versionEntries, 3);
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+    EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+}
+
+TEST_F (FirmwareServerTest, aMissingFirmwareFileIsNeverWrittenToTheUnit)
+{
+    useServer ("GOOD");
+    servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.2.bin").deleteFile(); // the server answers 404
+    enterAndActivate();
+    wizard->onLoadClicked();
+
+    ASSERT_EQ (dialogs.boxes.size(), 1u);
+    EXPECT_EQ (dialogs.boxes[0].title, "Firmware Download");
+    EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file");
+    EXPECT_EQ (wizard->getCompletedStep(), 2);
+    EXPECT_EQ (wizard->getHandler().getImageSize(), 0u);
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""A small HTTPS server for the firmware server tests, on 127.0.0.1 only.
+
+Serves files below --root. /redirect-http/P answers with a redirect to plain http,
+/redirect-https/P with a redirect to https on the same server. With --stall it accepts
+connections and never answers, to test time-outs. Writes its port to --port-file.
+"""
+import argparse
+import http.server
+import os
+import socket
+import ssl
+import threading
+import time
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--stall", action="store_true")
+    args = parser.parse_args()
+
+    if args.stall:
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(16)
+        with open(args.port_file, "w") as f:
+            f.write(str(listener.getsockname()[1]))
+        held = []
+        deadline = time.time() + 600
+        while time.time() < deadline:
+            conn, _ = listener.accept()
+            held.append(conn)  # never answered
+        return
+
+    root = os.path.abspath(args.root)
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *a, **kw):
+            super().__init__(*a, directory=root, **kw)
+
+        def log_message(self, *a):
+            pass
+
+        def do_GET(self):
+            port = self.server.server_address[1]
+            for prefix, scheme in (("/redirect-http/", "http"), ("/redirect-https/", "https")):
+                if self.path.startswith(prefix):
+                    self.send_response(302)
+                    self.send_header("Location", "%s://127.0.0.1:%d/good/%s" % (scheme, port, self.path[len(prefix):]))
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+            super().do_GET()
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(args.cert, args.key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    with open(args.port_file, "w") as f:
+        f.write(str(server.server_address[1]))
+    timer = threading.Timer(900, server.shutdown)  # never outlives a test run
+    timer.daemon = True
+    timer.start()
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
