@@ -4,6 +4,9 @@
 #include "device/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include "FirmwareDump.h"
+#include "UpgradeCommand.h"
+#include "upgrader/FirmwareServer.h"
+#include <unistd.h>
 #include <iostream>
 #include <optional>
 
@@ -17,6 +20,9 @@ Commands:
   ports   list MIDI output and input ports
   firmware-dump
           print the exact MIDI messages a firmware upgrade writes to a unit
+  upgrade write new firmware into the connected unit
+  catalogue
+          list the firmware versions the server offers for a model
 
 Run "veltro-cli COMMAND --help" for the options of a command.
 )";
@@ -44,6 +50,22 @@ bytes. The pauses between messages are skipped; the bytes are the same. A file t
 transfer refuses prints the reason on standard error, with exit code 1.
 )";
 
+const char* const upgradeUsage = R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server] [--model 3|4|5|6|8]
+                          [--server-url URL] [--yes]
+
+Runs the upgrade wizard's steps without dialogs: finds the unit (the only one of the
+model, or the one on port NAME), asks it into upgrade mode, opens its upgrade port,
+takes the firmware from FILE or from the firmware server, and writes it. Refuses when
+no unit or more than one unit matches. --yes answers the wizard's questions (the
+launch warning among them) with yes. Exits 0 only when the firmware was written.
+)";
+
+const char* const catalogueUsage = R"(usage: veltro-cli catalogue [--model 3|4|5|6|8] [--server-url URL]
+
+Lists the firmware versions the server offers for the model, one per line: the name
+and version as the wizard shows them, a tab, and the download address.
+)";
+
 const char* const portsUsage = R"(usage: veltro-cli ports
 
 Lists the MIDI output ports, then the MIDI input ports, one name per line.
@@ -56,6 +78,9 @@ struct Options
     juce::String portName;
     juce::File file;
     bool help = false;
+    bool fromServer = false;
+    bool assumeYes = false;
+    juce::String serverUrl;
 };
 
 // Model number to product id: the product id is 146 + the model's position in the list.
@@ -77,7 +102,10 @@ enum Allowed
 {
     allowModel = 1,
     allowMode = 2,
-    allowPort = 4
+    allowPort = 4,
+    allowUpgrade = 8,  // --file, --server, --yes
+    allowServerUrl = 16,
+    allowFile = 32     // a file argument
 };
 
 // Returns false with a reason when the arguments are not understood.
@@ -111,7 +139,23 @@ bool parse (const juce::StringArray& args, int allowed, Options& options, juce::
                 return (error = "--port takes a port name"), false;
             options.portName = args[++i];
         }
-        else if (arg.startsWith ("-") || haveFile)
+        else if ((arg == "--server" || arg == "--yes") && (allowed & allowUpgrade) != 0)
+        {
+            (arg == "--server" ? options.fromServer : options.assumeYes) = true;
+        }
+        else if (arg == "--file" && (allowed & allowUpgrade) != 0)
+        {
+            if (! hasValue)
+                return (error = "--file takes a firmware file"), false;
+            options.file = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        }
+        else if (arg == "--server-url" && (allowed & allowServerUrl) != 0)
+        {
+            if (! hasValue || ! zelvor::setFirmwareServerBaseUrl (args[i + 1]))
+                return (error = "--server-url takes an https address"), false;
+            options.serverUrl = args[++i];
+        }
+        else if (arg.startsWith ("-") || haveFile || (allowed & allowFile) == 0)
         {
             return (error = "unexpected argument: " + arg), false;
         }
@@ -173,7 +217,7 @@ juce::Result prepareAndSend (const Options& options, const juce::String& portNam
 int runDump (const juce::StringArray& args)
 {
     Options options;
-    if (auto exitCode = parseCommand (args, allowModel | allowMode, dumpUsage, options))
+    if (auto exitCode = parseCommand (args, allowModel | allowMode | allowFile, dumpUsage, options))
         return *exitCode;
 
     // The real send path, into an emulated unit, so what is printed is what went out.
@@ -192,7 +236,7 @@ int runDump (const juce::StringArray& args)
 int runSend (const juce::StringArray& args)
 {
     Options options;
-    if (auto exitCode = parseCommand (args, allowModel | allowMode | allowPort, sendUsage, options))
+    if (auto exitCode = parseCommand (args, allowModel | allowMode | allowPort | allowFile, sendUsage, options))
         return *exitCode;
     if (options.portName.isEmpty())
         return usageError (sendUsage, "send needs --port NAME");
@@ -207,7 +251,7 @@ int runSend (const juce::StringArray& args)
 int runFirmwareDump (const juce::StringArray& args)
 {
     Options options;
-    if (auto exitCode = parseCommand (args, allowModel, firmwareDumpUsage, options))
+    if (auto exitCode = parseCommand (args, allowModel | allowFile, firmwareDumpUsage, options))
         return *exitCode;
     if (options.file == juce::File())
         return usageError (firmwareDumpUsage, "firmware-dump needs a firmware file");
@@ -219,6 +263,32 @@ int runFirmwareDump (const juce::StringArray& args)
     for (const auto& message : messages)
         std::cout << message << "\n";
     return 0;
+}
+
+int runUpgradeCommand (const juce::StringArray& args)
+{
+    Options options;
+    if (auto exitCode = parseCommand (args, allowModel | allowPort | allowUpgrade | allowServerUrl, upgradeUsage, options))
+        return *exitCode;
+    if (options.fromServer == (options.file != juce::File()))
+        return usageError (upgradeUsage, "name a firmware file with --file, or take it from the server with --server");
+
+    UpgradeRequest request;
+    request.productId = options.productId;
+    request.portName = options.portName;
+    request.firmwareFile = options.file;
+    request.fromServer = options.fromServer;
+    request.assumeYes = options.assumeYes;
+    request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO);
+    return runUpgrade (request, std::cout, std::cerr, std::cin);
+}
+
+int runCatalogueCommand (const juce::StringArray& args)
+{
+    Options options;
+    if (auto exitCode = parseCommand (args, allowModel | allowServerUrl, catalogueUsage, options))
+        return *exitCode;
+    return runCatalogue (options.productId, std::cout, std::cerr);
 }
 
 int runPorts (const juce::StringArray& args)
@@ -252,6 +322,10 @@ int run (const juce::StringArray& argv)
         return runPorts (args);
     if (command == "firmware-dump")
         return runFirmwareDump (args);
+    if (command == "upgrade")
+        return runUpgradeCommand (args);
+    if (command == "catalogue")
+        return runCatalogueCommand (args);
     if (command == "--help" || command == "-h" || command == "help")
         return (std::cout << mainUsage), 0;
 

@@ -3,6 +3,8 @@
 #include "UpgraderFixture.h"
 #include "upgrader/FirmwareServer.h"
 #include "upgrader/ProductCatalogue.h"
+#include "cli/UpgradeCommand.h"
+#include <sstream>
 
 using namespace zelvor;
 
@@ -142,4 +144,20 @@ TEST_F (FirmwareServerTest, aMissingFirmwareFileIsNeverWrittenToTheUnit)
     EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file");
     EXPECT_EQ (wizard->getCompletedStep(), 2);
     EXPECT_EQ (wizard->getHandler().getImageSize(), 0u);
+}
+
+TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
+{
+    useServer ("GOOD");
+    std::ostringstream out, err;
+    ASSERT_EQ (runCatalogue (147, out, err), 0) << err.str();
+    juce::StringArray lines;
+    lines.addLines (juce::String (out.str()).trim());
+    ASSERT_EQ (lines.size(), 3);
+    EXPECT_EQ (lines[0], "Tevrak 3X V1.2\t" + server ("GOOD") + "good/tevrak/tevrak_3x_fw_1.2.bin");
+    EXPECT_EQ (lines[2], "Spaced V2\t" + server ("GOOD") + "good/tevrak/spaced.bin");
+
+    useServer ("SELFSIGNED");
+    EXPECT_EQ (runCatalogue (147, out, err), 1);
+    EXPECT_TRUE (juce::String (err.str()).contains ("The firmware server is currently unavailable."));
 }

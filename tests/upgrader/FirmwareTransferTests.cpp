@@ -118,6 +118,9 @@ struct FaultCase
     int dataPacketsSent;
 };
 
+// Names the case in test listings instead of its bytes.
+[[maybe_unused]] void PrintTo (const FaultCase& c, std::ostream* os) { *os << c.what; }
+
 // Image of three packets. Expected outcomes from the transfer's failure table.
 const FaultCase faultCases[] = {
     { "no reply to connect", [] (auto& f) { f.noConnectReply = true; }, "Could not connect to hardware", 0 },
