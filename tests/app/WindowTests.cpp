@@ -189,3 +189,25 @@ TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
                                                       + " | grep -q IsUnMapped") == 0; }));
     EXPECT_TRUE (isRunning (appPid)) << "the main window must stay";
 }
+
+TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
+{
+    appPid = startProgram();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty());
+    juce::Thread::sleep (300);
+
+    // The "Firmware Upgrade" button sits at (65, 456), 94 x 23.
+    shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " 112 467 click 1");
+    const auto warning = waitForWindow ("Firmware Upgrader about to start");
+    ASSERT_TRUE (warning.isNotEmpty()) << "no launch warning";
+    key (warning, "Return");
+
+    const auto wizard = waitForWindow ("FIRMWARE UPGRADE");
+    ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
+    juce::Thread::sleep (500);
+    screenshot (wizard, "firmware-wizard.png");
+    const auto size = sizeOf (wizard);
+    EXPECT_GE (size.x, 514);
+    EXPECT_GE (size.y, 464);
+}

@@ -38,3 +38,29 @@ TEST (ProductCatalogue, firmwareFileNamesMustBelongToTheLine)
     for (const auto& c : cases)
         EXPECT_EQ (firmwareFileMatchesProduct (c.file, c.id), c.accepted) << c.file << " " << c.id;
 }
+
+#include "upgrader/FirmwareServer.h"
+
+TEST (FirmwareServerAddress, onlyHttpsAddressesAreTakenAndCatalogueEntriesMustStayOnTheServer)
+{
+    const auto before = firmwareServerBaseUrl();
+    EXPECT_TRUE (before.startsWith ("https://"));
+    for (auto* refused : { "http://127.0.0.1/", "ftp://x/", "file:///etc/", "", "https://", "https://a b/" })
+    {
+        EXPECT_FALSE (setFirmwareServerBaseUrl (refused)) << refused;
+        EXPECT_EQ (firmwareServerBaseUrl(), before);
+    }
+    EXPECT_TRUE (setFirmwareServerBaseUrl ("https://127.0.0.1:8443/fw"));
+    EXPECT_EQ (firmwareServerBaseUrl(), "https://127.0.0.1:8443/fw/");
+
+    struct Case { const char* fw; bool safe; };
+    const Case cases[] = {
+        { "tevrak/tevrak_3x_fw.bin", true }, { "a.bin", true },           { "", false },
+        { "/etc/passwd", false },            { "../x.bin", false },       { "a/../../x.bin", false },
+        { "https://evil/x.bin", false },     { "//evil/x.bin", false },   { "a.bin?x=1", false },
+        { "a.bin#f", false },                { "a%2e%2e/x", false },      { "a\\b.bin", false },
+        { "./a.bin", false },                { "a b.bin", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isSafeFirmwarePath (c.fw), c.safe) << c.fw;
+}
