@@ -346,13 +346,31 @@ int runWizardDialogModal (int productId, juce::Component* centreAround, bool sho
             "- Connect device directly to computer (no hub)\n- Do not touch device during firmware update"))
         return 0;
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "FIRMWARE UPGRADE";
-    options.content.setOwned (new FirmwareUpgradeComponent (productId, useServer));
-    options.componentToCentreAround = centreAround;
-    options.escapeKeyTriggersCloseButton = false;
-    options.resizable = false;
-    options.useNativeTitleBar = true;
-    return options.runModal();
+    // Its own window, so that the title bar's close button asks the wizard, which refuses
+    // while a step runs: closing then would delete the wizard under the running step.
+    struct WizardWindow final : public juce::DialogWindow
+    {
+        WizardWindow (FirmwareUpgradeComponent* wizard, juce::Component* centre)
+            : juce::DialogWindow ("FIRMWARE UPGRADE",
+                                  juce::LookAndFeel::getDefaultLookAndFeel().findColour (
+                                      juce::ResizableWindow::backgroundColourId),
+                                  false, true)
+        {
+            setUsingNativeTitleBar (true);
+            setContentOwned (wizard, true);
+            centreAroundComponent (centre, getWidth(), getHeight());
+            setResizable (false, false);
+        }
+
+        void closeButtonPressed() override
+        {
+            if (auto* wizard = dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent()))
+                wizard->userTriedToCloseWindow();
+        }
+    };
+
+    WizardWindow window (new FirmwareUpgradeComponent (productId, useServer), centreAround);
+    window.setVisible (true);
+    return window.runModalLoop();
 }
 } // namespace zelvor
