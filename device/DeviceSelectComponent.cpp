@@ -1,5 +1,6 @@
 #include "DeviceSelectComponent.h"
 #include "MidiPorts.h"
+#include "ChooserDialog.h"
 
 bool isControllerPort (const juce::String& name)
 {
@@ -39,10 +40,7 @@ DeviceSelectComponent::~DeviceSelectComponent()
 
 void DeviceSelectComponent::resized()
 {
-    comboBox.setBounds (8, getHeight() / 2 - 24, getWidth() - 16, 24);
-    auto strip = getLocalBounds().removeFromBottom (30).translated (-10, -10);
-    cancelButton.setBounds (strip.removeFromRight (100));
-    connectButton.setBounds (strip.removeFromRight (100));
+    ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton);
 }
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*) { selectedPort = comboBox.getText(); }

@@ -1,5 +1,6 @@
 #include "ContentComponent.h"
 #include "FunctionLabels.h"
+#include "device/ChooserDialog.h"
 #include "device/DeviceSelectComponent.h"
 #include "model/Corvex.h"
 #include "resources/Artwork.h"
@@ -457,15 +458,7 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
     else if (clicked == &connectButton)
     {
         DeviceSelectComponent chooserContent;
-        juce::DialogWindow::LaunchOptions options;
-        options.dialogTitle = "Select your device";
-        options.content.setNonOwned (&chooserContent);
-        options.componentToCentreAround = this;
-        options.escapeKeyTriggersCloseButton = true;
-        options.useNativeTitleBar = true;
-        options.resizable = false;
-        options.useBottomRightCornerResizer = false;
-        if (options.runModal() > 0)
+        if (ChooserDialog::runModal (chooserContent, this, "Select your device") > 0)
             if (auto* engine = Corvex::getInstance())
                 engine->setDeviceName (chooserContent.selectedPort);
     }

@@ -4,6 +4,8 @@
 #include "WaitMs.h"
 #include "WizardDialogs.h"
 
+#include "device/ChooserDialog.h"
+
 namespace zelvor
 {
 DeviceSelectComponent::DeviceSelectComponent (int product, const juce::String& target)
@@ -74,10 +76,7 @@ int DeviceSelectComponent::findTargetIndex() const
 
 void DeviceSelectComponent::resized()
 {
-    comboBox.setBounds (8, getHeight() / 2 - 24, getWidth() - 16, 24);
-    auto strip = getLocalBounds().removeFromBottom (30).translated (-10, -10);
-    cancelButton.setBounds (strip.removeFromRight (100));
-    okButton.setBounds (strip.removeFromRight (100));
+    ChooserDialog::layOut (*this, comboBox, okButton, cancelButton);
 }
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)

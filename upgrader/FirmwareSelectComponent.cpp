@@ -2,6 +2,8 @@
 #include "FirmwareServer.h"
 #include "UpgraderFlags.h"
 
+#include "device/ChooserDialog.h"
+
 namespace zelvor
 {
 FirmwareSelectComponent::FirmwareSelectComponent (const juce::ValueTree& tree) : firmwares (tree.createCopy())
@@ -37,10 +39,7 @@ FirmwareSelectComponent::~FirmwareSelectComponent()
 
 void FirmwareSelectComponent::resized()
 {
-    comboBox.setBounds (8, getHeight() / 2 - 24, getWidth() - 16, 24);
-    auto strip = getLocalBounds().removeFromBottom (30).translated (-10, -10);
-    cancelButton.setBounds (strip.removeFromRight (100));
-    okButton.setBounds (strip.removeFromRight (100));
+    ChooserDialog::layOut (*this, comboBox, okButton, cancelButton);
 }
 
 juce::URL FirmwareSelectComponent::getDownloadUrl() const

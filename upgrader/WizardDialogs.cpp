@@ -1,6 +1,7 @@
 #include "WizardDialogs.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwareSelectComponent.h"
+#include "device/ChooserDialog.h"
 
 namespace zelvor
 {
@@ -23,12 +24,12 @@ public:
 
     int runUnitChooser (DeviceSelectComponent& chooser, juce::Component* centreAround, const juce::String& title) override
     {
-        return runModal (chooser, centreAround, title);
+        return ChooserDialog::runModal (chooser, centreAround, title);
     }
 
     int runVersionChooser (FirmwareSelectComponent& chooser, juce::Component* centreAround) override
     {
-        return runModal (chooser, centreAround, "Firmware Version");
+        return ChooserDialog::runModal (chooser, centreAround, "Firmware Version");
     }
 
     juce::File chooseFirmwareFile (const juce::File& start) override
@@ -37,19 +38,7 @@ public:
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
     }
 
-private:
-    static int runModal (juce::Component& content, juce::Component* centreAround, const juce::String& title)
-    {
-        juce::DialogWindow::LaunchOptions options;
-        options.content.setNonOwned (&content);
-        options.dialogTitle = title;
-        options.componentToCentreAround = centreAround;
-        options.escapeKeyTriggersCloseButton = true;
-        options.useNativeTitleBar = true;
-        options.resizable = false;
-        options.useBottomRightCornerResizer = false;
-        return options.runModal();
-    }
+
 };
 
 WizardDialogs* installed = nullptr;
