@@ -145,3 +145,51 @@ TEST_F (UnitDiscoveryTest, theStepMachineEnablesButtonsUpToTheNextStep)
     w.setUpgradeProgress (4, 50, 100);
     EXPECT_DOUBLE_EQ (w.getProgress(), 0.9);
 }
+
+TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
+{
+    auto& w = makeWizard();
+    auto press = [&w] (juce::KeyPress key) { w.keyPressed (key); };
+
+    press (juce::KeyPress ('a', {}, 'a'));
+    EXPECT_TRUE (UpgraderFlags::autoMode);
+    press (juce::KeyPress ('a', {}, 'a'));
+    EXPECT_FALSE (UpgraderFlags::autoMode);
+
+    UpgraderFlags::abortRequested = true;
+    press (juce::KeyPress ('s', {}, 's'));
+    EXPECT_TRUE (UpgraderFlags::repeatMode);
+    EXPECT_FALSE (UpgraderFlags::abortRequested);
+    UpgraderFlags::upgradeCount = 3;
+    EXPECT_EQ (w.upgradeTitle(), "Firmware Upgrade[3/20]");
+
+    press (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (UpgraderFlags::abortRequested);
+    EXPECT_FALSE (UpgraderFlags::repeatMode);
+
+    press (juce::KeyPress ('t', {}, 't'));
+    EXPECT_TRUE (UpgraderFlags::testMode);
+    EXPECT_EQ (w.getWindowTitle(), "Firmware Upgrade.");
+
+    press (juce::KeyPress ('m', {}, 'm'));
+    EXPECT_FALSE (w.useServer);
+    EXPECT_EQ (w.getWindowTitle(), "Firmware Upgrade.. [M]");
+    EXPECT_EQ (w.getStepButton (3).getButtonText(), "Select Version"); // keeps its launch text
+
+    press (juce::KeyPress ('o', {}, 'o'));
+    EXPECT_FALSE (UpgraderFlags::followSelectedDevice);
+
+    press (juce::KeyPress (juce::KeyPress::F1Key));
+    ASSERT_EQ (dialogs.boxes.size(), 1u);
+    EXPECT_EQ (dialogs.boxes[0].title, "\n\nZelvor Firmware Upgrader\n\nV1.57  Build B7");
+
+    // A new wizard starts its own flags afresh, and keeps autoMode and repeatMode.
+    UpgraderFlags::repeatMode = true;
+    wizard.reset();
+    makeWizard();
+    EXPECT_FALSE (UpgraderFlags::testMode);
+    EXPECT_TRUE (UpgraderFlags::followSelectedDevice);
+    EXPECT_EQ (UpgraderFlags::upgradeCount, 0);
+    EXPECT_TRUE (UpgraderFlags::repeatMode);
+    UpgraderFlags::repeatMode = false;
+}
