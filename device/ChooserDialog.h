@@ -16,6 +16,18 @@ inline void layOut (juce::Component& owner, juce::ComboBox& list, juce::Button& 
     confirm.setBounds (strip.removeFromRight (100));
 }
 
+// Shows the list and the two buttons and routes their events to the chooser.
+inline void addControls (juce::Component& owner, juce::ComboBox& list, juce::Button& confirm, juce::Button& cancel,
+                         juce::Button::Listener* buttonListener, juce::ComboBox::Listener* listListener)
+{
+    owner.addAndMakeVisible (list);
+    owner.addAndMakeVisible (cancel);
+    owner.addAndMakeVisible (confirm);
+    cancel.addListener (buttonListener);
+    confirm.addListener (buttonListener);
+    list.addListener (listListener);
+}
+
 // Runs the content in a modal dialog: Escape closes it, native title bar, fixed size.
 inline int runModal (juce::Component& content, juce::Component* centreAround, const juce::String& title)
 {

@@ -19,24 +19,13 @@ juce::StringArray listControllerPorts()
 
 DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectComponent")
 {
-    addAndMakeVisible (connectButton);
-    addAndMakeVisible (cancelButton);
-    addAndMakeVisible (comboBox);
     comboBox.addItemList (listControllerPorts(), 1);
     comboBox.setSelectedItemIndex (0, juce::dontSendNotification);
     selectedPort = comboBox.getText();
-    connectButton.addListener (this);
-    cancelButton.addListener (this);
-    comboBox.addListener (this);
+    ChooserDialog::addControls (*this, comboBox, connectButton, cancelButton, this, this);
     setSize (300, 200);
 }
 
-DeviceSelectComponent::~DeviceSelectComponent()
-{
-    connectButton.removeListener (this);
-    cancelButton.removeListener (this);
-    comboBox.removeListener (this);
-}
 
 void DeviceSelectComponent::resized()
 {

@@ -15,7 +15,6 @@ class DeviceSelectComponent final : public juce::Component,
 {
 public:
     DeviceSelectComponent();
-    ~DeviceSelectComponent() override;
 
     void resized() override;
     void paint (juce::Graphics&) override {}

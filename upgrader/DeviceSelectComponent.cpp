@@ -34,12 +34,7 @@ DeviceSelectComponent::DeviceSelectComponent (int product, const juce::String& t
     }
 
     selectedName = comboBox.getText();
-    addAndMakeVisible (comboBox);
-    addAndMakeVisible (cancelButton);
-    addAndMakeVisible (okButton);
-    cancelButton.addListener (this);
-    okButton.addListener (this);
-    comboBox.addListener (this);
+    ChooserDialog::addControls (*this, comboBox, okButton, cancelButton, this, this);
     setSize (300, 200);
 
     if (index >= 0 && UpgraderFlags::autoMode)
@@ -49,12 +44,6 @@ DeviceSelectComponent::DeviceSelectComponent (int product, const juce::String& t
     }
 }
 
-DeviceSelectComponent::~DeviceSelectComponent()
-{
-    cancelButton.removeListener (this);
-    okButton.removeListener (this);
-    comboBox.removeListener (this);
-}
 
 int DeviceSelectComponent::findTargetIndex() const
 {

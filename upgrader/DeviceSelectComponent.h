@@ -12,7 +12,6 @@ class DeviceSelectComponent final : public juce::Component,
 {
 public:
     DeviceSelectComponent (int productId, const juce::String& targetName);
-    ~DeviceSelectComponent() override;
 
     void resized() override;
     void paint (juce::Graphics&) override {}

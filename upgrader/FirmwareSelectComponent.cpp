@@ -15,12 +15,7 @@ FirmwareSelectComponent::FirmwareSelectComponent (const juce::ValueTree& tree) :
     }
     comboBox.setSelectedItemIndex (0, juce::dontSendNotification);
 
-    addAndMakeVisible (comboBox);
-    addAndMakeVisible (cancelButton);
-    addAndMakeVisible (okButton);
-    cancelButton.addListener (this);
-    okButton.addListener (this);
-    comboBox.addListener (this);
+    ChooserDialog::addControls (*this, comboBox, okButton, cancelButton, this, this);
     setSize (300, 200);
 
     if (UpgraderFlags::autoMode)
@@ -30,12 +25,6 @@ FirmwareSelectComponent::FirmwareSelectComponent (const juce::ValueTree& tree) :
     }
 }
 
-FirmwareSelectComponent::~FirmwareSelectComponent()
-{
-    cancelButton.removeListener (this);
-    okButton.removeListener (this);
-    comboBox.removeListener (this);
-}
 
 void FirmwareSelectComponent::resized()
 {

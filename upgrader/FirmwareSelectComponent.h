@@ -11,7 +11,6 @@ class FirmwareSelectComponent final : public juce::Component,
 {
 public:
     explicit FirmwareSelectComponent (const juce::ValueTree& firmwares);
-    ~FirmwareSelectComponent() override;
 
     void resized() override;
     void paint (juce::Graphics&) override {}
