@@ -271,7 +271,8 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
     const auto& image = DeviceImage::get();
     const auto& header = image.keyboardHeader;
     const auto record = (size_t) recordIndexOf (id);
-    const auto& pedalRecord = image.pedalRecords[record];
+    // Only the pedals and wheels have a record in the pedal table.
+    const ControlRecord pedalRecord = isPedal (id) ? image.pedalRecords[record] : ControlRecord {};
     const auto& modeRecord = image.modeTable (mode)[record];
     const int typeCode = isKeyboard (id) ? noteType : button.getTypeCode();
     int selected = -1;

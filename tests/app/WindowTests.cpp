@@ -94,11 +94,25 @@ protected:
         return ids;
     }
 
-    juce::String waitForWindow (const juce::String& title) const
+    juce::String waitForWindow (const juce::String& title, int timeoutMs = 15000) const
     {
         juce::String id;
-        waitUntil ([&] { id = windowsNamed (title)[0]; return id.isNotEmpty(); });
+        waitUntil ([&] { id = windowsNamed (title)[0]; return id.isNotEmpty(); }, timeoutMs);
         return id;
+    }
+
+    // Repeats an action until a window with the title shows up: a program that has just
+    // mapped its window (slower under the sanitizers) may not take input yet.
+    juce::String actUntilWindow (std::function<void()> action, const juce::String& title) const
+    {
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            action();
+            const auto id = waitForWindow (title, 2000);
+            if (id.isNotEmpty())
+                return id;
+        }
+        return {};
     }
 
     void key (const juce::String& window, const juce::String& keyName) const
@@ -145,8 +159,13 @@ TEST_F (RealWindowTest, theMainWindowOpensWithItsTitleAndSizeAndEscapeQuitsWriti
     juce::Thread::sleep (500); // let it paint
     screenshot (window, "main-window.png");
 
-    key (window, "Escape");
-    ASSERT_TRUE (waitUntil ([this] { return ! isRunning (appPid); })) << "Escape did not quit";
+    bool quit = false;
+    for (int attempt = 0; attempt < 8 && ! quit; ++attempt)
+    {
+        key (window, "Escape");
+        quit = waitUntil ([this] { return ! isRunning (appPid); }, 2000);
+    }
+    ASSERT_TRUE (quit) << "Escape did not quit";
 
     const auto settings = settingsFile();
     ASSERT_TRUE (settings.existsAsFile()) << settings.getFullPathName();
@@ -176,8 +195,7 @@ TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
     const auto window = waitForWindow ("Tevrak X Veltro V1.11");
     ASSERT_TRUE (window.isNotEmpty());
 
-    key (window, "F1");
-    const auto about = waitForWindow ("About Tevrak X Veltro");
+    const auto about = actUntilWindow ([&] { key (window, "F1"); }, "About Tevrak X Veltro");
     ASSERT_TRUE (about.isNotEmpty()) << "no about box";
     juce::Thread::sleep (500);
     screenshot (about, "about-box.png");
@@ -198,12 +216,11 @@ TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
     juce::Thread::sleep (300);
 
     // The "Firmware Upgrade" button sits at (65, 456), 94 x 23.
-    shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " 112 467 click 1");
-    const auto warning = waitForWindow ("Firmware Upgrader about to start");
+    const auto warning = actUntilWindow (
+        [&] { shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " 112 467 click 1"); },
+        "Firmware Upgrader about to start");
     ASSERT_TRUE (warning.isNotEmpty()) << "no launch warning";
-    key (warning, "Return");
-
-    const auto wizard = waitForWindow ("FIRMWARE UPGRADE");
+    const auto wizard = actUntilWindow ([&] { key (warning, "Return"); }, "FIRMWARE UPGRADE");
     ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
     juce::Thread::sleep (500);
     screenshot (wizard, "firmware-wizard.png");
