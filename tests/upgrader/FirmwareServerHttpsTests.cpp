@@ -146,6 +146,29 @@ TEST_F (FirmwareServerTest, aMissingFirmwareFileIsNeverWrittenToTheUnit)
     EXPECT_EQ (wizard->getHandler().getImageSize(), 0u);
 }
 
+TEST_F (FirmwareServerTest, emptyOrTruncatedDownloadsNeverReachTheUnit)
+{
+    struct Case { const char* what; const char* path; };
+    const Case cases[] = { { "empty file", "good/" }, { "body cut short", "cut/" } };
+    for (const auto& c : cases)
+    {
+        useServer ("GOOD", c.path);
+        serveCatalogue (entry (147, "Tevrak 3X", "1.3", "tevrak/tevrak_3x_fw_1.3.bin"));
+        servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.3.bin").replaceWithText ({});
+        dialogs.boxes.clear();
+        wizard.reset();
+        makeWizard();
+        enterAndActivate();
+        wizard->onLoadClicked();
+        ASSERT_EQ (dialogs.boxes.size(), 1u) << c.what;
+        EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file") << c.what;
+        EXPECT_EQ (wizard->getHandler().getImageSize(), 0u) << c.what;
+        EXPECT_EQ (wizard->getCompletedStep(), 2) << c.what;
+        wizard->leaveUpgradeMode();
+        ASSERT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+    }
+}
+
 TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
 {
     useServer ("GOOD");

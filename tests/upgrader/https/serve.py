@@ -2,7 +2,8 @@
 """A small HTTPS server for the firmware server tests, on 127.0.0.1 only.
 
 Serves files below --root. /redirect-http/P answers with a redirect to plain http,
-/redirect-https/P with a redirect to https on the same server. With --stall it accepts
+/redirect-https/P with a redirect to https on the same server. Below /cut/ the
+catalogue is served whole and every other file is cut short of its announced length. With --stall it accepts
 connections and never answers, to test time-outs. Writes its port to --port-file.
 """
 import argparse
@@ -54,6 +55,19 @@ def main():
                     self.send_header("Content-Length", "0")
                     self.end_headers()
                     return
+            if self.path.startswith("/cut/"):
+                rest = self.path[len("/cut/"):]
+                if rest == "firmware.xml":
+                    self.path = "/good/firmware.xml"
+                    super().do_GET()
+                    return
+                self.send_response(200)
+                self.send_header("Content-Length", "4096")
+                self.end_headers()
+                self.wfile.write(b"\x55" * 1000)
+                self.wfile.flush()
+                self.close_connection = True
+                return
             super().do_GET()
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
