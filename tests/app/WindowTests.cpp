@@ -155,6 +155,8 @@ TEST_F (RealWindowTest, theMainWindowOpensWithItsTitleAndSizeAndEscapeQuitsWriti
     const auto window = waitForWindow ("Tevrak X Veltro V1.11");
     ASSERT_TRUE (window.isNotEmpty()) << "no main window";
 
+    // The window may be mapped before it takes its size.
+    waitUntil ([&] { return sizeOf (window) == juce::Point<int> (979, 489); }, 5000);
     EXPECT_EQ (sizeOf (window), juce::Point<int> (979, 489));
     juce::Thread::sleep (500); // let it paint
     screenshot (window, "main-window.png");
