@@ -1,4 +1,5 @@
 #include "FirmwareStreamDecoder.h"
+#include "MappingMessages.h"
 
 namespace
 {
@@ -18,8 +19,7 @@ void FirmwareStreamDecoder::resetPacket()
 
 bool FirmwareStreamDecoder::feed (const Bytes& m, Packet& packet)
 {
-    const Bytes attention { 0xEF, 0x7F, 0x7F };
-    if (m == attention)
+    if (m == MappingMessages::attention())
     {
         if (! buffer.empty())
             violation ("attention inside a packet after " + juce::String ((int) buffer.size()) + " bytes");

@@ -1,4 +1,5 @@
 #include "FirmwarePackets.h"
+#include "device/MappingMessages.h"
 
 namespace zelvor::FirmwarePackets
 {
@@ -63,9 +64,10 @@ juce::uint8 eraseCodeFor (int productId)
     }
 }
 
-Bytes attentionMessage() { return { 0xEF, 0x7F, 0x7F }; }
+// The same attention message and byte encoding as the mapping transfer.
+Bytes attentionMessage() { return MappingMessages::attention(); }
 
-Bytes encodeByte (juce::uint8 byte) { return { 0x9F, (juce::uint8) (byte >> 4), (juce::uint8) (byte & 0x0F) }; }
+Bytes encodeByte (juce::uint8 byte) { return MappingMessages::nibbleByte (byte); }
 
 Reply decodeReply (const juce::uint8* bytes, int size)
 {

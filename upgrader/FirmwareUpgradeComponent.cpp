@@ -1,5 +1,6 @@
 #include "FirmwareUpgradeComponent.h"
 #include "FirmwarePackets.h"
+#include "device/MappingMessages.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
@@ -248,13 +249,11 @@ void FirmwareUpgradeComponent::sendResetToUpgradePorts()
     {
         if (auto output = ports.openOutput (identifier))
         {
-            const auto attention = FirmwarePackets::attentionMessage();
-            output->sendMessageNow (juce::MidiMessage (attention.data(), (int) attention.size()));
+            output->sendMessageNow (MappingMessages::toMidi (FirmwarePackets::attentionMessage()));
             waitMs (1);
             for (auto byte : FirmwarePackets::commandPacket (FirmwarePackets::resetCommand, 0x00))
             {
-                const auto message = FirmwarePackets::encodeByte (byte);
-                output->sendMessageNow (juce::MidiMessage (message.data(), (int) message.size()));
+                output->sendMessageNow (MappingMessages::toMidi (FirmwarePackets::encodeByte (byte)));
                 waitMs (1);
             }
         }

@@ -1,5 +1,6 @@
 #include "MidiInputHandler.h"
 #include "FirmwarePackets.h"
+#include "device/MappingMessages.h"
 #include "UpgraderFlags.h"
 #include "WaitMs.h"
 
@@ -10,11 +11,6 @@ namespace
 constexpr int pollMs = 33;
 constexpr int pollsPerWindow = 150;
 constexpr juce::uint32 maxImageSize = 2 * 1024 * 1024;
-
-juce::MidiMessage toMidi (const std::vector<juce::uint8>& bytes)
-{
-    return juce::MidiMessage (bytes.data(), (int) bytes.size(), 0.0);
-}
 } // namespace
 
 using Handler = FirmwareUpgradeComponent::MidiInputHandler;
@@ -102,7 +98,7 @@ void Handler::loadFirmware (const juce::File& file)
 
 void Handler::sendPaced (const std::vector<juce::uint8>& message)
 {
-    midiOutput->sendMessageNow (toMidi (message));
+    midiOutput->sendMessageNow (MappingMessages::toMidi (message));
 
     if (UpgraderFlags::windowsVersionIndex >= 7 && ++pacingCounter == 2)
     {

@@ -4,6 +4,7 @@
 #include "FirmwareUpgradeComponent.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwarePackets.h"
+#include "device/MappingMessages.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "UpgraderFlags.h"
@@ -16,7 +17,7 @@ namespace
 {
 void send (MidiOutputPort& output, const FirmwarePackets::Bytes& bytes)
 {
-    output.sendMessageNow (juce::MidiMessage (bytes.data(), (int) bytes.size()));
+    output.sendMessageNow (MappingMessages::toMidi (bytes));
 }
 
 // One request, in the layout (or layouts) the product understands.
