@@ -110,7 +110,7 @@ void FirmwareUpgradeComponent::onEnterClicked()
 
     setCompletedStep (0);
     if (! UpgraderFlags::repeatMode)
-        WizardDialogs::current().showMessage (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade",
+        WizardDialogs::warn ("Firmware Upgrade",
                                               "Unable to enter Firmware Upgrade mode!");
 }
 
@@ -150,7 +150,7 @@ void FirmwareUpgradeComponent::onActivateClicked()
             }
             else
             {
-                WizardDialogs::current().showMessage (juce::MessageBoxIconType::InfoIcon, "Midi Device",
+                WizardDialogs::inform ("Midi Device",
                                                       "Could not open the selected MIDI input device: "
                                                           + upgradePortName);
                 setCompletedStep (1);
@@ -159,7 +159,7 @@ void FirmwareUpgradeComponent::onActivateClicked()
         }
         else
         {
-            WizardDialogs::current().showMessage (juce::MessageBoxIconType::WarningIcon, "Step 3",
+            WizardDialogs::warn ("Step 3",
                                                   "Please select the unit \"Zelvor firmware upgrade\"");
             setCompletedStep (1);
             stepButtons[0].setEnabled (true);

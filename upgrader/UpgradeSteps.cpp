@@ -19,16 +19,6 @@ const juce::String wizardTitle { "Firmware Upgrade" };
 const juce::String notUpgradable { "This device may be not able to be upgraded by this software." };
 const juce::String onlyOneDevice { "Connect ONLY the device you want to update." };
 
-void inform (const juce::String& title, const juce::String& message)
-{
-    WizardDialogs::current().showMessage (juce::MessageBoxIconType::InfoIcon, title, message);
-}
-
-void warn (const juce::String& title, const juce::String& message)
-{
-    WizardDialogs::current().showMessage (juce::MessageBoxIconType::WarningIcon, title, message);
-}
-
 // Without a display (the command-line upgrade) there is no screen saver to switch, and
 // JUCE would crash trying.
 void setScreenSaverEnabled (bool enabled)
@@ -117,20 +107,20 @@ void FirmwareUpgradeComponent::onConnectClicked()
                              "to let them leave firmware upgrade mode?",
                              "Yes", "No");
         if (yes && ! leaveUpgradeMode())
-            warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
+            WizardDialogs::warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
                                "turn on the device and try again.");
     };
 
     auto acceptInTestMode = [this] {
         if (countPortsContaining (upgradePortText, true) > 1)
-            inform (wizardTitle, onlyOneDevice);
+            WizardDialogs::inform (wizardTitle, onlyOneDevice);
         else
             setIdentifiedProduct (UpgraderFlags::followSelectedDevice ? upgradePortProductId : launchedProductId);
     };
 
     auto acceptIfAlone = [this] (int product) {
         if (countPortsContaining (unitPortName, true) > 1)
-            inform (wizardTitle, onlyOneDevice);
+            WizardDialogs::inform (wizardTitle, onlyOneDevice);
         else
             setIdentifiedProduct (product);
     };
@@ -150,7 +140,7 @@ void FirmwareUpgradeComponent::onConnectClicked()
         }
         else
         {
-            inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
+            WizardDialogs::inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
         }
     }
     else if (countPortsContaining (upgradePortText, true) > 0)
@@ -167,7 +157,7 @@ void FirmwareUpgradeComponent::onConnectClicked()
     }
     else
     {
-        inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
+        WizardDialogs::inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
     }
 }
 
@@ -222,7 +212,7 @@ void FirmwareUpgradeComponent::onLoadClicked()
 
             if (! downloaded)
             {
-                warn ("Firmware Download", "Could not download firmware file");
+                WizardDialogs::warn ("Firmware Download", "Could not download firmware file");
                 return;
             }
             h.loadFirmware (firmwareFile);
@@ -239,7 +229,7 @@ void FirmwareUpgradeComponent::onLoadClicked()
         firmwareFile = chosen;
         if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
         {
-            warn ("Load File", "Not the matching firmware!");
+            WizardDialogs::warn ("Load File", "Not the matching firmware!");
             return;
         }
         h.loadFirmware (firmwareFile);
@@ -272,13 +262,13 @@ void FirmwareUpgradeComponent::onUpgradeClicked()
     if (result.wasOk())
     {
         if (! UpgraderFlags::autoMode)
-            inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
+            WizardDialogs::inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
         waitMs (600);
         setCompletedStep (4);
     }
     else
     {
-        warn ("Firmware Upgrade Error", result.getErrorMessage());
+        WizardDialogs::warn ("Firmware Upgrade Error", result.getErrorMessage());
     }
 
     showTitleStatus ({});

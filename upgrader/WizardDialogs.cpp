@@ -52,5 +52,15 @@ WizardDialogs& WizardDialogs::current()
     return juceDialogs;
 }
 
+void WizardDialogs::inform (const juce::String& title, const juce::String& message)
+{
+    current().showMessage (juce::MessageBoxIconType::InfoIcon, title, message);
+}
+
+void WizardDialogs::warn (const juce::String& title, const juce::String& message)
+{
+    current().showMessage (juce::MessageBoxIconType::WarningIcon, title, message);
+}
+
 void WizardDialogs::setCurrent (WizardDialogs* dialogs) { installed = dialogs; }
 } // namespace zelvor

@@ -31,6 +31,10 @@ public:
     virtual int runUnitChooser (DeviceSelectComponent& chooser, juce::Component* centreAround,
                                 const juce::String& title) = 0;
 
+    // An information box and a warning box through the current set.
+    static void inform (const juce::String& title, const juce::String& message);
+    static void warn (const juce::String& title, const juce::String& message);
+
     static WizardDialogs& current();
     static void setCurrent (WizardDialogs* dialogs);
 };
