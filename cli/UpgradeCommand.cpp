@@ -106,7 +106,6 @@ public:
     ProgressPrinter (FirmwareUpgradeComponent& w, std::ostream& o, bool bar)
         : wizard (w), out (o), drawBar (bar), lastStatus (w.getStatusText())
     {
-        started = juce::Time::getMillisecondCounterHiRes();
         startTimer (200);
     }
 
@@ -152,7 +151,7 @@ private:
     std::ostream& out;
     const bool drawBar;
     juce::String lastStatus;
-    double started = 0, transferStart = 0, transferStartProgress = 0;
+    double transferStart = 0, transferStartProgress = 0;
     int lastBarLength = 0;
 };
 } // namespace

@@ -92,12 +92,6 @@ juce::String EmulatedTevrakUnit::getOutputIdentifier() const
     return outputId;
 }
 
-bool EmulatedTevrakUnit::isPluggedIn() const
-{
-    const juce::ScopedLock sl (lock);
-    return outputId.isNotEmpty();
-}
-
 EmulatedTevrakUnit::Mode EmulatedTevrakUnit::getMode() const
 {
     const juce::ScopedLock sl (lock);

@@ -49,7 +49,6 @@ public:
     juce::String getPortName() const { return portName; }
     juce::String getUpgradePortName() const { return upgradePortName; }
     juce::String getOutputIdentifier() const;
-    bool isPluggedIn() const;
     Mode getMode() const;
 
     void unplug();

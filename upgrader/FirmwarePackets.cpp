@@ -86,11 +86,6 @@ Reply decodeReply (const juce::uint8* bytes, int size)
     }
 }
 
-Bytes replyMessage (Command command, bool negative)
-{
-    return { 0x9F, command, (juce::uint8) (negative ? 0x7F : 0x00) };
-}
-
 int productFamily (int productId)
 {
     switch (productId)

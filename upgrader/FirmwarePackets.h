@@ -48,9 +48,6 @@ struct Reply
 // A reply from the unit; none for anything that is not one.
 Reply decodeReply (const juce::uint8* bytes, int size);
 
-// What a unit sends back for a command (velocity 0x7F for a refusal).
-Bytes replyMessage (Command command, bool negative = false);
-
 // The enter-upgrade-mode request in its 9-byte or 8-byte layout.
 int productFamily (int productId);
 Bytes enterUpgradeMessage (int productId, int length);

@@ -48,7 +48,6 @@ public:
 
     // Created on first need; lives as long as the wizard.
     MidiInputHandler& getHandler();
-    MidiInputHandler* getHandlerIfCreated() const noexcept { return handler.get(); }
 
     juce::TextButton& getStepButton (int index) { return stepButtons[(size_t) index]; }
     static juce::String stepButtonText (int index, bool useServer);

@@ -19,13 +19,10 @@ public:
     void openDevices (const juce::String& portName);
     void closeDevices();
     bool isReady() const { return midiInput != nullptr && midiOutput != nullptr; }
-    bool hasInput() const { return midiInput != nullptr; }
-    bool hasOutput() const { return midiOutput != nullptr; }
     void clearReplies();
 
     void loadFirmware (const juce::File& file);
     juce::uint32 getImageSize() const noexcept { return imageSize; }
-    juce::File getImageFile() const { return imageFile; }
     int getUnitProductId() const noexcept { return unitProductId; }
 
     // Connect, erase, write and reset, on the message thread; the ports stay open.
