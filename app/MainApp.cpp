@@ -1,6 +1,8 @@
 #include "MainApp.h"
 #include "editor/FunctionLabels.h"
 #include "model/Corvex.h"
+#include "device/MappingTransmission.h"
+#include "base/Version.h"
 
 void MainApp::initialise (const juce::String&)
 {
@@ -13,9 +15,12 @@ void MainApp::initialise (const juce::String&)
     activation->onAnotherInstanceStarted = [this] { anotherInstanceStarted ({}); };
 
     FunctionLabels::fillWritableTables();
+    MappingTransmission::installInEngine();
     Corvex::createInstance();
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
 }
+
+const juce::String MainApp::getApplicationVersion() { return juce::String ("V") + veltroVersion(); }
 
 void MainApp::shutdown()
 {

@@ -10,7 +10,7 @@ public:
     MainApp() = default;
 
     const juce::String getApplicationName() override { return "Tevrak X Veltro"; }
-    const juce::String getApplicationVersion() override { return "V1.11"; }
+    const juce::String getApplicationVersion() override;
 
     // Our own instance check replaces JUCE's, which cannot wake the first copy on Linux.
     bool moreThanOneInstanceAllowed() override { return true; }

@@ -2,7 +2,7 @@
 // transfer time against the floor set by its own pauses, and how long the message loop
 // ever went without dispatching meanwhile.
 
-#include "device/EmulatedTevrakUnit.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include "upgrader/FirmwareUpgradeComponent.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/UpgraderFlags.h"

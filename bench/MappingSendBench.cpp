@@ -2,7 +2,7 @@
 // against the floor set by its own pauses, and how the unit saw the pacing.
 
 #include "model/Corvex.h"
-#include "device/EmulatedTevrakUnit.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +34,7 @@ int main (int argc, char* argv[])
 
     juce::TemporaryFile settingsFolder;
     Corvex::setSettingsFolder (settingsFolder.getFile());
+    MappingTransmission::installInEngine();
 
     VirtualMidiPorts ports;
     EmulatedTevrakUnit unit (ports, "Tevrak X 3 MIDI");

@@ -1,5 +1,5 @@
 #include "FirmwareDump.h"
-#include "device/EmulatedTevrakUnit.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include "upgrader/FirmwareUpgradeComponent.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/ProductCatalogue.h"
@@ -27,6 +27,6 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
     handler.closeDevices();
 
     for (const auto& message : unit.getReceived())
-        messages.add (MappingMessages::toHex (message.bytes));
+        messages.add (Wire::toHex (message.bytes));
     return result;
 }

@@ -1,7 +1,7 @@
 // veltro-cli: the mapping engine and the port code of Tevrak X Veltro, without a window.
 
 #include "model/Corvex.h"
-#include "device/EmulatedTevrakUnit.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include "FirmwareDump.h"
 #include "UpgradeCommand.h"
@@ -344,6 +344,7 @@ int main (int argc, char* argv[])
 
     // The engine writes a settings file when it goes; the tool keeps it away from the program's.
     juce::TemporaryFile settingsFolder;
+    MappingTransmission::installInEngine();
     Corvex::setSettingsFolder (settingsFolder.getFile());
 
     const int exitCode = run (args);

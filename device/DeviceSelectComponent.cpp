@@ -1,6 +1,6 @@
 #include "DeviceSelectComponent.h"
-#include "MidiPorts.h"
-#include "ChooserDialog.h"
+#include "ports/MidiPorts.h"
+#include "ui/ChooserDialog.h"
 
 bool isControllerPort (const juce::String& name)
 {

@@ -3,24 +3,6 @@
 
 namespace MappingTransmission
 {
-namespace
-{
-bool isListed (MidiPortSystem& ports, const juce::String& portName, juce::String* identifier = nullptr)
-{
-    // Exact, case-sensitive, first match.
-    for (const auto& device : ports.getOutputDevices())
-    {
-        if (device.name == portName)
-        {
-            if (identifier != nullptr)
-                *identifier = device.identifier;
-            return true;
-        }
-    }
-    return false;
-}
-} // namespace
-
 juce::Result send (MidiPortSystem& ports, const juce::String& portName, int productId, int modeIndex,
                    const DeviceImage& image)
 {
@@ -29,11 +11,10 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
     if (portName.isEmpty())
         return juce::Result::fail ("No device selected");
 
-    juce::String identifier;
-    if (! isListed (ports, portName, &identifier))
+    bool listed = false;
+    auto output = ports.openOutputNamed (portName, &listed);
+    if (! listed)
         return juce::Result::fail (portName + ": device does not exist");
-
-    auto output = ports.openOutput (identifier);
     if (output == nullptr)
         return juce::Result::fail (portName + ": could not open device");
 
@@ -58,7 +39,7 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
     sendPaced (end());
 
     // A controller unplugged during the transfer got only part of the mapping.
-    const bool stillConnected = isListed (ports, portName);
+    const bool stillConnected = ports.isOutputListed (portName);
     output.reset();
 
     if (! stillConnected)
@@ -66,10 +47,11 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
 
     return juce::Result::ok();
 }
-} // namespace MappingTransmission
 
-juce::Result Corvex::sendMapping()
+void installInEngine()
 {
-    return MappingTransmission::send (MidiPortSystem::current(), getDeviceName(), getProductId(),
-                                      getCurrentMap().getModeIndex(), DeviceImage::get());
+    Corvex::setSender ([] (const juce::String& portName, int productId, int modeIndex, const DeviceImage& image) {
+        return send (MidiPortSystem::current(), portName, productId, modeIndex, image);
+    });
 }
+} // namespace MappingTransmission

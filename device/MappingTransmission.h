@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiPorts.h"
+#include "ports/MidiPorts.h"
 #include "MappingMessages.h"
 
 // Streams the device image to a named output port, paced so the controller keeps up.
@@ -13,4 +13,7 @@ inline constexpr int messagesPerPause = 2;
 
 juce::Result send (MidiPortSystem& ports, const juce::String& portName, int productId, int modeIndex,
                    const DeviceImage& image);
+
+// Makes Corvex::sendMapping send through the current port set.
+void installInEngine();
 } // namespace MappingTransmission

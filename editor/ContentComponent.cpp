@@ -1,5 +1,5 @@
 #include "ContentComponent.h"
-#include "device/ChooserDialog.h"
+#include "ui/ChooserDialog.h"
 #include "device/DeviceSelectComponent.h"
 #include "model/Corvex.h"
 #include "resources/Artwork.h"

@@ -49,6 +49,7 @@ Corvex* instance = nullptr;
 bool creatingInstance = false;
 bool instanceDeleted = false;
 juce::File settingsFolderOverride;
+Corvex::Sender mappingSender;
 } // namespace
 
 juce::PropertiesFile::Options Corvex::Impl::settingsOptions()
@@ -139,6 +140,18 @@ int Corvex::getProductId() const { return impl->productId; }
 void Corvex::setProductId (int productId) { impl->productId = productId; }
 
 juce::String Corvex::getDeviceName() const { return impl->deviceName; }
+
+void Corvex::setSender (Sender sender) { mappingSender = std::move (sender); }
+
+juce::Result Corvex::sendMapping()
+{
+    if (mappingSender == nullptr)
+    {
+        jassertfalse; // the program installs the port code's sender at start-up
+        return juce::Result::fail ("No MIDI output available");
+    }
+    return mappingSender (getDeviceName(), getProductId(), getCurrentMap().getModeIndex(), DeviceImage::get());
+}
 void Corvex::setDeviceName (const juce::String& portName) { impl->deviceName = portName; }
 
 juce::ValueTree Corvex::getModes() const { return impl->modes; }

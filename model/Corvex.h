@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ModeMap.h"
+#include "DeviceImage.h"
+#include <functional>
 
 // The process-wide owner of the mapping: the eleven mode trees, the selected mode,
 // the chosen output port, the product id of the keyboard model and the settings file.
@@ -27,8 +29,14 @@ public:
     juce::Result loadMapping (const juce::File& file);
     juce::Result saveMapping (const juce::File& file);
 
-    // Sends the device image to the chosen port. Lives with the port code in the device library.
+    // Sends the device image to the chosen port through the installed sender.
     juce::Result sendMapping();
+
+    // How the image reaches a port. The port code sits above the model, so the program
+    // and the tools install it at start-up.
+    using Sender = std::function<juce::Result (const juce::String& portName, int productId, int modeIndex,
+                                               const DeviceImage& image)>;
+    static void setSender (Sender sender);
 
     // The "modes" tree, shared, not copied.
     juce::ValueTree getModes() const;

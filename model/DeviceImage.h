@@ -7,6 +7,10 @@
 // value, two range bytes and a trailing byte.
 using ControlRecord = std::array<juce::uint8, 6>;
 
+// The image as the controller receives it: the keyboard header, the pedal and wheel
+// records and the User Defined table, one byte per message.
+inline constexpr int numStreamBytes = 152;
+
 // One host mode's table of control records.
 using ModeTable = std::array<ControlRecord, 28>;
 

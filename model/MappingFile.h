@@ -6,17 +6,9 @@
 // Reading and writing ".veltro" mapping files, and copying a User Defined map into the image.
 namespace MappingFile
 {
-// A real mapping file is a few kilobytes and three elements deep; anything far beyond
-// that is refused before the parser sees it.
-inline constexpr juce::int64 maxFileBytes = 1024 * 1024;
-inline constexpr int maxElementDepth = 16;
-
 // Parses the file's "map" element; null when the file is missing, unreadable, too large,
 // too deep, carries a DTD, is not well-formed XML or its root is not "map".
 std::unique_ptr<juce::XmlElement> readMapElement (const juce::File& file);
-
-// True when the text is within the size and depth limits and declares no DTD.
-bool isSafeToParse (const juce::String& text);
 
 // Writes the text through a temporary file, so a failed write never leaves a partial file.
 bool writeTextReplacing (const juce::File& file, const juce::String& text);

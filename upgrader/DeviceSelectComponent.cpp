@@ -4,7 +4,7 @@
 #include "WaitMs.h"
 #include "WizardDialogs.h"
 
-#include "device/ChooserDialog.h"
+#include "ui/ChooserDialog.h"
 
 namespace zelvor
 {

@@ -1,5 +1,5 @@
 #include "FirmwarePackets.h"
-#include "device/MappingMessages.h"
+#include "ports/Wire.h"
 
 namespace zelvor::FirmwarePackets
 {
@@ -65,9 +65,9 @@ juce::uint8 eraseCodeFor (int productId)
 }
 
 // The same attention message and byte encoding as the mapping transfer.
-Bytes attentionMessage() { return MappingMessages::attention(); }
+Bytes attentionMessage() { return Wire::attention(); }
 
-Bytes encodeByte (juce::uint8 byte) { return MappingMessages::nibbleByte (byte); }
+Bytes encodeByte (juce::uint8 byte) { return Wire::nibbleByte (byte); }
 
 Reply decodeReply (const juce::uint8* bytes, int size)
 {

@@ -2,7 +2,7 @@
 #include "FirmwareServer.h"
 #include "UpgraderFlags.h"
 
-#include "device/ChooserDialog.h"
+#include "ui/ChooserDialog.h"
 
 namespace zelvor
 {

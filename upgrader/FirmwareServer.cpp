@@ -1,6 +1,6 @@
 #include "FirmwareServer.h"
 #include "ProductCatalogue.h"
-#include "model/MappingFile.h"
+#include "base/SafeXml.h"
 
 namespace zelvor
 {
@@ -140,9 +140,8 @@ juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares)
     const auto response = fetchHttps (address, 5000, true, maxCatalogueBytes);
     const auto text = response.body.toString();
     std::unique_ptr<juce::XmlElement> xml;
-    if (response.connected && response.status >= 200 && response.status <= 299 && response.complete
-        && MappingFile::isSafeToParse (text))
-        xml = juce::XmlDocument::parse (text);
+    if (response.connected && response.status >= 200 && response.status <= 299 && response.complete)
+        xml = SafeXml::parse (text);
     if (xml == nullptr)
         return juce::Result::fail ("Error connecting to server");
 

@@ -1,6 +1,6 @@
 #include "FirmwareUpgradeComponent.h"
 #include "FirmwarePackets.h"
-#include "device/MappingMessages.h"
+#include "ports/Wire.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
@@ -249,11 +249,11 @@ void FirmwareUpgradeComponent::sendResetToUpgradePorts()
     {
         if (auto output = ports.openOutput (identifier))
         {
-            output->sendMessageNow (MappingMessages::toMidi (FirmwarePackets::attentionMessage()));
+            output->sendMessageNow (Wire::toMidi (FirmwarePackets::attentionMessage()));
             waitMs (1);
             for (auto byte : FirmwarePackets::commandPacket (FirmwarePackets::resetCommand, 0x00))
             {
-                output->sendMessageNow (MappingMessages::toMidi (FirmwarePackets::encodeByte (byte)));
+                output->sendMessageNow (Wire::toMidi (FirmwarePackets::encodeByte (byte)));
                 waitMs (1);
             }
         }

@@ -1,6 +1,6 @@
 #include "MidiInputHandler.h"
 #include "FirmwarePackets.h"
-#include "device/MappingMessages.h"
+#include "ports/Wire.h"
 #include "UpgraderFlags.h"
 #include "WaitMs.h"
 
@@ -24,23 +24,9 @@ void Handler::openDevices (const juce::String& portName)
     closeDevices();
     auto& ports = MidiPortSystem::current();
 
-    for (const auto& device : ports.getInputDevices())
-    {
-        if (device.name.equalsIgnoreCase (portName))
-        {
-            midiInput = ports.openInput (device.identifier, this);
-            break;
-        }
-    }
-
-    for (const auto& device : ports.getOutputDevices())
-    {
-        if (device.name == portName)
-        {
-            midiOutput = ports.openOutput (device.identifier);
-            break;
-        }
-    }
+    // The input is matched ignoring case, the output exactly.
+    midiInput = ports.openInputNamed (portName, this, true);
+    midiOutput = ports.openOutputNamed (portName);
 
     if (midiInput != nullptr)
         midiInput->start();
@@ -98,7 +84,7 @@ void Handler::loadFirmware (const juce::File& file)
 
 void Handler::sendPaced (const std::vector<juce::uint8>& message)
 {
-    midiOutput->sendMessageNow (MappingMessages::toMidi (message));
+    midiOutput->sendMessageNow (Wire::toMidi (message));
 
     if (UpgraderFlags::windowsVersionIndex >= 7 && ++pacingCounter == 2)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FirmwareUpgradeComponent.h"
-#include "device/MidiPorts.h"
+#include "ports/MidiPorts.h"
 
 namespace zelvor
 {

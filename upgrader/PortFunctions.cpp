@@ -1,7 +1,7 @@
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
 #include "UpgraderFlags.h"
-#include "device/MidiPorts.h"
+#include "ports/MidiPorts.h"
 
 namespace zelvor
 {

@@ -4,7 +4,7 @@
 #include "FirmwareUpgradeComponent.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwarePackets.h"
-#include "device/MappingMessages.h"
+#include "ports/Wire.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "UpgraderFlags.h"
@@ -17,7 +17,7 @@ namespace
 {
 void send (MidiOutputPort& output, const FirmwarePackets::Bytes& bytes)
 {
-    output.sendMessageNow (MappingMessages::toMidi (bytes));
+    output.sendMessageNow (Wire::toMidi (bytes));
 }
 
 // One request, in the layout (or layouts) the product understands.
@@ -41,21 +41,12 @@ void FirmwareUpgradeComponent::onEnterClicked()
 {
     setCompletedStep (0);
     auto& ports = MidiPortSystem::current();
-    const auto outputs = ports.getOutputDevices();
     setBusy (true);
 
     const auto name = portNameFromDisplayName (unitPortName);
     waitMs (100);
 
-    std::unique_ptr<MidiOutputPort> output;
-    for (const auto& device : outputs)
-    {
-        if (device.name == name)
-        {
-            output = ports.openOutput (device.identifier);
-            break;
-        }
-    }
+    auto output = ports.openOutputNamed (name);
 
     bool entered = false;
     if (output != nullptr)

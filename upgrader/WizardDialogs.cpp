@@ -1,7 +1,7 @@
 #include "WizardDialogs.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwareSelectComponent.h"
-#include "device/ChooserDialog.h"
+#include "ui/ChooserDialog.h"
 
 namespace zelvor
 {

@@ -117,7 +117,7 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
 
 TEST_F (VeltroCliTest, helpAndPortsSucceed)
 {
-    for (const juce::StringArray args : { juce::StringArray { "--help" }, { "dump", "--help" }, { "send", "--help" },
+    for (const auto& args : std::initializer_list<juce::StringArray> { juce::StringArray { "--help" }, { "dump", "--help" }, { "send", "--help" },
                                           { "ports", "--help" }, { "ports" } })
     {
         const auto run = cli (args);

@@ -1,5 +1,6 @@
-#include "device/MappingStreamDecoder.h"
-#include "device/EmulatedTevrakUnit.h"
+#include "device/MappingMessages.h"
+#include "emulator/MappingStreamDecoder.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include <gtest/gtest.h>
 
 using namespace MappingMessages;

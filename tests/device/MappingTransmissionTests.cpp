@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "device/EmulatedTevrakUnit.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 
 using namespace MappingMessages;
@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
+        MappingTransmission::installInEngine();
         unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak X 3 MIDI");
         counting = std::make_unique<CountingPorts> (ports);
         scoped = std::make_unique<ScopedMidiPortSystem> (*counting);

@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "device/EmulatedTevrakUnit.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include "device/DeviceSelectComponent.h"
 
 using ContentComponentTest = EditorFixture;
@@ -230,8 +230,12 @@ TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDu
 
     ASSERT_EQ (dumped.size(), sent.size());
     for (int i = 0; i < sent.size(); ++i)
+    {
         if (i != 2 + 5 + 3 && i != 2 + 5 + 4) // sustain pedal bytes 3 and 4
+        {
             EXPECT_EQ (dumped[i], sent[i]) << i;
+        }
+    }
     EXPECT_EQ (sent[2 + 27 + 5 + 2], "9F 03 0C"); // control 2's value 60 in user record 1
 }
 

@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "editor/ContentComponent.h"
 #include "editor/FunctionLabels.h"
+#include "device/MappingTransmission.h"
 
 // The editor panel without a window, on a fresh engine, with its alerts recorded.
 class EditorFixture : public EngineFixture
@@ -11,6 +12,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
+        MappingTransmission::installInEngine();
         FunctionLabels::fillWritableTables();
         MappableButton::sharedButtonState = 1;
         panel = std::make_unique<ContentComponent>();

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "model/MappingFile.h"
+#include "base/SafeXml.h"
 
 namespace
 {
@@ -96,15 +97,15 @@ TEST (MappingFileLimits, depthAndDeclarationsAreBoundedButOrdinaryXmlPasses)
 {
     struct Case { juce::String text; bool safe; };
     const Case cases[] = {
-        { nested (MappingFile::maxElementDepth), true },
-        { nested (MappingFile::maxElementDepth + 1), false },
+        { nested (SafeXml::maxElementDepth), true },
+        { nested (SafeXml::maxElementDepth + 1), false },
         { "<map><!-- <a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a> --></map>", true },
         { "<map a=\"<b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b>\"/>", true },
         { "<map><![CDATA[<x><x><x><x><x><x><x><x><x><x><x><x><x><x><x><x><x><x>]]></map>", true },
         { juce::String::repeatedString ("<a/>", 1000), true },
         { "<?xml version=\"1.0\"?><!DOCTYPE map SYSTEM \"/etc/passwd\"><map/>", false },
-        { "<map>" + juce::String::repeatedString ("x", (int) MappingFile::maxFileBytes) + "</map>", false },
+        { "<map>" + juce::String::repeatedString ("x", (int) SafeXml::maxBytes) + "</map>", false },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (MappingFile::isSafeToParse (c.text), c.safe) << c.text.substring (0, 80);
+        EXPECT_EQ (SafeXml::isSafeToParse (c.text), c.safe) << c.text.substring (0, 80);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/EmulatedTevrakUnit.h"
+#include "emulator/EmulatedTevrakUnit.h"
 #include "upgrader/DeviceSelectComponent.h"
 #include "upgrader/FirmwareSelectComponent.h"
 #include "upgrader/FirmwareUpgradeComponent.h"

@@ -55,7 +55,7 @@ private:
 namespace
 {
 // F0 1D 03 hi lo 00 7F 7F F7, or the short form F0 1D 03 hi lo 55 7F F7, naming this unit's product.
-bool isEnterUpgradeRequest (const MappingMessages::Bytes& m, int productId)
+bool isEnterUpgradeRequest (const Wire::Bytes& m, int productId)
 {
     const bool longForm = m.size() == 9 && m[5] == 0x00 && m[6] == 0x7F && m[7] == 0x7F && m[8] == 0xF7;
     const bool shortForm = m.size() == 8 && m[5] == 0x55 && m[6] == 0x7F && m[7] == 0xF7;
@@ -156,7 +156,7 @@ void EmulatedTevrakUnit::setFaults (const Faults& f)
 void EmulatedTevrakUnit::messageReceived (const juce::MidiMessage& message)
 {
     const juce::ScopedLock sl (lock);
-    auto bytes = MappingMessages::fromMidi (message);
+    auto bytes = Wire::fromMidi (message);
     received.push_back ({ bytes, juce::Time::getMillisecondCounterHiRes() });
 
     if (mode == Mode::normal)
@@ -168,9 +168,9 @@ void EmulatedTevrakUnit::messageReceived (const juce::MidiMessage& message)
         unplugLocked();
 }
 
-void EmulatedTevrakUnit::normalModeMessage (const MappingMessages::Bytes& bytes)
+void EmulatedTevrakUnit::normalModeMessage (const Wire::Bytes& bytes)
 {
-    const auto attention = MappingMessages::attention();
+    const auto attention = Wire::attention();
 
     // Between transfers an attention may open the enter-upgrade request instead of a mapping.
     if (bytes == attention && mappingDecoder->isIdle() && ! attentionPending)
@@ -194,7 +194,7 @@ void EmulatedTevrakUnit::normalModeMessage (const MappingMessages::Bytes& bytes)
     mappingDecoder->feed (bytes);
 }
 
-void EmulatedTevrakUnit::upgradeModeMessage (const MappingMessages::Bytes& bytes)
+void EmulatedTevrakUnit::upgradeModeMessage (const Wire::Bytes& bytes)
 {
     FirmwareStreamDecoder::Packet packet;
     if (firmwareDecoder->feed (bytes, packet))
@@ -267,7 +267,7 @@ void EmulatedTevrakUnit::packetReceived (const FirmwareStreamDecoder::Packet& pa
 
 void EmulatedTevrakUnit::reply (juce::uint8 command, bool negative)
 {
-    const auto message = MappingMessages::toMidi ({ 0x9F, command, (juce::uint8) (negative ? 0x7F : 0x00) });
+    const auto message = Wire::toMidi ({ 0x9F, command, (juce::uint8) (negative ? 0x7F : 0x00) });
 
     if (faults.replyAtOnce)
     {

@@ -42,6 +42,14 @@ public:
     juce::StringArray getOutputNames();
     juce::StringArray getInputNames();
 
+    // Opens the first listed port of that name; null when none is listed or it cannot be
+    // opened. wasListed, when given, tells the two apart.
+    std::unique_ptr<MidiOutputPort> openOutputNamed (const juce::String& name, bool* wasListed = nullptr);
+    std::unique_ptr<MidiInputPort> openInputNamed (const juce::String& name, juce::MidiInputCallback* callback,
+                                                   bool ignoringCase = false);
+
+    bool isOutputListed (const juce::String& name);
+
     // The set the program talks to: the system's ports unless another has been installed.
     static MidiPortSystem& current();
     static void setCurrent (MidiPortSystem* system);

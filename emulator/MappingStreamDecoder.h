@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MappingMessages.h"
+#include "model/DeviceImage.h"
+#include "ports/Wire.h"
 
 // Decodes a mapping transfer the way the controller reads it, message by message,
 // and records every departure from the protocol.
@@ -11,12 +12,12 @@ public:
     {
         int productId = 0;
         int modeNumber = 0; // 1..11
-        std::array<juce::uint8, MappingMessages::numDataBytes> data {};
+        std::array<juce::uint8, numStreamBytes> data {};
     };
 
     MappingStreamDecoder() = default;
 
-    void feed (const MappingMessages::Bytes& message);
+    void feed (const Wire::Bytes& message);
 
     const std::vector<Transfer>& getTransfers() const { return transfers; }
     const juce::StringArray& getViolations() const { return violations; }

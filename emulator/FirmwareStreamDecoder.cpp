@@ -1,5 +1,5 @@
 #include "FirmwareStreamDecoder.h"
-#include "MappingMessages.h"
+#include "ports/Wire.h"
 
 namespace
 {
@@ -19,7 +19,7 @@ void FirmwareStreamDecoder::resetPacket()
 
 bool FirmwareStreamDecoder::feed (const Bytes& m, Packet& packet)
 {
-    if (m == MappingMessages::attention())
+    if (m == Wire::attention())
     {
         if (! buffer.empty())
             violation ("attention inside a packet after " + juce::String ((int) buffer.size()) + " bytes");

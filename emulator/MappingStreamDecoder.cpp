@@ -2,18 +2,22 @@
 
 namespace
 {
-bool isModeSelect (const MappingMessages::Bytes& m)
+bool isModeSelect (const Wire::Bytes& m)
 {
     return m.size() == 9 && m[0] == 0xF0 && m[1] == 0x1D && m[2] == 0x03 && m[3] < 0x80 && m[4] < 0x80
            && m[5] == 0x00 && m[6] >= 1 && m[6] <= 11 && m[7] == 0x7F && m[8] == 0xF7;
 }
 
-bool isNoteOn (const MappingMessages::Bytes& m) { return m.size() == 3 && (m[0] & 0xF0) == 0x90; }
+bool isNoteOn (const Wire::Bytes& m) { return m.size() == 3 && (m[0] & 0xF0) == 0x90; }
+
+// Read from the wire on its own, not taken from the sender, so that the two check each other.
+const Wire::Bytes endMessage { 0x9E, 0x7F, 0x7F };
 } // namespace
 
-void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
+void MappingStreamDecoder::feed (const Wire::Bytes& m)
 {
-    using namespace MappingMessages;
+    using Wire::attention;
+    using Wire::toHex;
     const auto describe = [&m, this] (const juce::String& text) {
         pendingClean = false;
         violations.add ("message " + juce::String (messageIndex) + " [" + toHex (m) + "]: " + text);
@@ -55,11 +59,11 @@ void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
         case State::receivingData:
             if (m == attention())
             {
-                if (dataCount != numDataBytes)
+                if (dataCount != numStreamBytes)
                     describe ("wrong count: " + juce::String (dataCount) + " data bytes");
                 state = State::waitingForEnd;
             }
-            else if (m == end())
+            else if (m == endMessage)
             {
                 describe ("end before the closing attention");
                 state = State::waitingForModeSelect;
@@ -72,7 +76,7 @@ void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
             {
                 if (m[1] > 15 || m[2] > 15)
                     describe ("nibble over 15");
-                else if (dataCount >= numDataBytes)
+                else if (dataCount >= numStreamBytes)
                     describe ("extra data byte");
                 else
                     pending.data[(size_t) dataCount] = (juce::uint8) ((m[1] << 4) | m[2]);
@@ -93,7 +97,7 @@ void MappingStreamDecoder::feed (const MappingMessages::Bytes& m)
 
         case State::waitingForEnd:
             state = State::waitingForModeSelect;
-            if (m == end())
+            if (m == endMessage)
             {
                 if (pendingClean)
                     transfers.push_back (pending);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VirtualMidiPorts.h"
+#include "ports/VirtualMidiPorts.h"
 #include "MappingStreamDecoder.h"
 #include "FirmwareStreamDecoder.h"
 
@@ -15,7 +15,7 @@ class EmulatedTevrakUnit final : private VirtualMidiPorts::Receiver
 public:
     struct Received
     {
-        MappingMessages::Bytes bytes;
+        Wire::Bytes bytes;
         double timeMs = 0; // high-resolution millisecond counter
     };
 
@@ -76,8 +76,8 @@ private:
     class ReplyThread;
 
     void messageReceived (const juce::MidiMessage& message) override;
-    void normalModeMessage (const MappingMessages::Bytes& bytes);
-    void upgradeModeMessage (const MappingMessages::Bytes& bytes);
+    void normalModeMessage (const Wire::Bytes& bytes);
+    void upgradeModeMessage (const Wire::Bytes& bytes);
     void packetReceived (const FirmwareStreamDecoder::Packet& packet);
     void reply (juce::uint8 command, bool negative);
     void switchPorts (Mode newMode);

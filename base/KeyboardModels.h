@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+
+// The Tevrak X line: one row per model, in the order every list shows them.
+struct KeyboardModel
+{
+    int number;          // as printed on the unit: Tevrak 3, 4, 5, 6, 8
+    int productId;       // the id the unit answers to on the wire
+    const char* name;    // display name
+    const char* picture; // embedded keyboard picture
+    int keys;
+    int lowestNote; // MIDI note of the lowest key
+};
+
+inline constexpr std::array<KeyboardModel, 5> keyboardModels { {
+    { 3, 147, "Tevrak 3", "kbd3.png", 37, 48 },
+    { 4, 148, "Tevrak 4", "kbd4.png", 49, 36 },
+    { 5, 149, "Tevrak 5", "kbd5.png", 61, 36 },
+    { 6, 150, "Tevrak 6", "kbd6.png", 76, 28 },
+    { 8, 151, "Tevrak 8", "kbd8.png", 88, 21 },
+} };
+
+inline constexpr int numKeyboardModels = (int) keyboardModels.size();
+
+// Tevrak 3: the model the program starts with.
+inline constexpr KeyboardModel defaultKeyboardModel = keyboardModels[0];
+
+// The model's position in the list, or -1.
+constexpr int keyboardModelIndexOfNumber (int number)
+{
+    for (int i = 0; i < numKeyboardModels; ++i)
+        if (keyboardModels[(size_t) i].number == number)
+            return i;
+    return -1;
+}
+
+constexpr int keyboardModelIndexOfProduct (int productId)
+{
+    for (int i = 0; i < numKeyboardModels; ++i)
+        if (keyboardModels[(size_t) i].productId == productId)
+            return i;
+    return -1;
+}
+
+constexpr bool isKeyboardModelProduct (int productId) { return keyboardModelIndexOfProduct (productId) >= 0; }

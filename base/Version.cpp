@@ -1,0 +1,3 @@
+#include "Version.h"
+
+const char* veltroVersion() { return VELTRO_VERSION; }

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a layer it must not use.
+
+Usage: check_layers.py SOURCE_DIR [LAYERS_FILE]
+"""
+import pathlib
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+
+
+def read_table(path):
+    table = {}
+    for line in path.read_text().splitlines():
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        layer, _, below = line.partition(":")
+        table[layer.strip()] = set(below.split())
+    return table
+
+
+def allowed_for(relative, table):
+    """The layers a file may include, or None when the file is not in a layer."""
+    parts = relative.parts
+    if parts[0] in table:
+        return {parts[0]} | table[parts[0]]
+    if parts[0] == "tests":
+        # The model's tests stand on the model alone; the others may drive any layer.
+        if len(parts) > 2 and parts[1] == "model":
+            return {"model"} | table["model"]
+        return set(table)
+    return None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1]).resolve()
+    table = read_table(pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "cmake" / "layers.txt")
+    layers = set(table)
+    faults = []
+    for path in sorted(root.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        relative = path.relative_to(root)
+        if relative.parts[0].startswith("build"):
+            continue
+        allowed = allowed_for(relative, table)
+        if allowed is None:
+            continue
+        for include in INCLUDE.findall(path.read_text(errors="replace")):
+            first = include.split("/", 1)[0]
+            if "/" not in include:
+                continue  # a header beside the file
+            if first in layers and first not in allowed:
+                faults.append(f"{relative}: includes {include}, but {relative.parts[0]} may not use {first}")
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"{len(faults)} include(s) across layers that the table does not allow")
+        return 1
+    print("every include stays within the allowed layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
