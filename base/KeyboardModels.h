@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // The Tevrak X line: one row per model, in the order every list shows them.
 struct KeyboardModel
@@ -30,7 +31,7 @@ inline constexpr KeyboardModel defaultKeyboardModel = keyboardModels[0];
 constexpr int keyboardModelIndexOfNumber (int number)
 {
     for (int i = 0; i < numKeyboardModels; ++i)
-        if (keyboardModels[(size_t) i].number == number)
+        if (keyboardModels[(std::size_t) i].number == number)
             return i;
     return -1;
 }
@@ -38,7 +39,7 @@ constexpr int keyboardModelIndexOfNumber (int number)
 constexpr int keyboardModelIndexOfProduct (int productId)
 {
     for (int i = 0; i < numKeyboardModels; ++i)
-        if (keyboardModels[(size_t) i].productId == productId)
+        if (keyboardModels[(std::size_t) i].productId == productId)
             return i;
     return -1;
 }

@@ -51,7 +51,7 @@ int main()
 
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
-    EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI", 147);
+    EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI", defaultKeyboardModel.productId);
     EmulatedTevrakUnit::Faults faults;
     faults.replyAtOnce = true;
     unit.setFaults (faults);
@@ -66,7 +66,7 @@ int main()
         image[i] = (char) (i * 31 + 7);
     imageFile.getFile().replaceWithData (image.getData(), image.getSize());
 
-    zelvor::FirmwareUpgradeComponent wizard (147, false);
+    zelvor::FirmwareUpgradeComponent wizard (defaultKeyboardModel.productId, false);
     auto& handler = wizard.getHandler();
     handler.openDevices (unit.getUpgradePortName());
     handler.loadFirmware (imageFile.getFile());

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/KeyboardModels.h"
 #include <juce_core/juce_core.h>
 #include <iosfwd>
 
 // The wizard's Connect, Enter, Activate, Load and Upgrade steps without dialogs.
 struct UpgradeRequest
 {
-    int productId = 147;
+    int productId = defaultKeyboardModel.productId;
     juce::String portName;   // empty: the one unit that is connected
     juce::File firmwareFile; // used unless fromServer
     bool fromServer = false;

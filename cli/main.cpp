@@ -1,6 +1,7 @@
 // veltro-cli: the mapping engine and the port code of Tevrak X Veltro, without a window.
 
 #include "model/Corvex.h"
+#include "base/KeyboardModels.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include "FirmwareDump.h"
@@ -73,7 +74,7 @@ Lists the MIDI output ports, then the MIDI input ports, one name per line.
 
 struct Options
 {
-    int productId = 147;
+    int productId = defaultKeyboardModel.productId;
     int modeIndex = cubaseMode;
     juce::String portName;
     juce::File file;
@@ -83,12 +84,13 @@ struct Options
     juce::String serverUrl;
 };
 
-// Model number to product id: the product id is 146 + the model's position in the list.
+// Model number to product id; -1 for anything but a model number.
 int productIdForModel (const juce::String& text)
 {
-    const juce::StringArray models { "3", "4", "5", "6", "8" };
-    const int position = models.indexOf (text);
-    return position < 0 ? -1 : 147 + position;
+    if (text.length() != 1 || ! text.containsOnly ("0123456789"))
+        return -1;
+    const int position = keyboardModelIndexOfNumber (text.getIntValue());
+    return position < 0 ? -1 : keyboardModels[(size_t) position].productId;
 }
 
 int modeFromArgument (const juce::String& text)

@@ -2,6 +2,7 @@
 #include "ui/ChooserDialog.h"
 #include "device/DeviceSelectComponent.h"
 #include "model/Corvex.h"
+#include "base/KeyboardModels.h"
 #include "resources/Artwork.h"
 #include "upgrader/FirmwareUpgradeComponent.h"
 
@@ -21,7 +22,7 @@ ContentComponent::ContentComponent()
 {
     logoImage = Artwork::logo();
     bannerImage = Artwork::banner();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < numKeyboardModels; ++i)
         keyboardImages[(size_t) i] = Artwork::keyboardImage (i);
 
     setLabel (modeLabel, "Control Mode");
@@ -43,8 +44,8 @@ ContentComponent::ContentComponent()
                                                               &valueBox, &optionBox })
         box->addListener (this);
 
-    const juce::StringArray models { "Tevrak 3", "Tevrak 4", "Tevrak 5", "Tevrak 6", "Tevrak 8" };
-    modelBox.addItemList (models, 1);
+    for (int i = 0; i < numKeyboardModels; ++i)
+        modelBox.addItem (keyboardModels[(size_t) i].name, i + 1);
     modelBox.setSelectedItemIndex (0, juce::dontSendNotification);
 
     for (auto* child : getChildren())
@@ -210,7 +211,7 @@ void ContentComponent::selectControl (MappableButton& button)
     if (button.isShowing())
         button.grabKeyboardFocus();
 
-    if (button.controlNumber == 24 || button.controlNumber == 25)
+    if (isSharedTransport (button.controlNumber))
         if (auto* engine = Corvex::getInstance())
             button.flipSharedButton (engine->getCurrentMap());
 
@@ -226,9 +227,9 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
     if (box == &modelBox)
     {
         const int n = modelBox.getSelectedId();
-        if (n < 1 || n > 5)
+        if (n < 1 || n > numKeyboardModels)
             return;
-        engine->setProductId (n + 146);
+        engine->setProductId (keyboardModels[(size_t) n - 1].productId);
         surface.getKeyboardPicture().setImage (keyboardImages[(size_t) n - 1], juce::RectanglePlacement::stretchToFit);
         return;
     }

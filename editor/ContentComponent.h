@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MixerSection.h"
+#include "base/KeyboardModels.h"
 
 // The editor: model box, the surface picture, the five property boxes of the selected
 // control and the command buttons. It holds no mapping data of its own; it reads the
@@ -59,7 +60,7 @@ private:
     juce::Rectangle<int> bannerArea() const;
 
     juce::Image logoImage, bannerImage;
-    std::array<juce::Image, 5> keyboardImages;
+    std::array<juce::Image, numKeyboardModels> keyboardImages;
 
     juce::Label modeLabel, valueLabel, typeLabel, channelLabel, optionLabel;
     CtModeComboBox modeBox;

@@ -15,7 +15,7 @@ void MappableButton::setControl (const juce::ValueTree& control)
     typeValue.referTo (tree.getPropertyAsValue (MapIds::type, nullptr));
     channelValue.referTo (tree.getPropertyAsValue (MapIds::chan, nullptr));
 
-    if (controlNumber == 31)
+    if (isKeyboard (controlNumber))
     {
         octaveValue.referTo (tree.getPropertyAsValue (MapIds::octave, nullptr));
         transpositionValue.referTo (tree.getPropertyAsValue (MapIds::transposition, nullptr));
@@ -24,9 +24,9 @@ void MappableButton::setControl (const juce::ValueTree& control)
     }
 
     valueValue.referTo (tree.getPropertyAsValue (MapIds::value, nullptr));
-    if (controlNumber == 32)
+    if (controlNumber == ControlId::sustainPedal)
         sustainValue.referTo (tree.getPropertyAsValue (MapIds::sustain, nullptr));
-    if (controlNumber == 18 || controlNumber == 20)
+    if (hasClockwise (controlNumber))
         clockwiseValue.referTo (tree.getPropertyAsValue (MapIds::clockwise, nullptr));
 }
 
@@ -36,7 +36,7 @@ ControlRecord* MappableButton::recordToWrite()
 {
     auto& image = DeviceImage::get();
     const auto record = (size_t) recordIndexOf (controlNumber);
-    if (isPedalOrWheel())
+    if (isPedalOrWheel (controlNumber))
         return &image.pedalRecords[record];
 
     // Buttons, the jog wheel and the fader reach the controller only through User Defined.
@@ -49,7 +49,7 @@ ControlRecord* MappableButton::recordToWrite()
 void MappableButton::setChannel (int channel)
 {
     const auto nibble = (juce::uint8) ((channel - 1) & 0x0F);
-    if (controlNumber == 31)
+    if (isKeyboard (controlNumber))
     {
         auto& header = DeviceImage::get().keyboardHeader;
         header[0] = (juce::uint8) ((header[0] & 0xF0) | nibble);
@@ -119,7 +119,7 @@ void MappableButton::flipSharedButton (const ModeMap& map)
 {
     sharedButtonState = sharedButtonState == 0 ? 1 : 0;
     setButtonText (sharedButtonState == 0 ? "1" : "2");
-    setControl (map.getControlById (sharedButtonState == 0 ? 25 : 24));
+    setControl (map.getControlById (sharedButtonState == 0 ? ControlId::sharedTransportOff : ControlId::sharedTransportOn));
 }
 
 int MapComboBox::selectedValue() const

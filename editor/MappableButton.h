@@ -36,7 +36,6 @@ public:
     int kind = -1;
 
 private:
-    bool isPedalOrWheel() const { return controlNumber >= 32 && controlNumber <= 35; }
     ControlRecord* recordToWrite();
 
     juce::Value typeValue { juce::var (0) }, channelValue, valueValue { juce::var (0) }, clockwiseValue,

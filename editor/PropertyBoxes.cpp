@@ -7,9 +7,6 @@
 
 namespace
 {
-bool isKeyboard (int id) { return id == 31; }
-bool isPedal (int id) { return id >= 32 && id <= 35; }
-
 // "-4" ... "+8": octave shift or transposition for list index 0..12.
 juce::String shiftText (int index)
 {
@@ -19,9 +16,8 @@ juce::String shiftText (int index)
 
 int typePosition (int typeCode)
 {
-    const int codes[] = { noteType, ccType, programType, pitchType };
-    for (int i = 0; i < 4; ++i)
-        if (codes[i] == typeCode)
+    for (int i = 0; i < numMessageTypes; ++i)
+        if (messageTypeOrder[i] == typeCode)
             return i;
     return -1;
 }
@@ -35,25 +31,25 @@ void ContentComponent::showEditorFor (MappableButton& button)
 
     typeLabel.setText (isKeyboard (id) ? "Velocity Curve" : "Msg Type", juce::dontSendNotification);
     valueLabel.setText (isKeyboard (id) ? "Octave" : "Message", juce::dontSendNotification);
-    optionLabel.setText (isKeyboard (id) ? "Trans" : isPedal (id) ? "Sustain" : "Clockwise", juce::dontSendNotification);
+    optionLabel.setText (isKeyboard (id) ? "Trans" : isPedalOrWheel (id) ? "Sustain" : "Clockwise", juce::dontSendNotification);
 
     bool type = false, channel = false, value = false, option = false;
     if (isKeyboard (id))
     {
         type = channel = value = option = true;
     }
-    else if (isPedal (id))
+    else if (isPedalOrWheel (id))
     {
         type = channel = true;
-        value = id != 34;
-        option = id == 32;
+        value = id != ControlId::pitchWheel;
+        option = id == ControlId::sustainPedal;
     }
     else if (mode == userDefinedMode)
     {
-        type = id != 19 && id != 20;
-        channel = id != 21;
+        type = id != ControlId::progButton && id != ControlId::jogButton;
+        channel = id != ControlId::fader;
         value = true;
-        option = id == 18 || id == 20;
+        option = hasClockwise (id);
     }
     typeBox.setEnabled (type);
     channelBox.setEnabled (channel);
@@ -76,7 +72,7 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
     const auto& header = image.keyboardHeader;
     const auto record = (size_t) recordIndexOf (id);
     // Only the pedals and wheels have a record in the pedal table.
-    const ControlRecord pedalRecord = isPedal (id) ? image.pedalRecords[record] : ControlRecord {};
+    const ControlRecord pedalRecord = isPedalOrWheel (id) ? image.pedalRecords[record] : ControlRecord {};
     const auto& modeRecord = image.modeTable (mode)[record];
     const int typeCode = isKeyboard (id) ? noteType : button.getTypeCode();
     int selected = -1;
@@ -96,10 +92,10 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
         }
         else
         {
-            const char* names[] = { "Note", "CC", "Program", "Pitch Bend" };
-            for (int i = 0; i < 4; ++i)
+            const char* names[numMessageTypes] = { "Note", "CC", "Program", "Pitch Bend" };
+            for (int i = 0; i < numMessageTypes; ++i)
                 box.addItem (juce::String (i + 1) + ") " + names[i], i + 1);
-            selected = (! isPedal (id) && mode == proToolsMode) ? -1 : typePosition (typeCode);
+            selected = (! isPedalOrWheel (id) && mode == proToolsMode) ? -1 : typePosition (typeCode);
         }
     }
     else if (&box == &channelBox)
@@ -108,7 +104,7 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
             box.addItem (juce::String (ch), ch);
         if (isKeyboard (id))
             selected = header[0] & 0x0F;
-        else if (isPedal (id))
+        else if (isPedalOrWheel (id))
             selected = pedalRecord[1] & 0x0F;
         else
             selected = mode == proToolsMode ? -1 : modeRecord[1] & 0x0F;
@@ -120,7 +116,7 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
             addShiftItems();
             selected = header[1] - 4;
         }
-        else if (isPedal (id))
+        else if (isPedalOrWheel (id))
         {
             const auto* names = FunctionLabels::valueNameTable (typeCode);
             for (int n = 0; n < 128; ++n)
@@ -148,17 +144,17 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
             addShiftItems();
             selected = header[2] - 4;
         }
-        else if (isPedal (id))
+        else if (isPedalOrWheel (id))
         {
             box.addItem ("by treading", 1);
             box.addItem ("by loosening", 2);
-            selected = id == 32 ? button.getSustain() : -1;
+            selected = id == ControlId::sustainPedal ? button.getSustain() : -1;
         }
         else if (mode == userDefinedMode)
         {
             box.addItem ("1) Yes", 1);
             box.addItem ("2) No", 2);
-            selected = (id == 18 || id == 20) ? button.getClockwise() : -1;
+            selected = hasClockwise (id) ? button.getClockwise() : -1;
         }
     }
 
@@ -180,8 +176,7 @@ void ContentComponent::propertyBoxChanged (MapComboBox& box, MappableButton& but
         }
         else
         {
-            const int codes[] = { noteType, ccType, programType, pitchType };
-            button.setType (codes[juce::jlimit (1, 4, item) - 1]);
+            button.setType (typeCodeFromIndex (juce::jlimit (1, numMessageTypes, item) - 1));
             fillBox (valueBox, button);
         }
     }
@@ -200,9 +195,9 @@ void ContentComponent::propertyBoxChanged (MapComboBox& box, MappableButton& but
     {
         if (isKeyboard (id))
             button.setTransposition (item - 1);
-        else if (id == 32)
+        else if (id == ControlId::sustainPedal)
             button.setSustain (item - 1);
-        else if (id == 18 || id == 20)
+        else if (hasClockwise (id))
             button.setClockwise (item - 1);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ports/VirtualMidiPorts.h"
+#include "base/KeyboardModels.h"
 #include "MappingStreamDecoder.h"
 #include "FirmwareStreamDecoder.h"
 
@@ -42,7 +43,7 @@ public:
         int corruptPacketAt = -1;      // that data packet arrives with a wrong checksum, once
     };
 
-    EmulatedTevrakUnit (VirtualMidiPorts& ports, const juce::String& portName, int productId = 147,
+    EmulatedTevrakUnit (VirtualMidiPorts& ports, const juce::String& portName, int productId = defaultKeyboardModel.productId,
                         const juce::String& upgradePortName = "Zelvor firmware upgrade");
     ~EmulatedTevrakUnit() override;
 

@@ -1,5 +1,6 @@
 #include "Corvex.h"
 #include "MappingFile.h"
+#include "base/KeyboardModels.h"
 
 struct Corvex::Impl
 {
@@ -36,7 +37,7 @@ struct Corvex::Impl
 
     juce::ApplicationProperties properties;
     juce::String deviceName;
-    int productId = 147;
+    int productId = defaultKeyboardModel.productId;
     juce::ValueTree modes { MapIds::modes };
     juce::ValueTree current;
     int currentModeIndex = cubaseMode;

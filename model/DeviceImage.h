@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "MappingSchema.h"
 #include <array>
 
 // Six bytes as the controller stores one control: flags and type, status byte,
@@ -27,8 +27,8 @@ public:
     // Pro Tools shares the Nuendo table, so eleven modes refer to ten tables.
     ModeTable& modeTable (int modeIndex);
     const ModeTable& modeTable (int modeIndex) const;
-    ModeTable& userDefinedTable() { return modeTable (6); }
-    const ModeTable& userDefinedTable() const { return modeTable (6); }
+    ModeTable& userDefinedTable() { return modeTable (userDefinedMode); }
+    const ModeTable& userDefinedTable() const { return modeTable (userDefinedMode); }
 
     // The state the program starts in, before any mode has been reset.
     void restoreStartupState();

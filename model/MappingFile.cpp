@@ -98,7 +98,7 @@ void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
     for (int controlId = 1; controlId <= numControls; ++controlId)
     {
         // These controls have no record of their own and would overwrite control 1's.
-        if (controlId == 22 || (controlId >= 26 && controlId <= 30))
+        if (sharesFirstRecord (controlId))
             continue;
 
         const auto control = map.getControlById (controlId);
@@ -107,7 +107,7 @@ void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
         const auto channel = readIntOr (control, MapIds::chan, 1);
         const auto value = readIntOr (control, MapIds::value, 0);
 
-        if (controlId == 31)
+        if (isKeyboard (controlId))
         {
             auto& header = image.keyboardHeader;
             if (const auto curve = readIntOr (control, MapIds::curve, 0); inRange (curve, 0, 6))
@@ -119,7 +119,7 @@ void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
             if (const auto shift = readIntOr (control, MapIds::transposition, 0); inRange (shift, 4, 16))
                 header[2] = (juce::uint8) *shift;
         }
-        else if (controlId >= 32)
+        else if (isPedalOrWheel (controlId))
         {
             writeRecord (image.pedalRecords[(size_t) record], typeCode, channel, value);
         }

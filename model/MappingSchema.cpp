@@ -34,16 +34,16 @@ int dawModeFromName (const juce::String& hostName)
 
 ControlKind kindOfControl (int controlId)
 {
-    if (controlId == 31)
+    if (isKeyboard (controlId))
         return piano;
-    if (controlId >= 32 && controlId <= 35)
+    if (isPedalOrWheel (controlId))
         return pedalAndWheel;
-    if (controlId == 18)
+    if (controlId == ControlId::jogWheel)
         return jogWheel;
-    if (controlId == 21)
+    if (controlId == ControlId::fader)
         return fader;
-    if ((controlId >= 1 && controlId <= 17) || controlId == 19 || controlId == 20 || controlId == 24
-        || controlId == 25)
+    if ((controlId >= 1 && controlId <= 17) || controlId == ControlId::progButton || controlId == ControlId::jogButton
+        || isSharedTransport (controlId))
         return button;
     return noKind;
 }
@@ -75,8 +75,8 @@ int recordIndexOf (int controlId)
         return controlId - 1;
     if (controlId >= 23 && controlId <= 25)
         return controlId - 1;
-    if (controlId >= 32 && controlId <= 35)
-        return controlId - 32;
+    if (isPedalOrWheel (controlId))
+        return controlId - ControlId::sustainPedal;
     return 0;
 }
 
@@ -94,12 +94,13 @@ juce::String typeName (int typeCode)
 
 int typeIndexFromName (const juce::String& name)
 {
-    const juce::StringArray names { "note", "cc", "program", "pitch" };
-    return juce::jmax (0, names.indexOf (name));
+    for (int i = 0; i < numMessageTypes; ++i)
+        if (name == typeName (messageTypeOrder[i]))
+            return i;
+    return 0;
 }
 
 int typeCodeFromIndex (int index)
 {
-    static constexpr int codes[] = { noteType, ccType, programType, pitchType };
-    return juce::isPositiveAndBelow (index, 4) ? codes[index] : noteType;
+    return juce::isPositiveAndBelow (index, numMessageTypes) ? messageTypeOrder[index] : noteType;
 }

@@ -52,6 +52,44 @@ enum ControlKind
     fader = 4
 };
 
+// The controls the program names by what they are; the rest are buttons 1..17, 19, 20,
+// 24 and 25, and the unused 22, 23 and 26..30.
+namespace ControlId
+{
+inline constexpr int jogWheel = 18;
+inline constexpr int progButton = 19;
+inline constexpr int jogButton = 20;
+inline constexpr int fader = 21;
+inline constexpr int sharedTransportOn = 24;  // the shared transport button in state 1
+inline constexpr int sharedTransportOff = 25; // ... in state 0
+inline constexpr int keyboard = 31;
+inline constexpr int sustainPedal = 32;
+inline constexpr int expressionPedal = 33;
+inline constexpr int pitchWheel = 34;
+inline constexpr int modulationWheel = 35;
+} // namespace ControlId
+
+constexpr bool isKeyboard (int controlId) { return controlId == ControlId::keyboard; }
+
+constexpr bool isPedalOrWheel (int controlId)
+{
+    return controlId >= ControlId::sustainPedal && controlId <= ControlId::modulationWheel;
+}
+
+// The two controls with a turning direction ("clockwise").
+constexpr bool hasClockwise (int controlId)
+{
+    return controlId == ControlId::jogWheel || controlId == ControlId::jogButton;
+}
+
+constexpr bool isSharedTransport (int controlId)
+{
+    return controlId == ControlId::sharedTransportOn || controlId == ControlId::sharedTransportOff;
+}
+
+// Controls without a record of their own: they read control 1's.
+constexpr bool sharesFirstRecord (int controlId) { return controlId == 22 || (controlId >= 26 && controlId <= 30); }
+
 ControlKind kindOfControl (int controlId);
 juce::String kindName (int kind);
 ControlKind kindFromName (const juce::String& name);
@@ -68,3 +106,7 @@ enum MessageType
 juce::String typeName (int typeCode);
 int typeIndexFromName (const juce::String& name);
 int typeCodeFromIndex (int index);
+
+// The editor's type list, in order: note, cc, program, pitch.
+inline constexpr MessageType messageTypeOrder[] = { noteType, ccType, programType, pitchType };
+inline constexpr int numMessageTypes = 4;

@@ -43,9 +43,9 @@ namespace
 {
 int defaultTypeCode (int controlId, int mode, const DeviceImage& image, const ModeTable& table, int record)
 {
-    if (controlId == 31)
+    if (isKeyboard (controlId))
         return noteType;
-    if (controlId >= 32 && controlId <= 35)
+    if (isPedalOrWheel (controlId))
         return image.pedalRecords[(size_t) record][0] & 0x0F;
     if (mode == proToolsMode)
         return ccType;
@@ -107,9 +107,9 @@ void ModeMap::resetToDefaults()
         control.setProperty (MapIds::chan, defaultChannel (kind, mode, image, table, record), nullptr);
         control.setProperty (MapIds::value, defaultValue (kind, mode, table, record), nullptr);
 
-        if (controlId == 32)
+        if (controlId == ControlId::sustainPedal)
             control.setProperty (MapIds::sustain, (int) FactoryDefaults::pedalRecords[0][3], nullptr);
-        else if (controlId == 18 || controlId == 20)
+        else if (hasClockwise (controlId))
             control.setProperty (MapIds::clockwise, table[(size_t) record][4] == 0 ? 1 : 0, nullptr);
     }
 }

@@ -1,19 +1,32 @@
 #include "Artwork.h"
 #include "BinaryData.h"
+#include "base/KeyboardModels.h"
 
 namespace Artwork
 {
+namespace
+{
+juce::Image picture (const char* fileName)
+{
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        if (juce::String (BinaryData::originalFilenames[i]) == fileName)
+        {
+            int size = 0;
+            const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+            return juce::ImageCache::getFromMemory (data, size);
+        }
+    }
+    jassertfalse;
+    return {};
+}
+} // namespace
+
 juce::Image keyboardImage (int modelIndex)
 {
-    static const std::pair<const char*, int> pictures[] = {
-        { BinaryData::kbd3_png, BinaryData::kbd3_pngSize }, { BinaryData::kbd4_png, BinaryData::kbd4_pngSize },
-        { BinaryData::kbd5_png, BinaryData::kbd5_pngSize }, { BinaryData::kbd6_png, BinaryData::kbd6_pngSize },
-        { BinaryData::kbd8_png, BinaryData::kbd8_pngSize },
-    };
-    const auto& picture = pictures[juce::jlimit (0, 4, modelIndex)];
-    return juce::ImageCache::getFromMemory (picture.first, picture.second);
+    return picture (keyboardModels[(size_t) juce::jlimit (0, numKeyboardModels - 1, modelIndex)].picture);
 }
 
-juce::Image banner() { return juce::ImageCache::getFromMemory (BinaryData::prod_png, BinaryData::prod_pngSize); }
-juce::Image logo() { return juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize); }
+juce::Image banner() { return picture ("prod.png"); }
+juce::Image logo() { return picture ("logo.png"); }
 } // namespace Artwork

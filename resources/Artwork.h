@@ -6,7 +6,7 @@
 // (220 x 32) and the maker's logo (175 x 51).
 namespace Artwork
 {
-// modelIndex 0..4: Tevrak 3, 4, 5, 6, 8.
+// modelIndex: position in the keyboard-model table.
 juce::Image keyboardImage (int modelIndex);
 juce::Image banner();
 juce::Image logo();

@@ -2,24 +2,12 @@
 // logo, and the desktop icon. Usage: veltro-artwork FOLDER (writes kbd3.png ... kbd8.png,
 // prod.png, logo.png and icon.png).
 
+#include "base/KeyboardModels.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <iostream>
 
 namespace
 {
-struct Model
-{
-    const char* file;
-    const char* name;
-    int keys;
-    int lowestNote; // MIDI note of the lowest key, to place the black keys
-};
-
-const Model models[] = {
-    { "kbd3.png", "TEVRAK 3X", 37, 48 }, { "kbd4.png", "TEVRAK 4X", 49, 36 }, { "kbd5.png", "TEVRAK 5X", 61, 36 },
-    { "kbd6.png", "TEVRAK 6X", 76, 28 }, { "kbd8.png", "TEVRAK 8X", 88, 21 },
-};
-
 bool isBlack (int note)
 {
     const int n = note % 12;
@@ -34,7 +22,7 @@ bool save (const juce::Image& image, const juce::File& file)
     return out.openedOk() && png.writeImageToStream (image, out);
 }
 
-juce::Image drawKeyboard (const Model& model)
+juce::Image drawKeyboard (const KeyboardModel& model)
 {
     juce::Image image (juce::Image::ARGB, 675, 174, true);
     juce::Graphics g (image);
@@ -46,7 +34,7 @@ juce::Image drawKeyboard (const Model& model)
     g.fillRect (6, 6, 663, 40);
     g.setColour (juce::Colour (0xff9fd8ff));
     g.setFont (juce::Font (18.0f, juce::Font::bold));
-    g.drawText (model.name, 14, 10, 200, 32, juce::Justification::centredLeft);
+    g.drawText (juce::String (model.name).toUpperCase() + "X", 14, 10, 200, 32, juce::Justification::centredLeft);
     g.setColour (juce::Colour (0xff10351f));
     g.fillRoundedRectangle (520.0f, 12.0f, 136.0f, 28.0f, 3.0f);
     g.setColour (juce::Colour (0xff58e08a));
@@ -152,8 +140,8 @@ int main (int argc, char* argv[])
     folder.createDirectory();
 
     bool ok = true;
-    for (const auto& model : models)
-        ok = save (drawKeyboard (model), folder.getChildFile (model.file)) && ok;
+    for (const auto& model : keyboardModels)
+        ok = save (drawKeyboard (model), folder.getChildFile (model.picture)) && ok;
     ok = save (drawBanner(), folder.getChildFile ("prod.png")) && ok;
     ok = save (drawLogo(), folder.getChildFile ("logo.png")) && ok;
     ok = save (drawIcon(), folder.getChildFile ("icon.png")) && ok;

@@ -1,47 +1,28 @@
 #include "ProductCatalogue.h"
+#include "base/KeyboardModels.h"
 
 namespace zelvor
 {
 namespace
 {
-struct PortPattern
-{
-    const char* pattern;
-    int productId;
-};
-
-// Order matters: the first pattern that matches names the product. Only the Tevrak X
-// line is listed; any other product's port is unknown.
-constexpr PortPattern portPatterns[] = {
-    { "*tevrak?3x*", 147 }, { "*tevrak?4x*", 148 }, { "*tevrak?5x*", 149 },
-    { "*tevrak?6x*", 150 }, { "*tevrak?8x*", 151 },
-};
-
-struct ProductRow
-{
-    int productId;
-    const char* name;
-};
-
-constexpr ProductRow products[] = {
-    { 147, "Tevrak 3" }, { 148, "Tevrak 4" }, { 149, "Tevrak 5" }, { 150, "Tevrak 6" }, { 151, "Tevrak 8" },
-};
+// A model's ports read "... Tevrak 3X ...", with any one character after "tevrak".
+juce::String portPattern (const KeyboardModel& model) { return "*tevrak?" + juce::String (model.number) + "x*"; }
 } // namespace
 
 juce::String getProductName (int productId)
 {
-    for (const auto& row : products)
-        if (row.productId == productId)
-            return row.name;
-    return "Unknown";
+    const int index = keyboardModelIndexOfProduct (productId);
+    return index >= 0 ? keyboardModels[(size_t) index].name : "Unknown";
 }
 
 int identifyProduct (const juce::String& portName)
 {
+    // Order matters: the first model whose pattern matches names the product. Only the
+    // Tevrak X line is known; any other product's port is unknown.
     const auto name = portName.toLowerCase().trim();
-    for (const auto& entry : portPatterns)
-        if (name.matchesWildcard (entry.pattern, true))
-            return entry.productId;
+    for (const auto& model : keyboardModels)
+        if (name.matchesWildcard (portPattern (model), true))
+            return model.productId;
     return unknownProductId;
 }
 
@@ -50,7 +31,7 @@ bool isKnownProduct (int productId) { return productId != unknownProductId; }
 bool firmwareFileMatchesProduct (const juce::String& fileName, int productId)
 {
     // A file of any model of the line fits every model of the line.
-    if (productId >= 147 && productId <= 151)
+    if (isKeyboardModelProduct (productId))
         return fileName.matchesWildcard ("*tevrak_*x_*", true);
 
     // Products without file-name patterns accept any file.
