@@ -2,6 +2,7 @@
 
 #include "model/Corvex.h"
 #include "base/KeyboardModels.h"
+#include "base/Version.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include "FirmwareDump.h"
@@ -13,21 +14,6 @@
 
 namespace
 {
-const char* const mainUsage = R"(usage: veltro-cli COMMAND [OPTIONS]
-
-Commands:
-  dump    print the exact MIDI messages that sending the mapping puts on the port
-  send    send the mapping to a MIDI output port
-  ports   list MIDI output and input ports
-  firmware-dump
-          print the exact MIDI messages a firmware upgrade writes to a unit
-  upgrade write new firmware into the connected unit
-  catalogue
-          list the firmware versions the server offers for a model
-
-Run "veltro-cli COMMAND --help" for the options of a command.
-)";
-
 const char* const dumpUsage = R"(usage: veltro-cli dump [--model 3|4|5|6|8] [--mode NAME|INDEX] [FILE.veltro]
 
 Starts from the factory mapping (Tevrak 3, mode Cubase), applies the model and the
@@ -181,7 +167,7 @@ juce::Result prepareEngine (const Options& options)
     return juce::Result::ok();
 }
 
-int usageError (const char* usage, const juce::String& error)
+int usageError (const juce::String& usage, const juce::String& error)
 {
     if (error.isNotEmpty())
         std::cerr << "veltro-cli: " << error << "\n";
@@ -216,12 +202,8 @@ juce::Result prepareAndSend (const Options& options, const juce::String& portNam
     return engine->sendMapping();
 }
 
-int runDump (const juce::StringArray& args)
+int runDump (const Options& options)
 {
-    Options options;
-    if (auto exitCode = parseCommand (args, allowModel | allowMode | allowFile, dumpUsage, options))
-        return *exitCode;
-
     // The real send path, into an emulated unit, so what is printed is what went out.
     VirtualMidiPorts ports;
     EmulatedTevrakUnit unit (ports, "Tevrak X dump");
@@ -235,11 +217,8 @@ int runDump (const juce::StringArray& args)
     return 0;
 }
 
-int runSend (const juce::StringArray& args)
+int runSend (const Options& options)
 {
-    Options options;
-    if (auto exitCode = parseCommand (args, allowModel | allowMode | allowPort | allowFile, sendUsage, options))
-        return *exitCode;
     if (options.portName.isEmpty())
         return usageError (sendUsage, "send needs --port NAME");
 
@@ -250,11 +229,8 @@ int runSend (const juce::StringArray& args)
     return 0;
 }
 
-int runFirmwareDump (const juce::StringArray& args)
+int runFirmwareDump (const Options& options)
 {
-    Options options;
-    if (auto exitCode = parseCommand (args, allowModel | allowFile, firmwareDumpUsage, options))
-        return *exitCode;
     if (options.file == juce::File())
         return usageError (firmwareDumpUsage, "firmware-dump needs a firmware file");
 
@@ -267,11 +243,8 @@ int runFirmwareDump (const juce::StringArray& args)
     return 0;
 }
 
-int runUpgradeCommand (const juce::StringArray& args)
+int runUpgradeCommand (const Options& options)
 {
-    Options options;
-    if (auto exitCode = parseCommand (args, allowModel | allowPort | allowUpgrade | allowServerUrl, upgradeUsage, options))
-        return *exitCode;
     if (options.fromServer == (options.file != juce::File()))
         return usageError (upgradeUsage, "name a firmware file with --file, or take it from the server with --server");
 
@@ -285,21 +258,13 @@ int runUpgradeCommand (const juce::StringArray& args)
     return runUpgrade (request, std::cout, std::cerr, std::cin);
 }
 
-int runCatalogueCommand (const juce::StringArray& args)
+int runCatalogueCommand (const Options& options)
 {
-    Options options;
-    if (auto exitCode = parseCommand (args, allowModel | allowServerUrl, catalogueUsage, options))
-        return *exitCode;
     return runCatalogue (options.productId, std::cout, std::cerr);
 }
 
-int runPorts (const juce::StringArray& args)
+int runPorts (const Options&)
 {
-    if (args.contains ("--help") || args.contains ("-h"))
-        return (std::cout << portsUsage), 0;
-    if (! args.isEmpty())
-        return usageError (portsUsage, "unexpected argument: " + args[0]);
-
     auto& ports = MidiPortSystem::current();
     std::cout << "Outputs:\n";
     for (const auto& name : ports.getOutputNames())
@@ -310,29 +275,68 @@ int runPorts (const juce::StringArray& args)
     return 0;
 }
 
+// Every command: its name, what it does, its options and its help.
+struct Command
+{
+    const char* name;
+    const char* summary;
+    const char* usage;
+    int allowed;
+    int (*run) (const Options&);
+};
+
+const Command commands[] = {
+    { "dump", "print the exact MIDI messages that sending the mapping puts on the port", dumpUsage,
+      allowModel | allowMode | allowFile, runDump },
+    { "send", "send the mapping to a MIDI output port", sendUsage, allowModel | allowMode | allowPort | allowFile,
+      runSend },
+    { "ports", "list MIDI output and input ports", portsUsage, 0, runPorts },
+    { "firmware-dump", "print the exact MIDI messages a firmware upgrade writes to a unit", firmwareDumpUsage,
+      allowModel | allowFile, runFirmwareDump },
+    { "upgrade", "write new firmware into the connected unit", upgradeUsage,
+      allowModel | allowPort | allowUpgrade | allowServerUrl, runUpgradeCommand },
+    { "catalogue", "list the firmware versions the server offers for a model", catalogueUsage,
+      allowModel | allowServerUrl, runCatalogueCommand },
+};
+
+juce::String mainUsage()
+{
+    juce::String text ("usage: veltro-cli COMMAND [OPTIONS]\n\nCommands:\n");
+    for (const auto& command : commands)
+    {
+        const juce::String name (command.name);
+        // Names that do not fit the column go on a line of their own.
+        text << "  " << (name.length() < 8 ? name.paddedRight (' ', 8) : name + "\n          ") << command.summary
+             << "\n";
+    }
+    return text + "\nRun \"veltro-cli COMMAND --help\" for the options of a command.\n"
+                  "Run \"veltro-cli --version\" for the version.\n";
+}
+
 int run (const juce::StringArray& argv)
 {
-    const auto command = argv[0];
+    const auto name = argv[0];
     juce::StringArray args (argv);
     args.remove (0);
 
-    if (command == "dump")
-        return runDump (args);
-    if (command == "send")
-        return runSend (args);
-    if (command == "ports")
-        return runPorts (args);
-    if (command == "firmware-dump")
-        return runFirmwareDump (args);
-    if (command == "upgrade")
-        return runUpgradeCommand (args);
-    if (command == "catalogue")
-        return runCatalogueCommand (args);
-    if (command == "--help" || command == "-h" || command == "help")
-        return (std::cout << mainUsage), 0;
+    for (const auto& command : commands)
+    {
+        if (name == command.name)
+        {
+            Options options;
+            if (auto exitCode = parseCommand (args, command.allowed, command.usage, options))
+                return *exitCode;
+            return command.run (options);
+        }
+    }
 
-    return usageError (mainUsage, command.isEmpty() ? juce::String ("no command given")
-                                                    : "unknown command: " + command);
+    if (name == "--help" || name == "-h" || name == "help")
+        return (std::cout << mainUsage()), 0;
+    if (name == "--version")
+        return (std::cout << "veltro-cli " << veltroVersion() << "\n"), 0;
+
+    return usageError (mainUsage(), name.isEmpty() ? juce::String ("no command given")
+                                                             : "unknown command: " + name);
 }
 } // namespace
 

@@ -8,17 +8,23 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+JUCE_INCLUDE = re.compile(r'^\s*#\s*include\s*<(juce_[a-z_]+)/', re.M)
 
 
 def read_table(path):
-    table = {}
+    """The layers each layer may use, and the JUCE modules of the layers held to some."""
+    table, juce = {}, {}
     for line in path.read_text().splitlines():
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
-        layer, _, below = line.partition(":")
-        table[layer.strip()] = set(below.split())
-    return table
+        name, _, below = line.partition(":")
+        words = name.split()
+        if len(words) == 2 and words[1] == "juce":
+            juce[words[0]] = set(below.split())
+        else:
+            table[name.strip()] = set(below.split())
+    return table, juce
 
 
 def allowed_for(relative, table):
@@ -36,7 +42,7 @@ def allowed_for(relative, table):
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
-    table = read_table(pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "cmake" / "layers.txt")
+    table, juce = read_table(pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "cmake" / "layers.txt")
     layers = set(table)
     faults = []
     for path in sorted(root.rglob("*")):
@@ -48,7 +54,12 @@ def main():
         allowed = allowed_for(relative, table)
         if allowed is None:
             continue
-        for include in INCLUDE.findall(path.read_text(errors="replace")):
+        text = path.read_text(errors="replace")
+        modules = juce.get(relative.parts[0]) if relative.parts[0] != "tests" else None
+        for module in JUCE_INCLUDE.findall(text) if modules is not None else []:
+            if module not in modules:
+                faults.append(f"{relative}: includes {module}, but {relative.parts[0]} may not use that JUCE module")
+        for include in INCLUDE.findall(text):
             first = include.split("/", 1)[0]
             if "/" not in include:
                 continue  # a header beside the file
