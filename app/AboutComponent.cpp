@@ -30,7 +30,8 @@ AboutComponent::AboutComponent()
     linkButton = std::make_unique<juce::HyperlinkButton> ("About Us", makerSite);
     linkButton->setTooltip (makerSite.toString (false));
     linkButton->setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xffff0000));
-    versionLabel = makeLabel ("VersionLabel", juce::String ("v") + veltroVersion() + " Build 3B", 18.0f, "Regular", juce::Justification::centred);
+    versionLabel = makeLabel ("VersionLabel", juce::String ("v") + veltroVersion() + " Build 3B", 18.0f, "Regular",
+                              juce::Justification::centred);
 
     for (juce::Component* c : { (juce::Component*) titleLabel.get(), (juce::Component*) copyrightLabel.get(),
                                 (juce::Component*) linkButton.get(), (juce::Component*) versionLabel.get() })

@@ -1,14 +1,12 @@
 #include "InstanceActivation.h"
 
-juce::File InstanceActivation::noteFile()
-{
-    return juce::File ("~").getChildFile (".tevrak-x-veltro-activate");
-}
+juce::File InstanceActivation::noteFile() { return juce::File ("~").getChildFile (".tevrak-x-veltro-activate"); }
 
 InstanceActivation::InstanceActivation()
 {
     const auto home = juce::File ("~").getFullPathName();
-    lock = std::make_unique<juce::InterProcessLock> ("tevrak-x-veltro-" + juce::String::toHexString (home.hashCode64()));
+    lock =
+        std::make_unique<juce::InterProcessLock> ("tevrak-x-veltro-" + juce::String::toHexString (home.hashCode64()));
     first = lock->enter (0);
 
     if (first)

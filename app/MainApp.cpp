@@ -38,4 +38,3 @@ void MainApp::anotherInstanceStarted (const juce::String&)
         mainWindow->grabKeyboardFocus();
     }
 }
-

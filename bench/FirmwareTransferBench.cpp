@@ -94,8 +94,8 @@ int main()
                               == std::vector<juce::uint8> ((const juce::uint8*) image.getData(),
                                                            (const juce::uint8*) image.getData() + image.getSize());
 
-    std::printf ("firmware image:                       %d bytes, %d messages (%s)\n", (int) image.getSize(),
-                 messages, result.wasOk() ? "ok" : result.getErrorMessage().toRawUTF8());
+    std::printf ("firmware image:                       %d bytes, %d messages (%s)\n", (int) image.getSize(), messages,
+                 result.wasOk() ? "ok" : result.getErrorMessage().toRawUTF8());
     std::printf ("unit's image equals the file:         %s\n", imageMatches ? "yes" : "NO");
     std::printf ("total transfer time:                  %.1f ms\n", transfer);
     std::printf ("floor (same waitMs calls alone):      %.1f ms\n", floor);

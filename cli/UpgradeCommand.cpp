@@ -32,7 +32,8 @@ public:
             targetNotFound = true;
     }
 
-    bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&, const juce::String&) override
+    bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&,
+                      const juce::String&) override
     {
         out << message.trim().replace ("\n", " ") << "\n";
         if (request.assumeYes)
@@ -166,9 +167,11 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     UpgraderFlags::windowsVersionIndex =
         (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
 
-    if (! dialogs.askOkCancel ({}, "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
-                                   "power supply is connected, connect it directly to the computer (no hub), and do "
-                                   "not touch it during the firmware update.", {}, {}))
+    if (! dialogs.askOkCancel ({},
+                               "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
+                               "power supply is connected, connect it directly to the computer (no hub), and do "
+                               "not touch it during the firmware update.",
+                               {}, {}))
         return 1;
 
     bool succeeded = false;

@@ -11,7 +11,7 @@ struct UpgradeRequest
     juce::String portName;   // empty: the one unit that is connected
     juce::File firmwareFile; // used unless fromServer
     bool fromServer = false;
-    bool assumeYes = false;  // answer the wizard's questions with yes
+    bool assumeYes = false;   // answer the wizard's questions with yes
     bool interactive = false; // a terminal: progress bar, and questions may be asked
 };
 

@@ -22,7 +22,8 @@ sending would put on the port: one message per line, upper-case hex bytes.
 NAME is a host name such as "Pro Tools"; INDEX is 0..10.
 )";
 
-const char* const sendUsage = R"(usage: veltro-cli send --port NAME [--model 3|4|5|6|8] [--mode NAME|INDEX] [FILE.veltro]
+const char* const sendUsage =
+    R"(usage: veltro-cli send --port NAME [--model 3|4|5|6|8] [--mode NAME|INDEX] [FILE.veltro]
 
 Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints
 "Done!" or the reason it failed.
@@ -37,7 +38,8 @@ bytes. The pauses between messages are skipped; the bytes are the same. A file t
 transfer refuses prints the reason on standard error, with exit code 1.
 )";
 
-const char* const upgradeUsage = R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server] [--model 3|4|5|6|8]
+const char* const upgradeUsage =
+    R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server] [--model 3|4|5|6|8]
                           [--server-url URL] [--yes]
 
 Runs the upgrade wizard's steps without dialogs: finds the unit (the only one of the
@@ -91,9 +93,9 @@ enum Allowed
     allowModel = 1,
     allowMode = 2,
     allowPort = 4,
-    allowUpgrade = 8,  // --file, --server, --yes
+    allowUpgrade = 8, // --file, --server, --yes
     allowServerUrl = 16,
-    allowFile = 32     // a file argument
+    allowFile = 32 // a file argument
 };
 
 // Returns false with a reason when the arguments are not understood.
@@ -258,10 +260,7 @@ int runUpgradeCommand (const Options& options)
     return runUpgrade (request, std::cout, std::cerr, std::cin);
 }
 
-int runCatalogueCommand (const Options& options)
-{
-    return runCatalogue (options.productId, std::cout, std::cerr);
-}
+int runCatalogueCommand (const Options& options) { return runCatalogue (options.productId, std::cout, std::cerr); }
 
 int runPorts (const Options&)
 {
@@ -309,8 +308,9 @@ juce::String mainUsage()
         text << "  " << (name.length() < 8 ? name.paddedRight (' ', 8) : name + "\n          ") << command.summary
              << "\n";
     }
-    return text + "\nRun \"veltro-cli COMMAND --help\" for the options of a command.\n"
-                  "Run \"veltro-cli --version\" for the version.\n";
+    return text
+           + "\nRun \"veltro-cli COMMAND --help\" for the options of a command.\n"
+             "Run \"veltro-cli --version\" for the version.\n";
 }
 
 int run (const juce::StringArray& argv)
@@ -335,8 +335,7 @@ int run (const juce::StringArray& argv)
     if (name == "--version")
         return (std::cout << "veltro-cli " << veltroVersion() << "\n"), 0;
 
-    return usageError (mainUsage(), name.isEmpty() ? juce::String ("no command given")
-                                                             : "unknown command: " + name);
+    return usageError (mainUsage(), name.isEmpty() ? juce::String ("no command given") : "unknown command: " + name);
 }
 } // namespace
 

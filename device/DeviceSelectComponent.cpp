@@ -26,11 +26,7 @@ DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectC
     setSize (300, 200);
 }
 
-
-void DeviceSelectComponent::resized()
-{
-    ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton);
-}
+void DeviceSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton); }
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*) { selectedPort = comboBox.getText(); }
 

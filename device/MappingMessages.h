@@ -7,12 +7,12 @@
 // The messages of a mapping transfer, as bytes.
 namespace MappingMessages
 {
-using Wire::Bytes;
 using Wire::attention;
-using Wire::nibbleByte;
-using Wire::toMidi;
+using Wire::Bytes;
 using Wire::fromMidi;
+using Wire::nibbleByte;
 using Wire::toHex;
+using Wire::toMidi;
 
 constexpr int numDataBytes = numStreamBytes;
 

@@ -33,15 +33,15 @@ ContentComponent::ContentComponent()
 
     addAndMakeVisible (surface);
     addAndMakeVisible (modelBox);
-    for (auto* c : std::initializer_list<juce::Component*> { &modeLabel, &modeBox, &valueLabel, &valueBox,
-                                                             &channelLabel, &channelBox, &typeLabel, &typeBox,
-                                                             &optionLabel, &optionBox })
+    for (auto* c :
+         std::initializer_list<juce::Component*> { &modeLabel, &modeBox, &valueLabel, &valueBox, &channelLabel,
+                                                   &channelBox, &typeLabel, &typeBox, &optionLabel, &optionBox })
         addAndMakeVisible (c);
     for (auto* b : { &saveButton, &loadButton, &sendButton, &firmwareButton, &connectButton })
         addAndMakeVisible (b);
 
-    for (auto* box : std::initializer_list<juce::ComboBox*> { &modeBox, &modelBox, &typeBox, &channelBox,
-                                                              &valueBox, &optionBox })
+    for (auto* box :
+         std::initializer_list<juce::ComboBox*> { &modeBox, &modelBox, &typeBox, &channelBox, &valueBox, &optionBox })
         box->addListener (this);
 
     for (int i = 0; i < numKeyboardModels; ++i)
@@ -94,7 +94,7 @@ void ContentComponent::resized()
     optionBox.setBounds (785, boxY, 110, 22);
 
     const std::pair<juce::Label*, juce::Component*> labelled[] = {
-        { &modeLabel, &modeBox }, { &typeLabel, &typeBox }, { &channelLabel, &channelBox },
+        { &modeLabel, &modeBox },   { &typeLabel, &typeBox },     { &channelLabel, &channelBox },
         { &valueLabel, &valueBox }, { &optionLabel, &optionBox },
     };
     for (const auto& [label, box] : labelled)
@@ -120,8 +120,8 @@ void ContentComponent::paint (juce::Graphics& g)
 
     juce::Path body;
     body.startNewSubPath (242.0f, 219.0f);
-    for (auto [x, y] : { std::pair { 242.0f, 88.0f }, { 947.0f, 88.0f }, { 947.0f, 330.0f }, { 138.0f, 330.0f },
-                         { 138.0f, 219.0f } })
+    for (auto [x, y] :
+         { std::pair { 242.0f, 88.0f }, { 947.0f, 88.0f }, { 947.0f, 330.0f }, { 138.0f, 330.0f }, { 138.0f, 219.0f } })
         body.lineTo (x, y);
     body.closeSubPath();
     g.setColour (juce::Colour (0xff999999));

@@ -119,7 +119,8 @@ void MappableButton::flipSharedButton (const ModeMap& map)
 {
     sharedButtonState = sharedButtonState == 0 ? 1 : 0;
     setButtonText (sharedButtonState == 0 ? "1" : "2");
-    setControl (map.getControlById (sharedButtonState == 0 ? ControlId::sharedTransportOff : ControlId::sharedTransportOn));
+    setControl (
+        map.getControlById (sharedButtonState == 0 ? ControlId::sharedTransportOff : ControlId::sharedTransportOn));
 }
 
 int MapComboBox::selectedValue() const

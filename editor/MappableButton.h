@@ -38,8 +38,8 @@ public:
 private:
     ControlRecord* recordToWrite();
 
-    juce::Value typeValue { juce::var (0) }, channelValue, valueValue { juce::var (0) }, clockwiseValue,
-        sustainValue, curveValue, octaveValue, transpositionValue;
+    juce::Value typeValue { juce::var (0) }, channelValue, valueValue { juce::var (0) }, clockwiseValue, sustainValue,
+        curveValue, octaveValue, transpositionValue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappableButton)
 };

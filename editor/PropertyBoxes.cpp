@@ -31,7 +31,10 @@ void ContentComponent::showEditorFor (MappableButton& button)
 
     typeLabel.setText (isKeyboard (id) ? "Velocity Curve" : "Msg Type", juce::dontSendNotification);
     valueLabel.setText (isKeyboard (id) ? "Octave" : "Message", juce::dontSendNotification);
-    optionLabel.setText (isKeyboard (id) ? "Trans" : isPedalOrWheel (id) ? "Sustain" : "Clockwise", juce::dontSendNotification);
+    optionLabel.setText (isKeyboard (id)       ? "Trans"
+                         : isPedalOrWheel (id) ? "Sustain"
+                                               : "Clockwise",
+                         juce::dontSendNotification);
 
     bool type = false, channel = false, value = false, option = false;
     if (isKeyboard (id))
@@ -130,7 +133,8 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
         {
             for (int n = 0; n < FunctionLabels::valueListCount (mode, button.kind); ++n)
             {
-                box.addItem (juce::String (n) + ") " + FunctionLabels::valueListName (mode, button.kind, n, typeCode), n + 1);
+                box.addItem (juce::String (n) + ") " + FunctionLabels::valueListName (mode, button.kind, n, typeCode),
+                             n + 1);
                 box.values.add (FunctionLabels::valueListItem (mode, button.kind, n));
             }
             const bool shown = mode == userDefinedMode || mode == nuendoMode || mode == cubaseMode || mode == 4;

@@ -59,8 +59,7 @@ bool isEnterUpgradeRequest (const Wire::Bytes& m, int productId)
 {
     const bool longForm = m.size() == 9 && m[5] == 0x00 && m[6] == 0x7F && m[7] == 0x7F && m[8] == 0xF7;
     const bool shortForm = m.size() == 8 && m[5] == 0x55 && m[6] == 0x7F && m[7] == 0xF7;
-    return (longForm || shortForm) && m[0] == 0xF0 && m[1] == 0x1D && m[2] == 0x03
-           && ((m[3] << 7) | m[4]) == productId;
+    return (longForm || shortForm) && m[0] == 0xF0 && m[1] == 0x1D && m[2] == 0x03 && ((m[3] << 7) | m[4]) == productId;
 }
 
 constexpr juce::uint8 writeCommand = 0x01, eraseCommand = 0x00, resetCommand = 0x02, connectCommand = 0x7F;
@@ -68,14 +67,9 @@ constexpr juce::uint8 writeCommand = 0x01, eraseCommand = 0x00, resetCommand = 0
 
 EmulatedTevrakUnit::EmulatedTevrakUnit (VirtualMidiPorts& p, const juce::String& name, int product,
                                         const juce::String& upgradeName)
-    : ports (p)
-    , portName (name)
-    , upgradePortName (upgradeName)
-    , productId (product)
-    , lock (p.getLock())
-    , mappingDecoder (std::make_unique<MappingStreamDecoder>())
-    , firmwareDecoder (std::make_unique<FirmwareStreamDecoder>())
-    , replyThread (std::make_unique<ReplyThread>())
+    : ports (p), portName (name), upgradePortName (upgradeName), productId (product), lock (p.getLock()),
+      mappingDecoder (std::make_unique<MappingStreamDecoder>()),
+      firmwareDecoder (std::make_unique<FirmwareStreamDecoder>()), replyThread (std::make_unique<ReplyThread>())
 {
     plugIn();
 }
@@ -259,9 +253,7 @@ void EmulatedTevrakUnit::packetReceived (const FirmwareStreamDecoder::Packet& pa
             replyThread->schedule (faults.replyDelayMs + 20, [this] { switchPorts (Mode::normal); });
             return;
 
-        default:
-            unitViolations.add ("unknown command " + juce::String (packet.command));
-            return;
+        default: unitViolations.add ("unknown command " + juce::String (packet.command)); return;
     }
 }
 

@@ -30,20 +30,21 @@ public:
     struct Faults
     {
         bool ignoresEnterMessage = false;
-        int enterDelayMs = 200;        // until the upgrade port shows up
+        int enterDelayMs = 200; // until the upgrade port shows up
         bool noConnectReply = false;
         bool noEraseReply = false;
         int dropWriteReplyAt = -1;     // that packet's reply is lost, once
         int negativeWriteReplyAt = -1; // that packet is answered with a refusal
         bool negativeResetReply = false;
         bool noResetReply = false;
-        int replyDelayMs = 0;          // slow replies
-        bool replyAtOnce = false;      // answer on the sender's thread, before its send returns
-        int vanishAfterPackets = -1;   // the upgrade port disappears after that many data packets
-        int corruptPacketAt = -1;      // that data packet arrives with a wrong checksum, once
+        int replyDelayMs = 0;        // slow replies
+        bool replyAtOnce = false;    // answer on the sender's thread, before its send returns
+        int vanishAfterPackets = -1; // the upgrade port disappears after that many data packets
+        int corruptPacketAt = -1;    // that data packet arrives with a wrong checksum, once
     };
 
-    EmulatedTevrakUnit (VirtualMidiPorts& ports, const juce::String& portName, int productId = defaultKeyboardModel.productId,
+    EmulatedTevrakUnit (VirtualMidiPorts& ports, const juce::String& portName,
+                        int productId = defaultKeyboardModel.productId,
                         const juce::String& upgradePortName = "Zelvor firmware upgrade");
     ~EmulatedTevrakUnit() override;
 

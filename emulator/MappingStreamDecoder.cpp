@@ -4,8 +4,8 @@ namespace
 {
 bool isModeSelect (const Wire::Bytes& m)
 {
-    return m.size() == 9 && m[0] == 0xF0 && m[1] == 0x1D && m[2] == 0x03 && m[3] < 0x80 && m[4] < 0x80
-           && m[5] == 0x00 && m[6] >= 1 && m[6] <= 11 && m[7] == 0x7F && m[8] == 0xF7;
+    return m.size() == 9 && m[0] == 0xF0 && m[1] == 0x1D && m[2] == 0x03 && m[3] < 0x80 && m[4] < 0x80 && m[5] == 0x00
+           && m[6] >= 1 && m[6] <= 11 && m[7] == 0x7F && m[8] == 0xF7;
 }
 
 bool isNoteOn (const Wire::Bytes& m) { return m.size() == 3 && (m[0] & 0xF0) == 0x90; }

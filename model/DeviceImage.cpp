@@ -19,16 +19,12 @@ int DeviceImage::tableIndexOf (int modeIndex)
 
 ModeTable& DeviceImage::modeTable (int modeIndex) { return tables[(size_t) tableIndexOf (modeIndex)]; }
 
-const ModeTable& DeviceImage::modeTable (int modeIndex) const
-{
-    return tables[(size_t) tableIndexOf (modeIndex)];
-}
+const ModeTable& DeviceImage::modeTable (int modeIndex) const { return tables[(size_t) tableIndexOf (modeIndex)]; }
 
 void DeviceImage::restoreStartupState()
 {
     keyboardHeader.fill (0);
-    std::copy (FactoryDefaults::keyboardHeader.begin(), FactoryDefaults::keyboardHeader.end(),
-               keyboardHeader.begin());
+    std::copy (FactoryDefaults::keyboardHeader.begin(), FactoryDefaults::keyboardHeader.end(), keyboardHeader.begin());
     pedalRecords = FactoryDefaults::pedalRecords;
     for (auto& table : tables)
         for (auto& record : table)

@@ -2,17 +2,17 @@
 
 const juce::StringArray& dawModeNames()
 {
-    static const juce::StringArray names { "Nuendo",       "Cubase", "Logic",        "Samplitude",
+    static const juce::StringArray names { "Nuendo",       "Cubase",    "Logic",        "Samplitude",
                                            "Ableton Live", "Pro Tools", "User Defined", "Reaper",
-                                           "Studio One",   "Reason", "Bitwig" };
+                                           "Studio One",   "Reason",    "Bitwig" };
     return names;
 }
 
 const juce::StringArray& dawModeDisplayNames()
 {
-    static const juce::StringArray names { "Nuendo (MCP)",       "Cubase (MCP)",    "Logic Pro (MCP)",
+    static const juce::StringArray names { "Nuendo (MCP)",       "Cubase (MCP)",       "Logic Pro (MCP)",
                                            "Samplitude (MCP)",   "Ableton Live (MCP)", "Pro Tools (HUI)",
-                                           "User Defined (MCP)", "Reaper (MCP)",    "Studio One (MCP)",
+                                           "User Defined (MCP)", "Reaper (MCP)",       "Studio One (MCP)",
                                            "Reason (MCP)",       "Bitwig (MCP)" };
     return names;
 }

@@ -102,8 +102,7 @@ void ModeMap::resetToDefaults()
         const auto kind = kindOfControl (controlId);
         const int record = recordIndexOf (controlId);
 
-        control.setProperty (MapIds::type, typeName (defaultTypeCode (controlId, mode, image, table, record)),
-                             nullptr);
+        control.setProperty (MapIds::type, typeName (defaultTypeCode (controlId, mode, image, table, record)), nullptr);
         control.setProperty (MapIds::chan, defaultChannel (kind, mode, image, table, record), nullptr);
         control.setProperty (MapIds::value, defaultValue (kind, mode, table, record), nullptr);
 

@@ -37,13 +37,12 @@ public:
     bool isValid() const noexcept { return tree.isValid(); }
     const juce::var& operator[] (const juce::Identifier& name) const { return tree[name]; }
     bool hasProperty (const juce::Identifier& name) const { return tree.hasProperty (name); }
-    void setProperty (const juce::Identifier& name, const juce::var& value)
-    {
-        tree.setProperty (name, value, nullptr);
-    }
+    void setProperty (const juce::Identifier& name, const juce::var& value) { tree.setProperty (name, value, nullptr); }
 
 private:
-    struct WrapTag {};
+    struct WrapTag
+    {
+    };
     ModeMap (const juce::ValueTree& t, WrapTag) : tree (t) {}
 
     juce::ValueTree tree;

@@ -27,15 +27,9 @@ private:
 };
 } // namespace
 
-juce::Array<juce::MidiDeviceInfo> JuceMidiPorts::getOutputDevices()
-{
-    return juce::MidiOutput::getAvailableDevices();
-}
+juce::Array<juce::MidiDeviceInfo> JuceMidiPorts::getOutputDevices() { return juce::MidiOutput::getAvailableDevices(); }
 
-juce::Array<juce::MidiDeviceInfo> JuceMidiPorts::getInputDevices()
-{
-    return juce::MidiInput::getAvailableDevices();
-}
+juce::Array<juce::MidiDeviceInfo> JuceMidiPorts::getInputDevices() { return juce::MidiInput::getAvailableDevices(); }
 
 std::unique_ptr<MidiOutputPort> JuceMidiPorts::openOutput (const juce::String& identifier)
 {

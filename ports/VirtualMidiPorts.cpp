@@ -55,9 +55,9 @@ juce::String VirtualMidiPorts::addInput (const juce::String& name)
 void VirtualMidiPorts::removePort (const juce::String& identifier)
 {
     const juce::ScopedLock sl (lock);
-    ports.erase (std::remove_if (ports.begin(), ports.end(),
-                                 [&] (const auto& entry) { return entry.first == identifier; }),
-                 ports.end());
+    ports.erase (
+        std::remove_if (ports.begin(), ports.end(), [&] (const auto& entry) { return entry.first == identifier; }),
+        ports.end());
 }
 
 void VirtualMidiPorts::setOpenFails (const juce::String& identifier, bool shouldFail)
@@ -124,8 +124,8 @@ void VirtualMidiPorts::deliverToOutput (const juce::String& identifier, const ju
 bool VirtualMidiPorts::sendFromInput (const juce::String& identifier, const juce::MidiMessage& message)
 {
     const juce::ScopedLock sl (lock);
-    const bool portPresent = std::any_of (ports.begin(), ports.end(),
-                                          [&] (const auto& entry) { return entry.first == identifier; });
+    const bool portPresent =
+        std::any_of (ports.begin(), ports.end(), [&] (const auto& entry) { return entry.first == identifier; });
     bool delivered = false;
     if (portPresent)
     {

@@ -53,7 +53,8 @@ juce::Image drawKeyboard (const KeyboardModel& model)
     {
         if (isBlack (model.lowestNote + k))
             continue;
-        juce::Rectangle<float> key (keyArea.getX() + white * whiteWidth, keyArea.getY(), whiteWidth, keyArea.getHeight());
+        juce::Rectangle<float> key (keyArea.getX() + white * whiteWidth, keyArea.getY(), whiteWidth,
+                                    keyArea.getHeight());
         g.setColour (juce::Colour (0xfff7f7f2));
         g.fillRect (key.reduced (0.5f, 0.0f));
         g.setColour (juce::Colour (0xff8a8a8a));

@@ -29,7 +29,8 @@ DeviceSelectComponent::DeviceSelectComponent (int product, const juce::String& t
     }
     else
     {
-        WizardDialogs::current().showMessage (juce::MessageBoxIconType::NoIcon, {}, "Warning: Cannot find target unit!");
+        WizardDialogs::current().showMessage (juce::MessageBoxIconType::NoIcon, {},
+                                              "Warning: Cannot find target unit!");
         comboBox.setSelectedItemIndex (0, juce::dontSendNotification);
     }
 
@@ -43,7 +44,6 @@ DeviceSelectComponent::DeviceSelectComponent (int product, const juce::String& t
         okButton.triggerClick();
     }
 }
-
 
 int DeviceSelectComponent::findTargetIndex() const
 {
@@ -63,10 +63,7 @@ int DeviceSelectComponent::findTargetIndex() const
     return -1;
 }
 
-void DeviceSelectComponent::resized()
-{
-    ChooserDialog::layOut (*this, comboBox, okButton, cancelButton);
-}
+void DeviceSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, okButton, cancelButton); }
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
 {
@@ -91,8 +88,8 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
     }
 
     const auto name = portNameFromDisplayName (comboBox.getText());
-    const bool acceptable = targetName.isEmpty() ? isUsablePort (name, true, UpgraderFlags::testMode)
-                                                 : isUpgradePort (name);
+    const bool acceptable =
+        targetName.isEmpty() ? isUsablePort (name, true, UpgraderFlags::testMode) : isUpgradePort (name);
     if (acceptable)
         close (1);
 }

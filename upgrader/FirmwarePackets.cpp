@@ -90,12 +90,23 @@ int productFamily (int productId)
 {
     switch (productId)
     {
-        case 26: case 81: return 85;
-        case 74: case 75: case 99: case 324: return 73;
-        case 79: case 89: return 79;
-        case 110: case 111: case 112: case 113: case 114: case 126: return 110;
+        case 26:
+        case 81: return 85;
+        case 74:
+        case 75:
+        case 99:
+        case 324: return 73;
+        case 79:
+        case 89: return 79;
+        case 110:
+        case 111:
+        case 112:
+        case 113:
+        case 114:
+        case 126: return 110;
         case 125: return 101;
-        case 176: case 177: return 176;
+        case 176:
+        case 177: return 176;
         default: return productId;
     }
 }

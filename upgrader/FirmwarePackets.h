@@ -42,7 +42,15 @@ Bytes encodeByte (juce::uint8 byte);
 
 struct Reply
 {
-    enum Kind { none, negative, connect, erase, write, reset } kind = none;
+    enum Kind
+    {
+        none,
+        negative,
+        connect,
+        erase,
+        write,
+        reset
+    } kind = none;
 };
 
 // A reply from the unit; none for anything that is not one.

@@ -25,11 +25,7 @@ FirmwareSelectComponent::FirmwareSelectComponent (const juce::ValueTree& tree) :
     }
 }
 
-
-void FirmwareSelectComponent::resized()
-{
-    ChooserDialog::layOut (*this, comboBox, okButton, cancelButton);
-}
+void FirmwareSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, okButton, cancelButton); }
 
 juce::URL FirmwareSelectComponent::getDownloadUrl() const
 {

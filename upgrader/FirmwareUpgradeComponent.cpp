@@ -44,7 +44,8 @@ juce::String FirmwareUpgradeComponent::stepInstruction (int index, bool server)
     const auto button = stepButtonText (index, server);
     switch (index)
     {
-        case 0: return "Please connect your Zelvor device and click \"" + button + "\" button to create the connection.";
+        case 0:
+            return "Please connect your Zelvor device and click \"" + button + "\" button to create the connection.";
         case 1: return "Click \"" + button + "\" button to enter into \"Firmware upgrade mode\".";
         case 2: return "Click \"" + button + "\" button to activate the \"Firmware upgrade mode\".";
         case 3:
@@ -58,11 +59,8 @@ juce::String FirmwareUpgradeComponent::stepInstruction (int index, bool server)
 }
 
 FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server)
-    : useServer (server)
-    , launchUseServer (server)
-    , productId (product)
-    , launchedProductId (product)
-    , upgradePortProductId (product)
+    : useServer (server), launchUseServer (server), productId (product), launchedProductId (product),
+      upgradePortProductId (product)
 {
     UpgraderFlags::testMode = false;
     UpgraderFlags::abortRequested = false;
@@ -335,7 +333,8 @@ namespace zelvor
 {
 int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer)
 {
-    UpgraderFlags::windowsVersionIndex = (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
+    UpgraderFlags::windowsVersionIndex =
+        (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
 
     if (showWarning
         && ! WizardDialogs::current().askOkCancel (
@@ -350,10 +349,10 @@ int runWizardDialogModal (int productId, juce::Component* centreAround, bool sho
     struct WizardWindow final : public juce::DialogWindow
     {
         WizardWindow (FirmwareUpgradeComponent* wizard, juce::Component* centre)
-            : juce::DialogWindow ("FIRMWARE UPGRADE",
-                                  juce::LookAndFeel::getDefaultLookAndFeel().findColour (
-                                      juce::ResizableWindow::backgroundColourId),
-                                  false, true)
+            : juce::DialogWindow (
+                "FIRMWARE UPGRADE",
+                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                false, true)
         {
             setUsingNativeTitleBar (true);
             setContentOwned (wizard, true);

@@ -7,7 +7,8 @@ namespace zelvor
 {
 // The firmware upgrade wizard: five steps (Connect, Enter, Activate, Load File or Select
 // Version, Upgrade), a progress bar and a status line.
-class FirmwareUpgradeComponent final : public juce::Component, private juce::Button::Listener
+class FirmwareUpgradeComponent final : public juce::Component,
+                                       private juce::Button::Listener
 {
 public:
     class MidiInputHandler;

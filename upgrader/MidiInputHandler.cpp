@@ -17,7 +17,11 @@ using Handler = FirmwareUpgradeComponent::MidiInputHandler;
 
 Handler::MidiInputHandler (FirmwareUpgradeComponent& o) : owner (o), unitProductId (o.productId) {}
 
-Handler::~MidiInputHandler() { closeDevices(); midiOutput.reset(); }
+Handler::~MidiInputHandler()
+{
+    closeDevices();
+    midiOutput.reset();
+}
 
 void Handler::openDevices (const juce::String& portName)
 {

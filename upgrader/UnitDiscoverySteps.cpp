@@ -101,8 +101,7 @@ void FirmwareUpgradeComponent::onEnterClicked()
 
     setCompletedStep (0);
     if (! UpgraderFlags::repeatMode)
-        WizardDialogs::warn ("Firmware Upgrade",
-                                              "Unable to enter Firmware Upgrade mode!");
+        WizardDialogs::warn ("Firmware Upgrade", "Unable to enter Firmware Upgrade mode!");
 }
 
 void FirmwareUpgradeComponent::onActivateClicked()
@@ -142,16 +141,14 @@ void FirmwareUpgradeComponent::onActivateClicked()
             else
             {
                 WizardDialogs::inform ("Midi Device",
-                                                      "Could not open the selected MIDI input device: "
-                                                          + upgradePortName);
+                                       "Could not open the selected MIDI input device: " + upgradePortName);
                 setCompletedStep (1);
                 stepButtons[0].setEnabled (true);
             }
         }
         else
         {
-            WizardDialogs::warn ("Step 3",
-                                                  "Please select the unit \"Zelvor firmware upgrade\"");
+            WizardDialogs::warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
             setCompletedStep (1);
             stepButtons[0].setEnabled (true);
         }

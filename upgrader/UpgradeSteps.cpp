@@ -107,8 +107,9 @@ void FirmwareUpgradeComponent::onConnectClicked()
                              "to let them leave firmware upgrade mode?",
                              "Yes", "No");
         if (yes && ! leaveUpgradeMode())
-            WizardDialogs::warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
-                               "turn on the device and try again.");
+            WizardDialogs::warn (wizardTitle,
+                                 "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
+                                 "turn on the device and try again.");
     };
 
     auto acceptInTestMode = [this] {

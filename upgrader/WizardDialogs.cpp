@@ -22,7 +22,8 @@ public:
                                                    cancelText, nullptr, nullptr);
     }
 
-    int runUnitChooser (DeviceSelectComponent& chooser, juce::Component* centreAround, const juce::String& title) override
+    int runUnitChooser (DeviceSelectComponent& chooser, juce::Component* centreAround,
+                        const juce::String& title) override
     {
         return ChooserDialog::runModal (chooser, centreAround, title);
     }
@@ -37,8 +38,6 @@ public:
         juce::FileChooser chooser ("Choose The Firmware File", start, "*.bin", true);
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
     }
-
-
 };
 
 WizardDialogs* installed = nullptr;

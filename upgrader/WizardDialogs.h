@@ -18,8 +18,8 @@ public:
                               const juce::String& message) = 0;
 
     // A synchronous two-button box; true for the first button.
-    virtual bool askOkCancel (const juce::String& title, const juce::String& message,
-                              const juce::String& okText = "OK", const juce::String& cancelText = "Cancel") = 0;
+    virtual bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText = "OK",
+                              const juce::String& cancelText = "Cancel") = 0;
 
     // The version chooser, modal; returns the dialog's modal result.
     virtual int runVersionChooser (FirmwareSelectComponent& chooser, juce::Component* centreAround) = 0;

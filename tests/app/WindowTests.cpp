@@ -36,7 +36,10 @@ bool waitUntil (std::function<bool()> condition, int timeoutMs = 15000)
     return true;
 }
 
-bool isRunning (int pid) { return pid > 0 && kill (pid, 0) == 0 && shell ("ps -o stat= -p " + juce::String (pid) + " | grep -qv Z") == 0; }
+bool isRunning (int pid)
+{
+    return pid > 0 && kill (pid, 0) == 0 && shell ("ps -o stat= -p " + juce::String (pid) + " | grep -qv Z") == 0;
+}
 
 const juce::File screenshotFolder { juce::String (VELTRO_BUILD_DIR) + "/screenshots" };
 } // namespace
@@ -47,15 +50,32 @@ protected:
     static void SetUpTestSuite()
     {
         display = ":" + juce::String (70 + getpid() % 200);
-        xvfbPid = capture ("Xvfb " + display + " -screen 0 1280x800x24 -noreset -nolisten tcp >/dev/null 2>&1 & echo $!").getIntValue();
+        xvfbPid =
+            capture ("Xvfb " + display + " -screen 0 1280x800x24 -noreset -nolisten tcp >/dev/null 2>&1 & echo $!")
+                .getIntValue();
         ASSERT_TRUE (waitUntil ([] { return shell ("DISPLAY=" + display + " xprop -root >/dev/null 2>&1") == 0; }));
 
         // Without a window manager nobody interns these; JUCE expects them to exist.
-        for (auto* atom : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_TAKE_FOCUS", "_NET_WM_WINDOW_TYPE",
-                            "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE",
-                            "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_PING",
-                            "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED",
-                            "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS", "UTF8_STRING" })
+        for (auto* atom : { "WM_PROTOCOLS",
+                            "WM_DELETE_WINDOW",
+                            "WM_STATE",
+                            "WM_TAKE_FOCUS",
+                            "_NET_WM_WINDOW_TYPE",
+                            "_NET_WM_WINDOW_TYPE_NORMAL",
+                            "_NET_WM_WINDOW_TYPE_DIALOG",
+                            "_NET_WM_STATE",
+                            "_NET_WM_STATE_HIDDEN",
+                            "_NET_WM_STATE_MODAL",
+                            "_NET_WM_STATE_SKIP_TASKBAR",
+                            "_NET_WM_PING",
+                            "_NET_WM_PID",
+                            "_NET_WM_NAME",
+                            "_NET_WM_ICON",
+                            "_NET_ACTIVE_WINDOW",
+                            "_NET_SUPPORTED",
+                            "_NET_FRAME_EXTENTS",
+                            "_MOTIF_WM_HINTS",
+                            "UTF8_STRING" })
             shell ("DISPLAY=" + display + " xprop -root -set " + atom + " '' >/dev/null 2>&1");
     }
 
@@ -97,7 +117,12 @@ protected:
     juce::String waitForWindow (const juce::String& title, int timeoutMs = 15000) const
     {
         juce::String id;
-        waitUntil ([&] { id = windowsNamed (title)[0]; return id.isNotEmpty(); }, timeoutMs);
+        waitUntil (
+            [&] {
+                id = windowsNamed (title)[0];
+                return id.isNotEmpty();
+            },
+            timeoutMs);
         return id;
     }
 
@@ -130,7 +155,10 @@ protected:
     {
         const auto info = capture ("DISPLAY=" + display + " xwininfo -id " + window);
         auto value = [&info] (const char* field) {
-            return info.fromFirstOccurrenceOf (field, false, false).upToFirstOccurrenceOf ("\n", false, false).trim().getIntValue();
+            return info.fromFirstOccurrenceOf (field, false, false)
+                .upToFirstOccurrenceOf ("\n", false, false)
+                .trim()
+                .getIntValue();
         };
         return { value ("Width:"), value ("Height:") };
     }
@@ -203,10 +231,12 @@ TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
     screenshot (about, "about-box.png");
 
     key (about, "Escape");
-    EXPECT_TRUE (waitUntil ([this] { return windowsNamed ("About Tevrak X Veltro").isEmpty()
-                                            || shell ("DISPLAY=" + display + " xwininfo -id "
-                                                      + windowsNamed ("About Tevrak X Veltro")[0]
-                                                      + " | grep -q IsUnMapped") == 0; }));
+    EXPECT_TRUE (waitUntil ([this] {
+        return windowsNamed ("About Tevrak X Veltro").isEmpty()
+               || shell ("DISPLAY=" + display + " xwininfo -id " + windowsNamed ("About Tevrak X Veltro")[0]
+                         + " | grep -q IsUnMapped")
+                      == 0;
+    }));
     EXPECT_TRUE (isRunning (appPid)) << "the main window must stay";
 }
 

@@ -55,7 +55,11 @@ TEST_F (VeltroCliTest, dumpPrintsTheFactoryStream)
 
 TEST_F (VeltroCliTest, modelAndModeOptionsChangeTheModeSelect)
 {
-    struct Case { juce::StringArray args; const char* first; };
+    struct Case
+    {
+        juce::StringArray args;
+        const char* first;
+    };
     const Case cases[] = {
         { { "dump", "--mode", "Pro Tools" }, "F0 1D 03 01 13 00 06 7F F7" },
         { { "dump", "--mode", "10" }, "F0 1D 03 01 13 00 0B 7F F7" },
@@ -94,7 +98,12 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
     const auto bad = file ("bad.veltro");
     bad.replaceWithText ("not a mapping");
 
-    struct Case { juce::StringArray args; int exitCode; const char* err; };
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* err;
+    };
     const Case cases[] = {
         { { "dump", bad.getFullPathName() }, 1, "Could not load mapping data" },
         { { "dump", file ("missing.veltro").getFullPathName() }, 1, "Could not load mapping data" },
@@ -117,8 +126,11 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
 
 TEST_F (VeltroCliTest, helpAndPortsSucceed)
 {
-    for (const auto& args : std::initializer_list<juce::StringArray> { juce::StringArray { "--help" }, { "dump", "--help" }, { "send", "--help" },
-                                          { "ports", "--help" }, { "ports" } })
+    for (const auto& args : std::initializer_list<juce::StringArray> { juce::StringArray { "--help" },
+                                                                       { "dump", "--help" },
+                                                                       { "send", "--help" },
+                                                                       { "ports", "--help" },
+                                                                       { "ports" } })
     {
         const auto run = cli (args);
         EXPECT_EQ (run.exitCode, 0) << args.joinIntoString (" ");
@@ -143,8 +155,8 @@ TEST_F (VeltroCliTest, firmwareDumpPrintsTheWholeTransferAsTheUnitReceivedIt)
     EXPECT_EQ (run.out[15], "9F 07 0F"); // connect command 0x7F
     EXPECT_EQ (run.out[17], "9F 03 0A"); // connect checksum 0x3A
     EXPECT_EQ (run.out[18], "EF 7F 7F");
-    EXPECT_EQ (run.out[34], "9F 07 00"); // erase code 0x70
-    EXPECT_EQ (run.out[36], "9F 05 05"); // the first data packet, no attention before it
+    EXPECT_EQ (run.out[34], "9F 07 00");           // erase code 0x70
+    EXPECT_EQ (run.out[36], "9F 05 05");           // the first data packet, no attention before it
     EXPECT_EQ (run.out[36 + 2 * 530], "EF 7F 7F"); // the reset follows the data
     EXPECT_EQ (run.out[36 + 2 * 530 + 15], "9F 00 02");
 
@@ -165,7 +177,12 @@ TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
     const auto small = file ("small.bin");
     small.replaceWithData ("0123456789", 10);
 
-    struct Case { juce::StringArray args; int exitCode; const char* err; };
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* err;
+    };
     const Case cases[] = {
         { { "firmware-dump", small.getFullPathName() }, 1, "Firmware exception!" },
         { { "firmware-dump", file ("none.bin").getFullPathName() }, 1, "Firmware exception!" },

@@ -40,7 +40,12 @@ TEST (MappingStreamDecoder, aCorrectTransferDecodesProductModeAndBytes)
 
 TEST (MappingStreamDecoder, protocolViolationsAreNamed)
 {
-    struct Case { const char* what; std::vector<Bytes> messages; const char* violation; };
+    struct Case
+    {
+        const char* what;
+        std::vector<Bytes> messages;
+        const char* violation;
+    };
     auto withData = [] (int index, Bytes replacement) {
         auto messages = transfer (152);
         messages[(size_t) index + 2] = replacement;
@@ -58,10 +63,17 @@ TEST (MappingStreamDecoder, protocolViolationsAreNamed)
         { "too few bytes", transfer (151), "wrong count: 151 data bytes" },
         { "too many bytes", transfer (153), "extra data byte" },
         { "no opening attention", without (1), "missing attention after mode select" },
-        { "no end message", [&] { auto m = without (155); m.push_back (nibbleByte (1)); return m; }(), "missing end message" },
+        { "no end message",
+          [&] {
+              auto m = without (155);
+              m.push_back (nibbleByte (1));
+              return m;
+          }(),
+          "missing end message" },
         { "no closing attention", without (154), "end before the closing attention" },
         { "data before the mode select", without (0), "message outside a transfer" },
-        { "broken mode select", withData (-2, { 0xF0, 0x1D, 0x03, 0x01, 0x13, 0x01, 0x02, 0x7F, 0xF7 }), "malformed mode select" },
+        { "broken mode select", withData (-2, { 0xF0, 0x1D, 0x03, 0x01, 0x13, 0x01, 0x02, 0x7F, 0xF7 }),
+          "malformed mode select" },
     };
     for (const auto& c : cases)
     {
@@ -95,7 +107,11 @@ TEST (PacingCheck, findsEveryThirdMessageThatCameWithoutAPause)
             received.push_back ({ {}, t });
         return received;
     };
-    struct Case { std::vector<double> times; std::vector<int> expected; };
+    struct Case
+    {
+        std::vector<double> times;
+        std::vector<int> expected;
+    };
     const Case cases[] = {
         { { 0, 0.1, 1.2, 1.3, 2.4, 2.5 }, {} },
         { { 0, 0.1, 0.2, 1.3 }, { 2 } },

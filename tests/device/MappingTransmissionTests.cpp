@@ -11,9 +11,17 @@ class CountingPorts final : public MidiPortSystem
 {
 public:
     explicit CountingPorts (MidiPortSystem& p) : inner (p) {}
-    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { ++listings; return inner.getOutputDevices(); }
+    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override
+    {
+        ++listings;
+        return inner.getOutputDevices();
+    }
     juce::Array<juce::MidiDeviceInfo> getInputDevices() override { return inner.getInputDevices(); }
-    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& id) override { ++opens; return inner.openOutput (id); }
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& id) override
+    {
+        ++opens;
+        return inner.openOutput (id);
+    }
     std::unique_ptr<MidiInputPort> openInput (const juce::String& id, juce::MidiInputCallback* c) override
     {
         return inner.openInput (id, c);
@@ -113,7 +121,7 @@ TEST_F (MappingTransmissionTest, editedImageBytesReachTheUnit)
 {
     image().userDefinedTable()[24][4] = 0xFF;
     image().userDefinedTable()[0][2] = 0x00;
-    image().keyboardHeader[7] = 0x55; // never sent
+    image().keyboardHeader[7] = 0x55;         // never sent
     image().userDefinedTable()[25][0] = 0x66; // never sent
 
     ASSERT_TRUE (engine->sendMapping().wasOk());
@@ -128,7 +136,12 @@ TEST_F (MappingTransmissionTest, failuresBeforeTheTransferSendNothing)
     EmulatedTevrakUnit stubborn (ports, "Tevrak X 8 MIDI");
     ports.setOpenFails (stubborn.getOutputIdentifier(), true);
 
-    struct Case { const char* port; const char* error; int listings; };
+    struct Case
+    {
+        const char* port;
+        const char* error;
+        int listings;
+    };
     const Case cases[] = {
         { "", "No device selected", 0 },
         { "tevrak x 3 midi", "tevrak x 3 midi: device does not exist", 1 },
@@ -149,8 +162,7 @@ TEST_F (MappingTransmissionTest, failuresBeforeTheTransferSendNothing)
 TEST_F (MappingTransmissionTest, aUnitUnpluggedDuringTheTransferIsReportedAsAFailure)
 {
     unit->unplugAfterMessages (40);
-    EXPECT_EQ (engine->sendMapping().getErrorMessage(),
-               "Tevrak X 3 MIDI: device disconnected during transfer");
+    EXPECT_EQ (engine->sendMapping().getErrorMessage(), "Tevrak X 3 MIDI: device disconnected during transfer");
     EXPECT_EQ (received().size(), 40u);
 }
 

@@ -32,7 +32,7 @@ TEST_F (ContentComponentTest, selectingAControlFillsTheBoxesFromTheTreeAndTheIma
     struct Case
     {
         int mode, id;
-        bool type, channel, value, option;    // enabled
+        bool type, channel, value, option;                    // enabled
         int typeIndex, channelIndex, valueIndex, optionIndex; // selected, -1 for none
         const char* typeLabel;
         const char* valueLabel;
@@ -97,9 +97,9 @@ TEST_F (ContentComponentTest, editingThroughTheBoxesWritesTheImageInUserDefined)
 {
     chooseMode (userDefinedMode);
     select (5);
-    panel->getTypeBox().setSelectedId (2, juce::sendNotificationSync);     // cc
-    panel->getChannelBox().setSelectedId (3, juce::sendNotificationSync);  // channel 3
-    panel->getValueBox().setSelectedId (8, juce::sendNotificationSync);    // 7) Volume
+    panel->getTypeBox().setSelectedId (2, juce::sendNotificationSync);    // cc
+    panel->getChannelBox().setSelectedId (3, juce::sendNotificationSync); // channel 3
+    panel->getValueBox().setSelectedId (8, juce::sendNotificationSync);   // 7) Volume
     EXPECT_EQ (image().userDefinedTable()[4], (ControlRecord { 0x1B, 0xB2, 7, 0x7F, 0, 0 }));
     EXPECT_TRUE (itemsOf (panel->getValueBox())[7].contains ("Volume"));
 
@@ -193,8 +193,9 @@ TEST_F (ContentComponentTest, sendLoadAndSaveReportTheirResults)
     panel->sendToController();
     panel->loadMappingFile (file ("missing.veltro"));
     panel->saveMappingFile (file ("no-such-folder").getChildFile ("x.veltro"));
-    EXPECT_EQ (alerts, juce::StringArray ({ "Send Mapping: No device selected", "Load Mapping: Could not load mapping data",
-                                            "Save Mapping: Failed to write mapping file" }));
+    EXPECT_EQ (alerts,
+               juce::StringArray ({ "Send Mapping: No device selected", "Load Mapping: Could not load mapping data",
+                                    "Save Mapping: Failed to write mapping file" }));
 }
 
 TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDump)
@@ -222,8 +223,8 @@ TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDu
     // The dump loads the saved file into a fresh engine: the sustain polarity lives only in
     // the image, so it is the one place where the two may differ.
     const auto out = folder.getChildFile ("dump.txt");
-    const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " dump " + saved.getFullPathName().quoted()
-                         + " > " + out.getFullPathName().quoted();
+    const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " dump " + saved.getFullPathName().quoted() + " > "
+                         + out.getFullPathName().quoted();
     ASSERT_EQ (std::system (command.toRawUTF8()), 0);
     juce::StringArray dumped;
     dumped.addLines (out.loadFileAsString().trim());
@@ -241,10 +242,14 @@ TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDu
 
 TEST (PortChooser, controllerPortsAreFilteredAndListedOnce)
 {
-    struct Case { const char* name; bool controller; };
+    struct Case
+    {
+        const char* name;
+        bool controller;
+    };
     const Case cases[] = {
-        { "TEVRAK 3x MIDI 1", true }, { "Tevrak 5 MIDI", false }, { "ZELVOR Audio MIDI", true },
-        { "zelvor thing", false }, { "Midi Through Port-0", false }, { "tevrak-8X", true },
+        { "TEVRAK 3x MIDI 1", true }, { "Tevrak 5 MIDI", false },       { "ZELVOR Audio MIDI", true },
+        { "zelvor thing", false },    { "Midi Through Port-0", false }, { "tevrak-8X", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (isControllerPort (c.name), c.controller) << c.name;

@@ -5,11 +5,23 @@ using namespace FunctionLabels;
 
 TEST (FunctionLabels, noteAndControllerNamesAtTheirEntries)
 {
-    struct Case { int type, n; const char* name; };
+    struct Case
+    {
+        int type, n;
+        const char* name;
+    };
     const Case cases[] = {
-        { 9, 0, " C(-1)" }, { 9, 1, "C#(-1)" }, { 9, 60, " C(4)" }, { 9, 127, " G(9)" }, { 9, 70, "A#(4)" },
-        { 11, 0, "Bank MSB*(GS)" }, { 11, 3, "--" }, { 11, 64, "Hold Pedal #1*(GM)" },
-        { 11, 121, "Reset All Contorllers(GM)" }, { 11, 127, "Poly Mode On" }, { 11, 102, "--" },
+        { 9, 0, " C(-1)" },
+        { 9, 1, "C#(-1)" },
+        { 9, 60, " C(4)" },
+        { 9, 127, " G(9)" },
+        { 9, 70, "A#(4)" },
+        { 11, 0, "Bank MSB*(GS)" },
+        { 11, 3, "--" },
+        { 11, 64, "Hold Pedal #1*(GM)" },
+        { 11, 121, "Reset All Contorllers(GM)" },
+        { 11, 127, "Poly Mode On" },
+        { 11, 102, "--" },
     };
     for (const auto& c : cases)
         EXPECT_STREQ (valueNameTable (c.type)[c.n], c.name) << c.type << "/" << c.n;

@@ -28,11 +28,15 @@ TEST_F (MappableButtonTest, settersWriteTheImageFirstAndThenTheTree)
         const char* property;
         juce::var propertyValue;
         std::function<ControlRecord (DeviceImage&)> record; // what the edit writes into
-        ControlRecord expected;                               // expected bytes, from the factory record
+        ControlRecord expected;                             // expected bytes, from the factory record
     };
     auto user = [] (int r) { return [r] (DeviceImage& i) { return i.userDefinedTable()[(size_t) r]; }; };
     auto pedal = [] (int r) { return [r] (DeviceImage& i) { return i.pedalRecords[(size_t) r]; }; };
-    auto header = [] (DeviceImage& i) { ControlRecord r {}; std::copy_n (i.keyboardHeader.begin(), 6, r.begin()); return r; };
+    auto header = [] (DeviceImage& i) {
+        ControlRecord r {};
+        std::copy_n (i.keyboardHeader.begin(), 6, r.begin());
+        return r;
+    };
 
     const std::vector<Case> cases = {
         { "value of a button in User Defined", 6, 5, [] (auto& b) { b.setValue (60); }, "value", 60, user (4),
@@ -41,8 +45,8 @@ TEST_F (MappableButtonTest, settersWriteTheImageFirstAndThenTheTree)
           recordOf ({ 0x19, 0x92, 0x5C, 0x7F, 0, 0 }) },
         { "type of a button in User Defined", 6, 5, [] (auto& b) { b.setType (11); }, "type", "cc", user (4),
           recordOf ({ 0x1B, 0xB0, 0x5C, 0x7F, 0, 0 }) },
-        { "jog wheel reversed in User Defined", 6, 18, [] (auto& b) { b.setClockwise (1); }, "clockwise", 1,
-          user (17), recordOf ({ 0x1B, 0xB0, 0x10, 0x40, 0x00, 0 }) },
+        { "jog wheel reversed in User Defined", 6, 18, [] (auto& b) { b.setClockwise (1); }, "clockwise", 1, user (17),
+          recordOf ({ 0x1B, 0xB0, 0x10, 0x40, 0x00, 0 }) },
         { "sustain pedal by loosening", 1, 32, [] (auto& b) { b.setSustain (1); }, "sustain", 1, pedal (0),
           recordOf ({ 0x0B, 0xB0, 0x40, 0x7F, 0x00, 0xF0 }) },
         { "pedal channel in Cubase", 1, 33, [] (auto& b) { b.setChannel (16); }, "chan", 16, pedal (1),

@@ -29,13 +29,19 @@ TEST_F (FactoryDefaultsTest, startUpFillsTheImageWithTheFactoryTables)
 
 TEST_F (FactoryDefaultsTest, controlsAreDerivedFromTheImage)
 {
-    struct Case { int mode; int id; const char* type; int chan; int value; };
+    struct Case
+    {
+        int mode;
+        int id;
+        const char* type;
+        int chan;
+        int value;
+    };
     const Case cases[] = {
-        { 1, 4, "note", 1, 91 },   { 1, 18, "cc", 1, -1 },   { 1, 21, "pitch", 1, -1 },
-        { 1, 31, "note", 1, 0 },   { 1, 32, "cc", 1, 0 },    { 1, 34, "pitch", 1, 0 },
-        { 1, 19, "program", 1, 0 }, { 1, 23, "cc", 1, 50 },  { 1, 22, "note", 1, 50 },
-        { 5, 4, "cc", 1, 3 },      { 5, 18, "cc", 1, 0 },    { 5, 23, "cc", 1, 0 },
-        { 5, 32, "cc", 1, 0 },     { 10, 24, "note", 1, 0x30 }, { 6, 24, "note", 1, 0x2A },
+        { 1, 4, "note", 1, 91 },  { 1, 18, "cc", 1, -1 },      { 1, 21, "pitch", 1, -1 },  { 1, 31, "note", 1, 0 },
+        { 1, 32, "cc", 1, 0 },    { 1, 34, "pitch", 1, 0 },    { 1, 19, "program", 1, 0 }, { 1, 23, "cc", 1, 50 },
+        { 1, 22, "note", 1, 50 }, { 5, 4, "cc", 1, 3 },        { 5, 18, "cc", 1, 0 },      { 5, 23, "cc", 1, 0 },
+        { 5, 32, "cc", 1, 0 },    { 10, 24, "note", 1, 0x30 }, { 6, 24, "note", 1, 0x2A },
     };
     for (const auto& c : cases)
     {
@@ -129,7 +135,7 @@ TEST (ModeMapTest, controlsByKindListsEachKindSortedWithNoKindAmongTheButtons)
         return result;
     };
     EXPECT_EQ (ids (lists[0]), (std::vector<int> { 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                                  15, 16, 17, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30 }));
+                                                   15, 16, 17, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30 }));
     EXPECT_EQ (ids (lists[1]), (std::vector<int> { 32, 33, 34, 35 }));
     EXPECT_EQ (ids (lists[2]), (std::vector<int> { 18 }));
     EXPECT_EQ (ids (lists[3]), (std::vector<int> { 21 }));

@@ -24,24 +24,33 @@ juce::String entityBomb()
 class HostileMappingFileTest : public EngineFixture
 {
 protected:
-    juce::String state() const { return engine->getModes().toXmlString() + juce::String (image().userDefinedTable()[0][2]); }
+    juce::String state() const
+    {
+        return engine->getModes().toXmlString() + juce::String (image().userDefinedTable()[0][2]);
+    }
 };
 
 TEST_F (HostileMappingFileTest, brokenFilesAreRefusedAndChangeNothing)
 {
-    struct Case { const char* what; std::function<void (const juce::File&)> make; };
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+    };
     const std::vector<Case> cases = {
         { "missing file", [] (const juce::File&) {} },
         { "empty file", [] (const juce::File& f) { f.create(); } },
         { "not XML", [] (const juce::File& f) { f.replaceWithText ("mode=User Defined\nchan=3\n"); } },
-        { "binary junk", [] (const juce::File& f) {
+        { "binary junk",
+          [] (const juce::File& f) {
               juce::MemoryBlock junk (4096);
               juce::Random random (42);
               for (size_t i = 0; i < junk.getSize(); ++i)
                   junk[i] = (char) random.nextInt (256);
               f.replaceWithData (junk.getData(), junk.getSize());
           } },
-        { "50 MB file", [] (const juce::File& f) {
+        { "50 MB file",
+          [] (const juce::File& f) {
               juce::FileOutputStream out (f);
               out.writeText ("<map mode=\"User Defined\"><controls>", false, false, nullptr);
               const juce::String chunk = juce::String::repeatedString ("<control id=\"1\" value=\"9\"/>", 1000);
@@ -51,7 +60,8 @@ TEST_F (HostileMappingFileTest, brokenFilesAreRefusedAndChangeNothing)
           } },
         { "100 000 nested elements", [] (const juce::File& f) { f.replaceWithText (nested (100000)); } },
         { "recursive entity", [] (const juce::File& f) { f.replaceWithText (entityBomb()); } },
-        { "truncated", [] (const juce::File& f) { f.replaceWithText ("<map mode=\"User Defined\"><controls><control id=\"5\""); } },
+        { "truncated",
+          [] (const juce::File& f) { f.replaceWithText ("<map mode=\"User Defined\"><controls><control id=\"5\""); } },
         { "directory", [] (const juce::File& f) { f.createDirectory(); } },
     };
 
@@ -72,7 +82,13 @@ TEST_F (HostileMappingFileTest, oddButWellFormedMapsLoadAsUsual)
 {
     // Duplicate ids: the first control with an id is the one read. Missing ids: that control
     // is read with its defaults.
-    struct Case { const char* what; const char* controls; int expectedRecord0Value; int expectedRecord4Value; };
+    struct Case
+    {
+        const char* what;
+        const char* controls;
+        int expectedRecord0Value;
+        int expectedRecord4Value;
+    };
     const Case cases[] = {
         { "duplicate ids", "<control id=\"1\" value=\"60\"/><control id=\"1\" value=\"61\"/>", 60, 0 },
         { "no ids", "<control value=\"60\"/><control value=\"61\"/>", 0, 0 },
@@ -84,7 +100,8 @@ TEST_F (HostileMappingFileTest, oddButWellFormedMapsLoadAsUsual)
     {
         const auto f = file ("odd.veltro");
         f.replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map mode=\"User Defined\">"
-                                         "<controls>") + c.controls + "</controls></map>");
+                                         "<controls>")
+                           + c.controls + "</controls></map>");
 
         ASSERT_TRUE (engine->loadMapping (f).wasOk()) << c.what;
         EXPECT_EQ (engine->getCurrentMode(), userDefinedMode) << c.what;
@@ -95,7 +112,11 @@ TEST_F (HostileMappingFileTest, oddButWellFormedMapsLoadAsUsual)
 
 TEST (MappingFileLimits, depthAndDeclarationsAreBoundedButOrdinaryXmlPasses)
 {
-    struct Case { juce::String text; bool safe; };
+    struct Case
+    {
+        juce::String text;
+        bool safe;
+    };
     const Case cases[] = {
         { nested (SafeXml::maxElementDepth), true },
         { nested (SafeXml::maxElementDepth + 1), false },

@@ -15,7 +15,12 @@ struct Edit
 
 struct ExpectedByte
 {
-    enum Where { header, pedal, user } where;
+    enum Where
+    {
+        header,
+        pedal,
+        user
+    } where;
     int record, byte, value;
 };
 } // namespace
@@ -141,7 +146,8 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
     using E = ExpectedByte;
     const std::vector<Case> cases = {
         { "channel 10 on a note button", { { 5, "chan", 10 } }, { { E::user, 4, 1, 0x99 } } },
-        { "cc on channel 2 with value 7", { { 5, "type", "cc" }, { 5, "chan", 2 }, { 5, "value", 7 } },
+        { "cc on channel 2 with value 7",
+          { { 5, "type", "cc" }, { 5, "chan", 2 }, { 5, "value", 7 } },
           { { E::user, 4, 0, 0x1B }, { E::user, 4, 1, 0xB1 }, { E::user, 4, 2, 7 } } },
         { "channel 0", { { 5, "chan", 0 } }, { { E::user, 4, 0, 0x19 }, { E::user, 4, 1, 0x90 } } },
         { "channel 17", { { 5, "type", "cc" }, { 5, "chan", 17 } }, { { E::user, 4, 1, 0x90 } } },
@@ -150,22 +156,30 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
         { "value 128", { { 5, "value", 128 } }, { { E::user, 4, 2, 0x5C } } },
         { "value with junk", { { 5, "value", "12junk" } }, { { E::user, 4, 2, 0x5C } } },
         { "value 127", { { 5, "value", 127 } }, { { E::user, 4, 2, 0x7F } } },
-        { "missing control", { { 5, nullptr, {} } },
+        { "missing control",
+          { { 5, nullptr, {} } },
           { { E::user, 4, 0, 0x19 }, { E::user, 4, 1, 0x90 }, { E::user, 4, 2, 0 } } },
-        { "missing channel and value", { { 5, "chan", {} }, { 5, "value", {} } },
+        { "missing channel and value",
+          { { 5, "chan", {} }, { 5, "value", {} } },
           { { E::user, 4, 1, 0x90 }, { E::user, 4, 2, 0 } } },
-        { "unknown type reads as note", { { 19, "type", "sysex" } },
+        { "unknown type reads as note",
+          { { 19, "type", "sysex" } },
           { { E::user, 18, 0, 0x09 }, { E::user, 18, 1, 0x90 } } },
         { "jog wheel value -1", {}, { { E::user, 17, 0, 0x1B }, { E::user, 17, 2, 0x10 } } },
-        { "keyboard without curve, octave or transposition", {},
+        { "keyboard without curve, octave or transposition",
+          {},
           { { E::header, 0, 3, 0 }, { E::header, 0, 1, 10 }, { E::header, 0, 2, 5 } } },
-        { "keyboard settings", { { 31, "curve", 3 }, { 31, "octave", 16 }, { 31, "transposition", 8 }, { 31, "chan", 4 } },
+        { "keyboard settings",
+          { { 31, "curve", 3 }, { 31, "octave", 16 }, { 31, "transposition", 8 }, { 31, "chan", 4 } },
           { { E::header, 0, 3, 3 }, { E::header, 0, 1, 16 }, { E::header, 0, 2, 8 }, { E::header, 0, 0, 0x93 } } },
-        { "keyboard settings out of range", { { 31, "curve", 7 }, { 31, "octave", 3 }, { 31, "transposition", 17 }, { 31, "chan", 0 } },
+        { "keyboard settings out of range",
+          { { 31, "curve", 7 }, { 31, "octave", 3 }, { 31, "transposition", 17 }, { 31, "chan", 0 } },
           { { E::header, 0, 3, 2 }, { E::header, 0, 1, 10 }, { E::header, 0, 2, 5 }, { E::header, 0, 0, 0x90 } } },
-        { "sustain polarity stays in the image", { { 32, "sustain", 1 } },
+        { "sustain polarity stays in the image",
+          { { 32, "sustain", 1 } },
           { { E::pedal, 0, 3, 0x00 }, { E::pedal, 0, 4, 0x7F }, { E::pedal, 0, 5, 0xF0 } } },
-        { "expression pedal as a note", { { 33, "type", "note" }, { 33, "chan", 2 }, { 33, "value", 7 } },
+        { "expression pedal as a note",
+          { { 33, "type", "note" }, { 33, "chan", 2 }, { 33, "value", 7 } },
           { { E::pedal, 1, 0, 0x09 }, { E::pedal, 1, 1, 0x91 }, { E::pedal, 1, 2, 7 } } },
         { "controls without a record leave control 1 alone",
           { { 1, "value", 60 }, { 22, "value", 98 }, { 30, "value", 99 }, { 26, "chan", 9 } },

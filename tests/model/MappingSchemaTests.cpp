@@ -3,12 +3,16 @@
 
 TEST (MappingSchema, modeNamesMapBothWaysAndUnknownNamesMeanCubase)
 {
-    struct Case { const char* name; int mode; };
+    struct Case
+    {
+        const char* name;
+        int mode;
+    };
     const Case cases[] = {
-        { "Nuendo", 0 },       { "Cubase", 1 },     { "Logic", 2 },        { "Samplitude", 3 },
-        { "Ableton Live", 4 }, { "Pro Tools", 5 },  { "User Defined", 6 }, { "Reaper", 7 },
-        { "Studio One", 8 },   { "Reason", 9 },     { "Bitwig", 10 },      { "", 1 },
-        { "cubase", 1 },       { "PRO TOOLS", 1 },  { "Logic Pro (MCP)", 1 }, { " Reason", 1 },
+        { "Nuendo", 0 },       { "Cubase", 1 },    { "Logic", 2 },           { "Samplitude", 3 },
+        { "Ableton Live", 4 }, { "Pro Tools", 5 }, { "User Defined", 6 },    { "Reaper", 7 },
+        { "Studio One", 8 },   { "Reason", 9 },    { "Bitwig", 10 },         { "", 1 },
+        { "cubase", 1 },       { "PRO TOOLS", 1 }, { "Logic Pro (MCP)", 1 }, { " Reason", 1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (dawModeFromName (c.name), c.mode) << c.name;
@@ -32,12 +36,18 @@ TEST (MappingSchema, everyControlIdHasItsKindAndRecord)
     {
         ControlKind kind = button;
         int record = id - 1;
-        if (id == 31) kind = piano;
-        if (id >= 32) kind = pedalAndWheel, record = id - 32;
-        if (id == 18) kind = jogWheel;
-        if (id == 21) kind = fader;
-        if (id == 22 || id == 23 || (id >= 26 && id <= 30)) kind = noKind;
-        if (id == 22 || (id >= 26 && id <= 31)) record = 0;
+        if (id == 31)
+            kind = piano;
+        if (id >= 32)
+            kind = pedalAndWheel, record = id - 32;
+        if (id == 18)
+            kind = jogWheel;
+        if (id == 21)
+            kind = fader;
+        if (id == 22 || id == 23 || (id >= 26 && id <= 30))
+            kind = noKind;
+        if (id == 22 || (id >= 26 && id <= 31))
+            record = 0;
 
         EXPECT_EQ (kindOfControl (id), kind) << id;
         EXPECT_EQ (recordIndexOf (id), record) << id;
@@ -62,7 +72,12 @@ TEST (MappingSchema, kindNamesRoundTripAndAnythingElseIsAButton)
 
 TEST (MappingSchema, messageTypeNamesIndicesAndCodes)
 {
-    struct Case { const char* name; int index; int code; };
+    struct Case
+    {
+        const char* name;
+        int index;
+        int code;
+    };
     const Case cases[] = { { "note", 0, 9 }, { "cc", 1, 11 }, { "program", 2, 12 }, { "pitch", 3, 14 } };
     for (const auto& c : cases)
     {

@@ -56,7 +56,11 @@ TEST (FirmwarePackets, bytesRepliesAndEraseCodes)
     EXPECT_EQ (encodeByte (0x00), hex ("9F 00 00"));
     EXPECT_EQ (attentionMessage(), hex ("EF 7F 7F"));
 
-    struct Case { const char* message; Reply::Kind kind; };
+    struct Case
+    {
+        const char* message;
+        Reply::Kind kind;
+    };
     const Case cases[] = {
         { "9F 7F 00", Reply::connect }, { "9F 00 00", Reply::erase },    { "9F 01 00", Reply::write },
         { "9F 02 00", Reply::reset },   { "9F 01 7F", Reply::negative }, { "9F 03 00", Reply::none },
@@ -76,11 +80,15 @@ TEST (FirmwarePackets, bytesRepliesAndEraseCodes)
 
 TEST (FirmwarePackets, enterRequestsInBothLayouts)
 {
-    struct Case { int product, length; const char* expected; };
+    struct Case
+    {
+        int product, length;
+        const char* expected;
+    };
     const Case cases[] = {
-        { 26, 8, "F0 1D 03 00 55 55 7F F7" },      { 74, 9, "F0 1D 03 00 49 00 7F 7F F7" },
-        { 157, 9, "F0 1D 03 01 1D 00 7F 7E F7" },  { 102, 9, "F0 1D 03 00 66 00 7F 7F F7" },
-        { 102, 8, "F0 1D 03 00 66 55 7F F7" },     { 147, 9, "F0 1D 03 01 13 00 7F 7F F7" },
+        { 26, 8, "F0 1D 03 00 55 55 7F F7" },     { 74, 9, "F0 1D 03 00 49 00 7F 7F F7" },
+        { 157, 9, "F0 1D 03 01 1D 00 7F 7E F7" }, { 102, 9, "F0 1D 03 00 66 00 7F 7F F7" },
+        { 102, 8, "F0 1D 03 00 66 55 7F F7" },    { 147, 9, "F0 1D 03 01 13 00 7F 7F F7" },
         { 125, 9, "F0 1D 03 00 65 00 7F 7F F7" },
     };
     for (const auto& c : cases)

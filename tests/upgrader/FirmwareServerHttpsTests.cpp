@@ -10,17 +10,26 @@ using namespace zelvor;
 
 namespace
 {
-juce::String server (const char* name) { return juce::SystemStats::getEnvironmentVariable (juce::String ("VELTRO_HTTPS_") + name, {}); }
-juce::File servedRoot() { return juce::File (juce::SystemStats::getEnvironmentVariable ("VELTRO_HTTPS_ROOT", {})).getChildFile ("good"); }
+juce::String server (const char* name)
+{
+    return juce::SystemStats::getEnvironmentVariable (juce::String ("VELTRO_HTTPS_") + name, {});
+}
+juce::File servedRoot()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("VELTRO_HTTPS_ROOT", {})).getChildFile ("good");
+}
 
 juce::String entry (int pid, const juce::String& name, const juce::String& version, const juce::String& fw)
 {
-    return "<firmware pid=\"" + juce::String (pid) + "\" name=\"" + name + "\" version=\"" + version + "\" fw=\"" + fw + "\"/>";
+    return "<firmware pid=\"" + juce::String (pid) + "\" name=\"" + name + "\" version=\"" + version + "\" fw=\"" + fw
+           + "\"/>";
 }
 
 void serveCatalogue (const juce::String& entries)
 {
-    servedRoot().getChildFile ("firmware.xml").replaceWithText ("<?xml version=\"1.0\"?>\n<firmwares>" + entries + "</firmwares>");
+    servedRoot()
+        .getChildFile ("firmware.xml")
+        .replaceWithText ("<?xml version=\"1.0\"?>\n<firmwares>" + entries + "</firmwares>");
 }
 } // namespace
 
@@ -67,14 +76,19 @@ TEST_F (FirmwareServerTest, aValidServerListsOnlyUsableEntriesForTheProduct)
 
 TEST_F (FirmwareServerTest, serversThatFailValidationOrDoNotAnswerAreUnavailable)
 {
-    struct Case { const char* server; const char* path; const char* error; };
+    struct Case
+    {
+        const char* server;
+        const char* path;
+        const char* error;
+    };
     const Case cases[] = {
         { "OTHERHOST", "good/", "The firmware server is currently unavailable." },
         { "SELFSIGNED", "good/", "The firmware server is currently unavailable." },
         { "EXPIRED", "good/", "The firmware server is currently unavailable." },
-        { "GOOD", "empty/", "The firmware server is currently unavailable." },        // 404
+        { "GOOD", "empty/", "The firmware server is currently unavailable." },         // 404
         { "GOOD", "redirect-http/", "The firmware server is currently unavailable." }, // leaves https
-        { "STALL", "good/", "The firmware server is currently unavailable." },       // time-out
+        { "STALL", "good/", "The firmware server is currently unavailable." },         // time-out
     };
     for (const auto& c : cases)
     {
@@ -95,7 +109,11 @@ TEST_F (FirmwareServerTest, brokenCataloguesAreRefusedWithoutHarm)
     juce::MemoryOutputStream nested;
     for (int i = 0; i < 200; ++i)
         nested << "<a>";
-    struct Case { juce::String body; const char* error; };
+    struct Case
+    {
+        juce::String body;
+        const char* error;
+    };
     const Case cases[] = {
         { "<firmwares><firmware pid=", "Error connecting to server" },
         { "not xml at all", "Error connecting to server" },
@@ -148,7 +166,11 @@ TEST_F (FirmwareServerTest, aMissingFirmwareFileIsNeverWrittenToTheUnit)
 
 TEST_F (FirmwareServerTest, emptyOrTruncatedDownloadsNeverReachTheUnit)
 {
-    struct Case { const char* what; const char* path; };
+    struct Case
+    {
+        const char* what;
+        const char* path;
+    };
     const Case cases[] = { { "empty file", "good/" }, { "body cut short", "cut/" } };
     for (const auto& c : cases)
     {

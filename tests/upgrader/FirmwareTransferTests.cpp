@@ -95,8 +95,13 @@ TEST_F (FirmwareTransferTest, sequenceNumbersWrapAfter256Packets)
 TEST_F (FirmwareTransferTest, imagesOfTheWrongSizeAreRefusedBeforeAnythingIsSent)
 {
     enterAndActivate();
-    struct Case { juce::File file; };
-    const Case cases[] = { { makeImage (511) }, { makeImage (0, "empty.bin") }, { folder.getChildFile ("missing.bin") } };
+    struct Case
+    {
+        juce::File file;
+    };
+    const Case cases[] = { { makeImage (511) },
+                           { makeImage (0, "empty.bin") },
+                           { folder.getChildFile ("missing.bin") } };
     for (const auto& c : cases)
     {
         EXPECT_EQ (upgrade (c.file).getErrorMessage(), "Firmware exception!") << c.file.getFileName();
@@ -129,7 +134,8 @@ const FaultCase faultCases[] = {
     { "a write refused", [] (auto& f) { f.negativeWriteReplyAt = 0; }, "Could not write new firmware", 1 },
     { "reset refused", [] (auto& f) { f.negativeResetReply = true; },
       "Your firmware has been upgraded! Power off your unit and wait for 5 seconds, then turn back on for "
-      "changes to take effect", 3 },
+      "changes to take effect",
+      3 },
     { "no reply to reset", [] (auto& f) { f.noResetReply = true; }, nullptr, 3 },
     { "slow replies", [] (auto& f) { f.replyDelayMs = 120; }, nullptr, 3 },
     { "replies before the sender waits", [] (auto& f) { f.replyAtOnce = true; }, nullptr, 3 },
@@ -138,7 +144,8 @@ const FaultCase faultCases[] = {
 };
 } // namespace
 
-class FirmwareFaultTest : public FirmwareTransferTest, public ::testing::WithParamInterface<FaultCase>
+class FirmwareFaultTest : public FirmwareTransferTest,
+                          public ::testing::WithParamInterface<FaultCase>
 {
 };
 
@@ -174,12 +181,11 @@ TEST_P (FirmwareFaultTest, eachFaultGivesItsOutcomeAndNeverAFalseSuccess)
     EXPECT_FALSE (h.connectAcknowledged || h.eraseAcknowledged || h.writeAcknowledged || h.negativeReply);
 }
 
-INSTANTIATE_TEST_SUITE_P (Faults, FirmwareFaultTest, ::testing::ValuesIn (faultCases),
-                          [] (const auto& info) {
-                              auto name = juce::String (info.param.what).retainCharacters (
-                                  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-                              return std::string (name.toRawUTF8());
-                          });
+INSTANTIATE_TEST_SUITE_P (Faults, FirmwareFaultTest, ::testing::ValuesIn (faultCases), [] (const auto& info) {
+    auto name =
+        juce::String (info.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return std::string (name.toRawUTF8());
+});
 
 TEST_F (FirmwareTransferTest, aFailedTransferCanBeStartedAgainWithoutReloading)
 {

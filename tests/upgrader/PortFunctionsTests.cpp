@@ -20,7 +20,11 @@ struct PlainPorts
 
 TEST (PortFunctions, usableAndUpgradePortsByName)
 {
-    struct Case { const char* name; bool filteringKeepAll, filtering, notFiltering; };
+    struct Case
+    {
+        const char* name;
+        bool filteringKeepAll, filtering, notFiltering;
+    };
     const Case cases[] = {
         { "Tevrak 3X MIDI", true, true, false },
         { "Zelvor firmware upgrade", true, false, true },
@@ -55,8 +59,10 @@ TEST (PortFunctions, testModeWithoutAutoModeAcceptsGenericUnitPorts)
 
 TEST (PortFunctions, listsDisplayNamesAndTheirRealPorts)
 {
-    PlainPorts plain { "Tevrak 3X MIDI", "", "  ", "Tevrak 3X MIDI", "Microsoft GS Wavetable Synth",
-                       "Zelvor firmware upgrade A.1", "MIDIOUT2 (x)" };
+    PlainPorts plain {
+        "Tevrak 3X MIDI", "", "  ", "Tevrak 3X MIDI", "Microsoft GS Wavetable Synth", "Zelvor firmware upgrade A.1",
+        "MIDIOUT2 (x)"
+    };
 
     EXPECT_EQ (listMidiPorts (true, true, true),
                juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor firmware upgrade A.1", "MIDIOUT2 (x)" }));
@@ -77,7 +83,11 @@ TEST (PortFunctions, listsDisplayNamesAndTheirRealPorts)
 
 TEST (PortFunctions, digitBeforeTheFirstDot)
 {
-    struct Case { const char* name; int digit; };
+    struct Case
+    {
+        const char* name;
+        int digit;
+    };
     const Case cases[] = { { "Upgrade 1.2", 1 }, { "v2.1.3", 2 }, { "no dot", 0 }, { "x.", 0 }, { ".1", 0 } };
     for (const auto& c : cases)
         EXPECT_EQ (digitBeforeFirstDot (c.name), c.digit) << c.name;

@@ -5,9 +5,13 @@ using namespace zelvor;
 
 TEST (ProductCatalogue, namesOfTheLineAndUnknownForEverythingElse)
 {
-    struct Case { int id; const char* name; };
+    struct Case
+    {
+        int id;
+        const char* name;
+    };
     const Case cases[] = { { 147, "Tevrak 3" }, { 148, "Tevrak 4" }, { 149, "Tevrak 5" }, { 150, "Tevrak 6" },
-                           { 151, "Tevrak 8" }, { 152, "Unknown" },  { 2000, "Unknown" },  { 0, "Unknown" } };
+                           { 151, "Tevrak 8" }, { 152, "Unknown" },  { 2000, "Unknown" }, { 0, "Unknown" } };
     for (const auto& c : cases)
         EXPECT_EQ (getProductName (c.id), c.name) << c.id;
     EXPECT_FALSE (isKnownProduct (unknownProductId));
@@ -16,12 +20,23 @@ TEST (ProductCatalogue, namesOfTheLineAndUnknownForEverythingElse)
 
 TEST (ProductCatalogue, portNamesIdentifyTheModelIgnoringCaseAndOuterBlanks)
 {
-    struct Case { const char* port; int id; };
+    struct Case
+    {
+        const char* port;
+        int id;
+    };
     const Case cases[] = {
-        { "Tevrak 5X", 149 },          { "TEVRAK-5X MIDI 1", 149 }, { "  TEVRAK 3X  ", 147 },
-        { "Tevrak 8X MIDI", 151 },     { "tevrak_6x", 150 },        { "Tevrak 4x Port 2", 148 },
-        { "Tevrak 5", unknownProductId }, { "Tevrak3X", unknownProductId }, { "", unknownProductId },
-        { "Tevrak 7X", unknownProductId }, { "Tevrak X 3 MIDI", unknownProductId },
+        { "Tevrak 5X", 149 },
+        { "TEVRAK-5X MIDI 1", 149 },
+        { "  TEVRAK 3X  ", 147 },
+        { "Tevrak 8X MIDI", 151 },
+        { "tevrak_6x", 150 },
+        { "Tevrak 4x Port 2", 148 },
+        { "Tevrak 5", unknownProductId },
+        { "Tevrak3X", unknownProductId },
+        { "", unknownProductId },
+        { "Tevrak 7X", unknownProductId },
+        { "Tevrak X 3 MIDI", unknownProductId },
     };
     for (const auto& c : cases)
         EXPECT_EQ (identifyProduct (c.port), c.id) << c.port;
@@ -29,10 +44,15 @@ TEST (ProductCatalogue, portNamesIdentifyTheModelIgnoringCaseAndOuterBlanks)
 
 TEST (ProductCatalogue, firmwareFileNamesMustBelongToTheLine)
 {
-    struct Case { const char* file; int id; bool accepted; };
+    struct Case
+    {
+        const char* file;
+        int id;
+        bool accepted;
+    };
     const Case cases[] = {
-        { "tevrak_3x_fw.bin", 147, true },  { "tevrak_8x_fw.bin", 147, true }, { "tevrak-3x-fw.bin", 147, false },
-        { "tevrak_3x.bin", 151, false },    { "other_fw.bin", 150, false },    { "anything.bin", 2000, true },
+        { "tevrak_3x_fw.bin", 147, true }, { "tevrak_8x_fw.bin", 147, true }, { "tevrak-3x-fw.bin", 147, false },
+        { "tevrak_3x.bin", 151, false },   { "other_fw.bin", 150, false },    { "anything.bin", 2000, true },
         { "tevrak-3x-fw.bin", 12, true },
     };
     for (const auto& c : cases)
@@ -53,13 +73,26 @@ TEST (FirmwareServerAddress, onlyHttpsAddressesAreTakenAndCatalogueEntriesMustSt
     EXPECT_TRUE (setFirmwareServerBaseUrl ("https://127.0.0.1:8443/fw"));
     EXPECT_EQ (firmwareServerBaseUrl(), "https://127.0.0.1:8443/fw/");
 
-    struct Case { const char* fw; bool safe; };
+    struct Case
+    {
+        const char* fw;
+        bool safe;
+    };
     const Case cases[] = {
-        { "tevrak/tevrak_3x_fw.bin", true }, { "a.bin", true },           { "", false },
-        { "/etc/passwd", false },            { "../x.bin", false },       { "a/../../x.bin", false },
-        { "https://evil/x.bin", false },     { "//evil/x.bin", false },   { "a.bin?x=1", false },
-        { "a.bin#f", false },                { "a%2e%2e/x", false },      { "a\\b.bin", false },
-        { "./a.bin", false },                { "a b.bin", false },
+        { "tevrak/tevrak_3x_fw.bin", true },
+        { "a.bin", true },
+        { "", false },
+        { "/etc/passwd", false },
+        { "../x.bin", false },
+        { "a/../../x.bin", false },
+        { "https://evil/x.bin", false },
+        { "//evil/x.bin", false },
+        { "a.bin?x=1", false },
+        { "a.bin#f", false },
+        { "a%2e%2e/x", false },
+        { "a\\b.bin", false },
+        { "./a.bin", false },
+        { "a b.bin", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ (isSafeFirmwarePath (c.fw), c.safe) << c.fw;

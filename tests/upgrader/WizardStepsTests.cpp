@@ -67,7 +67,9 @@ TEST_F (WizardStepsTest, connectRefusesWhatItCannotUpgrade)
     };
     const std::vector<Case> cases = {
         { "two units of one model",
-          [] (auto& p, auto& extra) { extra.push_back (std::make_unique<EmulatedTevrakUnit> (p, "Tevrak 3X MIDI", 147)); },
+          [] (auto& p, auto& extra) {
+              extra.push_back (std::make_unique<EmulatedTevrakUnit> (p, "Tevrak 3X MIDI", 147));
+          },
           "Firmware Upgrade: Connect ONLY the device you want to update." },
         { "another maker's device",
           [] (auto& p, auto& extra) { extra.push_back (std::make_unique<EmulatedTevrakUnit> (p, "Some Synth", 12)); },
@@ -114,7 +116,8 @@ TEST_F (WizardStepsTest, aUnitLeftInUpgradeModeIsOfferedAWayOut)
     ASSERT_EQ (dialogs.boxes.size(), 2u) << boxTexts().joinIntoString ("\n");
     EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!");
     EXPECT_EQ (dialogs.boxes[1].title, "Firmware Upgrade");
-    EXPECT_TRUE (dialogs.boxes[1].message.startsWith ("It looks like some of your units are already in firmware upgrade mode."));
+    EXPECT_TRUE (
+        dialogs.boxes[1].message.startsWith ("It looks like some of your units are already in firmware upgrade mode."));
     EXPECT_EQ (waiting.getResets(), 1);
     EXPECT_EQ (waiting.getMode(), EmulatedTevrakUnit::Mode::normal);
     EXPECT_EQ (w.getCompletedStep(), -1);
