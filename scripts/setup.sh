@@ -14,7 +14,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libgtest-dev
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
-    python3 openssl ca-certificates util-linux
+    python3 openssl ca-certificates util-linux clang-format
 )
 
 missing=()
