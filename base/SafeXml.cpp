@@ -1,113 +1,99 @@
 #include "SafeXml.h"
+#include <expat.h>
 
 namespace SafeXml
 {
 namespace
 {
-// Skips to just past the terminator; false when the text ends first.
-bool skipPast (juce::String::CharPointerType& p, const char* terminator)
+struct TreeBuilder
 {
-    const auto length = (int) strlen (terminator);
-    for (; ! p.isEmpty(); ++p)
+    XML_Parser parser = nullptr;
+    juce::Array<juce::ValueTree> open; // the elements not yet closed, outermost first
+    juce::ValueTree root;
+    int elements = 0;
+    bool refused = false;
+
+    void refuse()
     {
-        if (p.compareUpTo (juce::CharPointer_ASCII (terminator), length) == 0)
-        {
-            p += length;
-            return true;
-        }
+        refused = true;
+        XML_StopParser (parser, XML_FALSE);
     }
-    return false;
+
+    void start (const XML_Char* name, const XML_Char** attributes)
+    {
+        if (refused)
+            return;
+        if (++elements > maxElements || open.size() >= maxElementDepth || (open.isEmpty() && root.isValid()))
+            return refuse();
+
+        juce::ValueTree element { juce::Identifier (juce::String (juce::CharPointer_UTF8 (name))) };
+        int count = 0;
+        for (auto** a = attributes; a[0] != nullptr; a += 2)
+        {
+            if (++count > maxAttributes)
+                return refuse();
+            element.setProperty (juce::Identifier (juce::String (juce::CharPointer_UTF8 (a[0]))),
+                                 juce::String (juce::CharPointer_UTF8 (a[1])), nullptr);
+        }
+
+        if (open.isEmpty())
+            root = element;
+        else
+            open.getReference (open.size() - 1).appendChild (element, nullptr);
+        open.add (element);
+    }
+
+    void end()
+    {
+        if (! refused && ! open.isEmpty())
+            open.removeLast();
+    }
+};
+
+void XMLCALL onStart (void* user, const XML_Char* name, const XML_Char** attributes)
+{
+    static_cast<TreeBuilder*> (user)->start (name, attributes);
 }
 
-bool startsWith (juce::String::CharPointerType p, const char* prefix)
+void XMLCALL onEnd (void* user, const XML_Char*) { static_cast<TreeBuilder*> (user)->end(); }
+
+// No document of ours has a DTD: refusing it keeps entity expansion out altogether.
+void XMLCALL onDoctype (void* user, const XML_Char*, const XML_Char*, const XML_Char*, int)
 {
-    return p.compareUpTo (juce::CharPointer_ASCII (prefix), (int) strlen (prefix)) == 0;
+    static_cast<TreeBuilder*> (user)->refuse();
+}
+
+void XMLCALL onEntityDeclaration (void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                  const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    static_cast<TreeBuilder*> (user)->refuse();
 }
 } // namespace
 
-bool isSafeToParse (const juce::String& text)
+juce::ValueTree parse (const void* data, size_t numBytes)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxBytes)
-        return false;
-
-    // The parser recurses once per nesting level and expands DTD entities recursively,
-    // so both are bounded here; mapping files never carry a DTD.
-    int depth = 0;
-    auto p = text.getCharPointer();
-
-    while (! p.isEmpty())
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        if (startsWith (p, "<!--"))
-        {
-            if (! skipPast (p, "-->"))
-                return true; // unterminated: the parser rejects it
-        }
-        else if (startsWith (p, "<![CDATA["))
-        {
-            if (! skipPast (p, "]]>"))
-                return true;
-        }
-        else if (startsWith (p, "<?"))
-        {
-            if (! skipPast (p, "?>"))
-                return true;
-        }
-        else if (startsWith (p, "<!"))
-        {
-            return false; // DOCTYPE, ENTITY and the like
-        }
-        else if (startsWith (p, "</"))
-        {
-            --depth;
-            if (! skipPast (p, ">"))
-                return true;
-        }
-        else
-        {
-            // An element start: find its end, minding quoted attribute values.
-            juce::juce_wchar quote = 0, previous = 0;
-            ++p;
-            for (; ! p.isEmpty(); ++p)
-            {
-                const auto c = *p;
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    break;
-                }
-                previous = c;
-            }
-
-            if (p.isEmpty())
-                return true;
-
-            ++p;
-            if (previous != '/' && ++depth > maxElementDepth)
-                return false;
-        }
-    }
-
-    return true;
-}
-
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
-{
-    if (text.isEmpty() || ! isSafeToParse (text))
+    if (data == nullptr || numBytes == 0 || (juce::int64) numBytes > maxBytes)
         return {};
-    return juce::XmlDocument::parse (text);
+
+    // The given encoding overrides the document's own declaration: only UTF-8 is read.
+    TreeBuilder builder;
+    builder.parser = XML_ParserCreate ("UTF-8");
+    if (builder.parser == nullptr)
+        return {};
+
+    XML_SetUserData (builder.parser, &builder);
+    XML_SetElementHandler (builder.parser, onStart, onEnd);
+    XML_SetStartDoctypeDeclHandler (builder.parser, onDoctype);
+    XML_SetEntityDeclHandler (builder.parser, onEntityDeclaration);
+    XML_SetParamEntityParsing (builder.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+    const auto status = XML_Parse (builder.parser, static_cast<const char*> (data), (int) numBytes, XML_TRUE);
+    XML_ParserFree (builder.parser);
+
+    if (status != XML_STATUS_OK || builder.refused || ! builder.open.isEmpty())
+        return {};
+    return builder.root;
 }
+
+juce::ValueTree parse (const juce::MemoryBlock& bytes) { return parse (bytes.getData(), bytes.getSize()); }
 } // namespace SafeXml

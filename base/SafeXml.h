@@ -1,19 +1,19 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
-// XML from outside (mapping files, the firmware catalogue) is checked here before any
-// parser sees it.
+// XML from outside (mapping files, the firmware catalogue), read by a parser made for
+// hostile input. Elements become trees of their tag's type, attributes plain string
+// properties; text, comments and processing instructions are skipped. Anything beyond
+// the limits, not well-formed, not UTF-8 or carrying a DTD gives an invalid tree.
 namespace SafeXml
 {
-// Real documents are a few kilobytes and three elements deep; anything far beyond that
-// is refused.
+// Real documents are a few kilobytes and three elements deep.
 inline constexpr juce::int64 maxBytes = 1024 * 1024;
 inline constexpr int maxElementDepth = 16;
+inline constexpr int maxAttributes = 64; // on one element
+inline constexpr int maxElements = 10000;
 
-// True when the text is within the size and depth limits and declares no DTD.
-bool isSafeToParse (const juce::String& text);
-
-// The document's root element; null when the text is unsafe or not well-formed.
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+juce::ValueTree parse (const void* data, size_t numBytes);
+juce::ValueTree parse (const juce::MemoryBlock& bytes);
 } // namespace SafeXml

@@ -179,11 +179,11 @@ juce::Result Corvex::saveMapping (const juce::File& file)
 
 juce::Result Corvex::loadMapping (const juce::File& file)
 {
-    auto xml = MappingFile::readMapElement (file);
-    if (xml == nullptr)
+    const auto tree = MappingFile::readMapTree (file);
+    if (! tree.isValid())
         return juce::Result::fail ("Could not load mapping data");
 
-    auto loaded = ModeMap::wrapping (juce::ValueTree::fromXml (*xml));
+    auto loaded = ModeMap::wrapping (tree);
     const int mode = loaded.getModeIndex();
 
     // A missing or misspelt mode is loaded as Cubase; name it so, or the mode would

@@ -1,18 +1,19 @@
 #include "MappingFile.h"
 #include "base/SafeXml.h"
+#include "base/BoundedFile.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace MappingFile
 {
-std::unique_ptr<juce::XmlElement> readMapElement (const juce::File& file)
+juce::ValueTree readMapTree (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > SafeXml::maxBytes)
+    juce::MemoryBlock bytes;
+    if (! BoundedFile::read (file, SafeXml::maxBytes, bytes))
         return {};
 
-    auto xml = SafeXml::parse (file.loadFileAsString());
-    if (xml == nullptr || ! xml->hasTagName (MapIds::map.toString()))
-        return {};
-
-    return xml;
+    auto tree = SafeXml::parse (bytes);
+    return tree.hasType (MapIds::map) ? tree : juce::ValueTree();
 }
 
 juce::String toFileText (const juce::ValueTree& map)
@@ -30,6 +31,18 @@ juce::String toFileText (const juce::ValueTree& map)
 
 bool writeTextReplacing (const juce::File& file, const juce::String& text)
 {
+    // A file that is there keeps its permissions, and a write-protected one is left alone
+    // (even for root, who could write it anyway).
+    struct stat existing
+    {
+    };
+    const auto path = file.getFullPathName().toRawUTF8();
+    const bool replacing = ::stat (path, &existing) == 0;
+    if (replacing
+        && (! S_ISREG (existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+            || ::access (path, W_OK) != 0))
+        return false;
+
     const auto utf8 = text.toUTF8();
     const auto numBytes = utf8.sizeInBytes() - 1;
 
@@ -49,6 +62,9 @@ bool writeTextReplacing (const juce::File& file, const juce::String& text)
     }
 
     if (temp.getFile().getSize() != (juce::int64) numBytes)
+        return false;
+
+    if (replacing && ::chmod (temp.getFile().getFullPathName().toRawUTF8(), existing.st_mode & 07777) != 0)
         return false;
 
     return temp.overwriteTargetFileWithTemporary();

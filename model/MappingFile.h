@@ -6,9 +6,9 @@
 // Reading and writing ".veltro" mapping files, and copying a User Defined map into the image.
 namespace MappingFile
 {
-// Parses the file's "map" element; null when the file is missing, unreadable, too large,
-// too deep, carries a DTD, is not well-formed XML or its root is not "map".
-std::unique_ptr<juce::XmlElement> readMapElement (const juce::File& file);
+// The file's "map" tree; invalid when the file is missing, not a regular file, unreadable,
+// beyond the reader's limits, not well-formed UTF-8 XML, or its root is not "map".
+juce::ValueTree readMapTree (const juce::File& file);
 
 // Writes the text through a temporary file, so a failed write never leaves a partial file.
 bool writeTextReplacing (const juce::File& file, const juce::String& text);

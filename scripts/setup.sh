@@ -9,7 +9,7 @@ exec 3>&1 1>&2
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    juce-modules-source libcurl4-openssl-dev
+    juce-modules-source libcurl4-openssl-dev libexpat1-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libgtest-dev

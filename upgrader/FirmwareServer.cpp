@@ -1,6 +1,7 @@
 #include "FirmwareServer.h"
 #include "ProductCatalogue.h"
 #include "base/SafeXml.h"
+#include <curl/curl.h>
 
 namespace zelvor
 {
@@ -48,62 +49,100 @@ bool setFirmwareServerBaseUrl (const juce::String& url)
     return true;
 }
 
-HttpsResponse fetchHttps (const juce::URL& start, int timeoutMs, bool readBody, juce::int64 maxBodyBytes)
+namespace
+{
+struct Transfer
+{
+    HttpsResponse& response;
+    bool readBody;
+    juce::int64 maxBodyBytes;
+    const std::function<bool()>& shouldStop;
+    bool stoppedAtBody = false;
+};
+
+size_t receiveBody (char* data, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*> (user);
+    const auto bytes = size * count;
+    if (! transfer.readBody)
+    {
+        transfer.stoppedAtBody = true; // the status is all that was asked for
+        return 0;
+    }
+    if ((juce::int64) (transfer.response.body.getSize() + bytes) > transfer.maxBodyBytes)
+        return 0; // over the cap: the transfer fails
+    transfer.response.body.append (data, bytes);
+    return bytes;
+}
+
+int onProgress (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto& stop = static_cast<Transfer*> (user)->shouldStop;
+    return stop != nullptr && stop() ? 1 : 0;
+}
+} // namespace
+
+HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadlineMs, bool readBody,
+                          juce::int64 maxBodyBytes, const std::function<bool()>& shouldStop)
 {
     HttpsResponse response;
-    auto url = start;
-
-    for (int redirects = 0; redirects <= 5; ++redirects)
-    {
-        if (! isHttpsAddress (url.toString (true)))
-            return response;
-
-        juce::StringPairArray headers;
-        int status = 0;
-        auto stream = url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                                 .withConnectionTimeoutMs (timeoutMs)
-                                                 .withNumRedirectsToFollow (0)
-                                                 .withResponseHeaders (&headers)
-                                                 .withStatusCode (&status));
-        if (stream == nullptr)
-            return response;
-
-        if (status >= 300 && status < 400)
-        {
-            // Followed here, so that a redirect can never leave https.
-            const auto location = headers.getValue ("Location", {}).trim();
-            if (location.isEmpty())
-                return response;
-            const auto current = url.toString (false);
-            const int pathStart = current.indexOf (8, "/");
-            const auto origin = pathStart < 0 ? current : current.substring (0, pathStart);
-            url = location.startsWith ("/") ? juce::URL (origin + location) : juce::URL (location);
-            continue;
-        }
-
-        response.connected = true;
-        response.status = status;
-        if (! readBody)
-            return response;
-
-        const auto announced = stream->getTotalLength();
-        if (announced > maxBodyBytes)
-            return response;
-
-        juce::MemoryOutputStream body (response.body, false);
-        const auto read = body.writeFromInputStream (*stream, maxBodyBytes + 1);
-        body.flush();
-        response.complete = read <= maxBodyBytes && (announced < 0 || read == announced);
+    const auto address = url.toString (true);
+    if (! isHttpsAddress (address) || deadlineMs <= 0)
         return response;
-    }
+
+    static const bool initialised = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    std::unique_ptr<CURL, decltype (&curl_easy_cleanup)> curl (initialised ? curl_easy_init() : nullptr,
+                                                               &curl_easy_cleanup);
+    if (curl == nullptr)
+        return response;
+
+    Transfer transfer { response, readBody, maxBodyBytes, shouldStop };
+    auto* handle = curl.get();
+    bool set = curl_easy_setopt (handle, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK;
+    // https only, for the request and for every redirect; the certificate and the host are
+    // checked against the system's store.
+    set = set && curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT_MS, (long) connectTimeoutMs) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_TIMEOUT_MS, (long) deadlineMs) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) maxBodyBytes) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, onProgress) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    if (! set)
+        return response;
+
+    const auto result = curl_easy_perform (handle);
+    long status = 0;
+    curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &status);
+
+    // A final answer came when curl took a status for the last address it was sent to; a
+    // redirect that could not be followed leaves a 3xx status and no connection.
+    const bool answered = result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.stoppedAtBody);
+    const bool redirectLeft = status >= 300 && status < 400;
+    response.connected = status > 0 && ! redirectLeft && (answered || readBody);
+    response.status = (int) status;
+    // Complete only when curl saw the whole body arrive as the server framed it.
+    response.complete = readBody && result == CURLE_OK;
+    if (! response.complete)
+        response.body.reset();
     return response;
 }
 
-bool isServerReachable (const juce::URL& url)
+bool isServerReachable (const juce::URL& url, int deadlineMs)
 {
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + deadlineMs;
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const auto response = fetchHttps (url, 2000, false, 0);
+        const auto left = (int) (deadline - juce::Time::getMillisecondCounterHiRes());
+        const auto response = fetchHttps (url, 2000, juce::jmin (left, 5000), false, 0);
         if (response.connected && response.status >= 200 && response.status <= 299)
             return true;
         if (attempt < 2)
@@ -114,8 +153,11 @@ bool isServerReachable (const juce::URL& url)
 
 bool isSafeFirmwarePath (const juce::String& fw)
 {
-    if (fw.isEmpty() || fw.startsWithChar ('/') || fw.contains (":") || fw.containsAnyOf ("?#\\%")
-        || fw.containsAnyOf (" \t\r\n"))
+    // Letters, digits and the few marks a plain URL path holds as they are; no control
+    // characters, blanks, quotes, angle brackets, percent escapes, queries or schemes.
+    static const juce::String pathCharacters (
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/!$&()*+,;=@");
+    if (fw.isEmpty() || fw.startsWithChar ('/') || ! fw.containsOnly (pathCharacters))
         return false;
 
     juce::StringArray parts;
@@ -134,20 +176,24 @@ juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares)
     const auto file = (productId == 94 || productId == 130) ? "firmware-special.xml" : "firmware.xml";
     const juce::URL address (firmwareServerBaseUrl() + file);
 
-    if (! isServerReachable (address))
+    // One deadline for the whole request, so that a slow server cannot hold the wizard.
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + catalogueDeadlineMs;
+    if (! isServerReachable (address, catalogueDeadlineMs))
         return juce::Result::fail ("The firmware server is currently unavailable.");
 
-    const auto response = fetchHttps (address, 5000, true, maxCatalogueBytes);
-    const auto text = response.body.toString();
-    std::unique_ptr<juce::XmlElement> xml;
-    if (response.connected && response.status >= 200 && response.status <= 299 && response.complete)
-        xml = SafeXml::parse (text);
-    if (xml == nullptr)
+    const auto left = (int) (deadline - juce::Time::getMillisecondCounterHiRes());
+    const auto response = fetchHttps (address, 5000, left, true, maxCatalogueBytes);
+    if (! (response.connected && response.status >= 200 && response.status <= 299 && response.complete))
         return juce::Result::fail ("Error connecting to server");
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    return parseFirmwareList (response.body, productId, firmwares);
+}
+
+juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, juce::ValueTree& firmwares)
+{
+    const auto tree = SafeXml::parse (body);
     if (! tree.isValid())
-        return juce::Result::fail ("Could not read server response");
+        return juce::Result::fail ("Error connecting to server");
 
     firmwares = tree;
     for (int i = firmwares.getNumChildren(); --i >= 0;)

@@ -16,24 +16,38 @@ bool setFirmwareServerBaseUrl (const juce::String& url);
 // The settings file that may name another server (key "firmwareServerBaseUrl").
 juce::File upgraderSettingsFile();
 
-// An https response: status, headers and the whole body. Redirects are followed up to
-// five times, to https addresses only; certificates are checked by the system's store.
+// An https response: the status and, when asked for, the whole body.
 struct HttpsResponse
 {
-    bool connected = false;
+    bool connected = false; // a final answer came from an https server
     int status = 0;
     juce::MemoryBlock body;
-    bool complete = false; // the body is as long as the server announced
+    bool complete = false; // the whole body arrived as the server framed it, within the cap
 };
 
-HttpsResponse fetchHttps (const juce::URL& url, int timeoutMs, bool readBody, juce::int64 maxBodyBytes);
+// One GET. Redirects are followed up to five times, to https addresses only; certificates
+// and host names are checked against the system's store. The request ends by deadlineMs
+// whatever the server does; shouldStop, when given, ends it early. Without readBody only the
+// status is taken. A body over maxBodyBytes, or one cut short, is not complete and is dropped.
+HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadlineMs, bool readBody,
+                          juce::int64 maxBodyBytes, const std::function<bool()>& shouldStop = {});
 
-bool isServerReachable (const juce::URL& url);
+// Up to three tries of the address within the deadline; true on a 2xx answer.
+bool isServerReachable (const juce::URL& url, int deadlineMs);
 
-// Largest catalogue body read, and deepest nesting accepted in it.
+// Largest catalogue body read, and how long the catalogue request may take.
 inline constexpr juce::int64 maxCatalogueBytes = 1024 * 1024;
+inline constexpr int catalogueDeadlineMs = 15000;
+
+// Largest firmware image taken, and how long its download may take.
+inline constexpr juce::int64 maxFirmwareBytes = 2097151;
+inline constexpr int firmwareDeadlineMs = 60000;
 
 juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares);
+
+// The catalogue's entries for the product from a response body: the part of the fetch
+// that reads the server's bytes.
+juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, juce::ValueTree& firmwares);
 
 // True when a catalogue entry's "fw" is a plain relative path on the server.
 bool isSafeFirmwarePath (const juce::String& fw);

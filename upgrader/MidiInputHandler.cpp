@@ -1,6 +1,7 @@
 #include "MidiInputHandler.h"
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
+#include "base/BoundedFile.h"
 #include "UpgraderFlags.h"
 #include "WaitMs.h"
 
@@ -76,8 +77,9 @@ void Handler::loadFirmware (const juce::File& file)
     image.free();
     imageFile = file;
 
+    // Read once, with a cap: an image the transfer would refuse is never read whole.
     juce::MemoryBlock contents;
-    if (! file.existsAsFile() || ! file.loadFileAsData (contents))
+    if (! BoundedFile::read (file, maxImageSize, contents))
         return;
 
     // One zero byte follows the image.

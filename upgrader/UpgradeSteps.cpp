@@ -47,7 +47,8 @@ private:
     {
         // Only a complete 2xx body is written: a missing file, an error page or a cut
         // connection must never reach the unit.
-        const auto response = fetchHttps (url, 10000, true, 2 * 1024 * 1024);
+        const auto response =
+            fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, [this] { return threadShouldExit(); });
         ok = response.connected && response.status >= 200 && response.status <= 299 && response.complete
              && response.body.getSize() > 0 && file.replaceWithData (response.body.getData(), response.body.getSize());
         finished = true;

@@ -1,6 +1,5 @@
 #include "EngineFixture.h"
 #include "model/MappingFile.h"
-#include "base/SafeXml.h"
 
 namespace
 {
@@ -108,25 +107,4 @@ TEST_F (HostileMappingFileTest, oddButWellFormedMapsLoadAsUsual)
         EXPECT_EQ (image().userDefinedTable()[0][2], c.expectedRecord0Value) << c.what;
         EXPECT_EQ (image().userDefinedTable()[4][2], c.expectedRecord4Value) << c.what;
     }
-}
-
-TEST (MappingFileLimits, depthAndDeclarationsAreBoundedButOrdinaryXmlPasses)
-{
-    struct Case
-    {
-        juce::String text;
-        bool safe;
-    };
-    const Case cases[] = {
-        { nested (SafeXml::maxElementDepth), true },
-        { nested (SafeXml::maxElementDepth + 1), false },
-        { "<map><!-- <a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a><a> --></map>", true },
-        { "<map a=\"<b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b><b>\"/>", true },
-        { "<map><![CDATA[<x><x><x><x><x><x><x><x><x><x><x><x><x><x><x><x><x><x>]]></map>", true },
-        { juce::String::repeatedString ("<a/>", 1000), true },
-        { "<?xml version=\"1.0\"?><!DOCTYPE map SYSTEM \"/etc/passwd\"><map/>", false },
-        { "<map>" + juce::String::repeatedString ("x", (int) SafeXml::maxBytes) + "</map>", false },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (SafeXml::isSafeToParse (c.text), c.safe) << c.text.substring (0, 80);
 }

@@ -2,6 +2,7 @@
 #include "model/FactoryDefaults.h"
 #include "model/MappingFile.h"
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 
 namespace
@@ -254,4 +255,44 @@ TEST_F (MappingFileTest, aWriteCutShortKeepsTheOldFileWhole)
     EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
     EXPECT_EQ (f.loadFileAsString(), original);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (MappingFileTest, savingOverAFileKeepsItsPermissionsAndAWriteProtectedFileIsLeftAlone)
+{
+    const auto f = file ("shared.veltro");
+    ASSERT_TRUE (engine->saveMapping (f).wasOk());
+    ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0640), 0);
+    ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 3, nullptr);
+
+    ASSERT_TRUE (engine->saveMapping (f).wasOk());
+    struct stat info
+    {
+    };
+    ASSERT_EQ (::stat (f.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0640u);
+
+    ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto before = f.loadFileAsString();
+    ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 5, nullptr);
+    EXPECT_EQ (engine->saveMapping (f).getErrorMessage(), "Failed to write mapping file");
+    EXPECT_EQ (f.loadFileAsString(), before);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+// Saved files are what the reader must take exactly as JUCE's own parser took them.
+TEST_F (MappingFileTest, savedFilesReadAsTheyAlwaysDidInEveryMode)
+{
+    for (int mode = 0; mode < numDawModes; ++mode)
+    {
+        engine->setCurrentMode (mode);
+        auto map = ModeMap::wrapping (engine->getCurrentMap());
+        map.getControlById (31).setProperty ("curve", 3, nullptr);
+        map.getControlById (5).setProperty ("type", "cc", nullptr);
+        map.getTree().setProperty ("name", "odd <&> \"name\"\n", nullptr);
+        const auto f = file ("mode" + juce::String (mode) + ".veltro");
+        ASSERT_TRUE (engine->saveMapping (f).wasOk());
+
+        const auto before = juce::ValueTree::fromXml (*juce::XmlDocument::parse (f));
+        EXPECT_TRUE (MappingFile::readMapTree (f).isEquivalentTo (before)) << mode;
+    }
 }

@@ -1,0 +1,42 @@
+#include "base/BoundedFile.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+TEST (BoundedFile, readsRegularFilesUpToTheCapAndRefusesTheRestAtOnce)
+{
+    juce::TemporaryFile folderFile;
+    const auto folder = folderFile.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto fifo = folder.getChildFile ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    folder.getChildFile ("ten").replaceWithText ("0123456789");
+    folder.getChildFile ("empty").create();
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        juce::int64 cap;
+        bool read;
+    };
+    const Case cases[] = {
+        { "under the cap", folder.getChildFile ("ten"), 11, true },
+        { "at the cap", folder.getChildFile ("ten"), 10, true },
+        { "over the cap", folder.getChildFile ("ten"), 9, false },
+        { "empty", folder.getChildFile ("empty"), 10, true },
+        { "missing", folder.getChildFile ("missing"), 10, false },
+        { "a folder", folder, 10, false },
+        { "a FIFO with no writer", fifo, 10, false },
+        { "an endless device", juce::File ("/dev/zero"), 10, false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock contents ("left over", 9);
+        EXPECT_EQ (BoundedFile::read (c.file, c.cap, contents), c.read) << c.what;
+        if (c.read)
+            EXPECT_EQ (contents.getSize(), (size_t) c.file.getSize()) << c.what;
+        else
+            EXPECT_EQ (contents.getSize(), 0u) << c.what;
+    }
+    folder.deleteRecursively();
+}
