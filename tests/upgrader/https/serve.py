@@ -3,7 +3,11 @@
 
 Serves files below --root. /redirect-http/P answers with a redirect to plain http,
 /redirect-https/P with a redirect to https on the same server. Below /cut/ the
-catalogue is served whole and every other file is cut short of its announced length. With --stall it accepts
+catalogue is served whole and every other file is cut short of its announced length.
+Below /chunked-cut/ the same, but chunked and cut before the last chunk; below
+/chunked-cut-all/ the catalogue too. Below /trickle/ the catalogue comes at 150 bytes a
+second. Below /oversized/ every file is a 3 MiB chunked body; below /oversized-fw/ all but
+the catalogue. With --stall it accepts
 connections and never answers, to test time-outs. Writes its port to --port-file.
 """
 import argparse
@@ -46,6 +50,9 @@ def main():
         def log_message(self, *a):
             pass
 
+        def raw_head(self, header):
+            self.wfile.write(("HTTP/1.1 200 OK\r\n%s\r\nConnection: close\r\n\r\n" % header).encode())
+
         def do_GET(self):
             port = self.server.server_address[1]
             for prefix, scheme in (("/redirect-http/", "http"), ("/redirect-https/", "https")):
@@ -54,6 +61,40 @@ def main():
                     self.send_header("Location", "%s://127.0.0.1:%d/good/%s" % (scheme, port, self.path[len(prefix):]))
                     self.send_header("Content-Length", "0")
                     self.end_headers()
+                    return
+            for prefix, whole_catalogue in (("/chunked-cut/", True), ("/chunked-cut-all/", False)):
+                if self.path.startswith(prefix):
+                    rest = self.path[len(prefix):]
+                    if whole_catalogue and rest == "firmware.xml":
+                        self.path = "/good/firmware.xml"
+                        super().do_GET()
+                        return
+                    self.raw_head("Transfer-Encoding: chunked")
+                    self.wfile.write(b"3e8\r\n" + b"<" * 1000 + b"\r\n")  # and never the last chunk
+                    self.wfile.flush()
+                    self.close_connection = True
+                    return
+            if self.path.startswith("/trickle/"):
+                body = open(os.path.join(root, "good", "firmware.xml"), "rb").read() + b" " * 3000
+                self.raw_head("Content-Length: %d" % len(body))
+                for i in range(0, len(body), 15):
+                    self.wfile.write(body[i:i + 15])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+                self.close_connection = True
+                return
+            for prefix, whole_catalogue in (("/oversized/", False), ("/oversized-fw/", True)):
+                if self.path.startswith(prefix):
+                    if whole_catalogue and self.path[len(prefix):] == "firmware.xml":
+                        self.path = "/good/firmware.xml"
+                        super().do_GET()
+                        return
+                    self.raw_head("Transfer-Encoding: chunked")
+                    chunk = b" " * 65536
+                    for _ in range(48):
+                        self.wfile.write(b"10000\r\n" + chunk + b"\r\n")
+                    self.wfile.write(b"0\r\n\r\n")
+                    self.close_connection = True
                     return
             if self.path.startswith("/cut/"):
                 rest = self.path[len("/cut/"):]
