@@ -5,6 +5,7 @@
 #include "base/Version.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
+#include "Arguments.h"
 #include "FirmwareDump.h"
 #include "UpgradeCommand.h"
 #include "upgrader/FirmwareServer.h"
@@ -60,104 +61,6 @@ const char* const portsUsage = R"(usage: veltro-cli ports
 Lists the MIDI output ports, then the MIDI input ports, one name per line.
 )";
 
-struct Options
-{
-    int productId = defaultKeyboardModel.productId;
-    int modeIndex = cubaseMode;
-    juce::String portName;
-    juce::File file;
-    bool help = false;
-    bool fromServer = false;
-    bool assumeYes = false;
-    juce::String serverUrl;
-};
-
-// Model number to product id; -1 for anything but a model number.
-int productIdForModel (const juce::String& text)
-{
-    if (text.length() != 1 || ! text.containsOnly ("0123456789"))
-        return -1;
-    const int position = keyboardModelIndexOfNumber (text.getIntValue());
-    return position < 0 ? -1 : keyboardModels[(size_t) position].productId;
-}
-
-int modeFromArgument (const juce::String& text)
-{
-    if (text.containsOnly ("0123456789") && text.isNotEmpty() && text.length() <= 2)
-        return text.getIntValue() <= 10 ? text.getIntValue() : -1;
-    return dawModeNames().indexOf (text);
-}
-
-enum Allowed
-{
-    allowModel = 1,
-    allowMode = 2,
-    allowPort = 4,
-    allowUpgrade = 8, // --file, --server, --yes
-    allowServerUrl = 16,
-    allowFile = 32 // a file argument
-};
-
-// Returns false with a reason when the arguments are not understood.
-bool parse (const juce::StringArray& args, int allowed, Options& options, juce::String& error)
-{
-    bool haveFile = false;
-    for (int i = 0; i < args.size(); ++i)
-    {
-        const auto& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-
-        if (arg == "--help" || arg == "-h")
-        {
-            options.help = true;
-        }
-        else if (arg == "--model" && (allowed & allowModel) != 0)
-        {
-            options.productId = hasValue ? productIdForModel (args[++i]) : -1;
-            if (options.productId < 0)
-                return (error = "--model takes 3, 4, 5, 6 or 8"), false;
-        }
-        else if (arg == "--mode" && (allowed & allowMode) != 0)
-        {
-            options.modeIndex = hasValue ? modeFromArgument (args[++i]) : -1;
-            if (options.modeIndex < 0)
-                return (error = "--mode takes a host name such as \"Pro Tools\" or an index 0..10"), false;
-        }
-        else if (arg == "--port" && (allowed & allowPort) != 0)
-        {
-            if (! hasValue || args[i + 1].isEmpty())
-                return (error = "--port takes a port name"), false;
-            options.portName = args[++i];
-        }
-        else if ((arg == "--server" || arg == "--yes") && (allowed & allowUpgrade) != 0)
-        {
-            (arg == "--server" ? options.fromServer : options.assumeYes) = true;
-        }
-        else if (arg == "--file" && (allowed & allowUpgrade) != 0)
-        {
-            if (! hasValue)
-                return (error = "--file takes a firmware file"), false;
-            options.file = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
-        }
-        else if (arg == "--server-url" && (allowed & allowServerUrl) != 0)
-        {
-            if (! hasValue || ! zelvor::setFirmwareServerBaseUrl (args[i + 1]))
-                return (error = "--server-url takes an https address"), false;
-            options.serverUrl = args[++i];
-        }
-        else if (arg.startsWith ("-") || haveFile || (allowed & allowFile) == 0)
-        {
-            return (error = "unexpected argument: " + arg), false;
-        }
-        else
-        {
-            options.file = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
-            haveFile = true;
-        }
-    }
-    return true;
-}
-
 // The engine as the program starts it, with the model, the mode and the file applied.
 juce::Result prepareEngine (const Options& options)
 {
@@ -187,7 +90,7 @@ int fail (const juce::Result& result)
 std::optional<int> parseCommand (const juce::StringArray& args, int allowed, const char* usage, Options& options)
 {
     juce::String error;
-    if (! parse (args, allowed, options, error))
+    if (! parseArguments (args, allowed, options, error))
         return usageError (usage, error);
     if (options.help)
         return (std::cout << usage), 0;
@@ -344,8 +247,8 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::CharPointer_UTF8 (argv[i]));
+    if (! argumentsFromUtf8 (argc, argv, args))
+        return usageError (mainUsage(), "arguments must be valid UTF-8");
 
     // The engine writes a settings file when it goes; the tool keeps it away from the program's.
     juce::TemporaryFile settingsFolder;

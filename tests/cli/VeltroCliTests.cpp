@@ -124,6 +124,20 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
     }
 }
 
+TEST_F (VeltroCliTest, anArgumentThatIsNotUtf8GivesTheUsageAndExitCode2)
+{
+    const auto errFile = folder.getChildFile ("cli.err");
+    for (const char* bytes : { "\\377", "\\303", "--mode\\300\\257" })
+    {
+        const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " dump \"$(printf -- '" + bytes + "')\" 2>"
+                             + errFile.getFullPathName().quoted();
+        const int status = std::system (command.toRawUTF8());
+        ASSERT_TRUE (WIFEXITED (status)) << bytes;
+        EXPECT_EQ (WEXITSTATUS (status), 2) << bytes;
+        EXPECT_TRUE (errFile.loadFileAsString().contains ("usage: veltro-cli")) << bytes;
+    }
+}
+
 TEST_F (VeltroCliTest, helpAndPortsSucceed)
 {
     for (const auto& args : std::initializer_list<juce::StringArray> { juce::StringArray { "--help" },

@@ -93,7 +93,16 @@ TEST (FirmwareServerAddress, onlyHttpsAddressesAreTakenAndCatalogueEntriesMustSt
         { "a\\b.bin", false },
         { "./a.bin", false },
         { "a b.bin", false },
+        { "a<b>.bin", false },
+        { "a\"b.bin", false },
+        { "a'b.bin", false },
+        { "a\x01.bin", false },
+        { "a\x7f.bin", false },
+        { "a\tb.bin", false },
+        { "a`b{c}|d^.bin", false },
+        { "fw-1_2~3+4=5,6;7!8$9&(0)*@.bin", true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (isSafeFirmwarePath (c.fw), c.safe) << c.fw;
+    EXPECT_FALSE (isSafeFirmwarePath (juce::CharPointer_UTF8 ("caf\xc3\xa9.bin")));
 }

@@ -1,0 +1,41 @@
+#include "Utf8.h"
+
+bool isValidUtf8 (const char* text, std::size_t size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*> (text);
+    const auto* end = p + size;
+    while (p < end)
+    {
+        const unsigned lead = *p++;
+        if (lead < 0x80)
+            continue;
+
+        int extra = 0;
+        unsigned lowestSecond = 0x80, highestSecond = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            extra = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            extra = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            extra = 3;
+        else
+            return false; // a continuation byte, an overlong two-byte lead or beyond U+10FFFF
+
+        if (lead == 0xE0)
+            lowestSecond = 0xA0; // overlong
+        else if (lead == 0xED)
+            highestSecond = 0x9F; // surrogates
+        else if (lead == 0xF0)
+            lowestSecond = 0x90; // overlong
+        else if (lead == 0xF4)
+            highestSecond = 0x8F; // beyond U+10FFFF
+
+        if (end - p < extra || *p < lowestSecond || *p > highestSecond)
+            return false;
+        for (int i = 1; i < extra; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += extra;
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/KeyboardModels.h"
+#include "model/MappingSchema.h"
+
+// What veltro-cli's commands take on their command lines.
+struct Options
+{
+    int productId = defaultKeyboardModel.productId;
+    int modeIndex = cubaseMode;
+    juce::String portName;
+    juce::File file;
+    bool help = false;
+    bool fromServer = false;
+    bool assumeYes = false;
+    juce::String serverUrl;
+};
+
+// The options a command takes.
+enum Allowed
+{
+    allowModel = 1,
+    allowMode = 2,
+    allowPort = 4,
+    allowUpgrade = 8, // --file, --server, --yes
+    allowServerUrl = 16,
+    allowFile = 32 // a file argument
+};
+
+// False with a reason when the arguments are not understood.
+bool parseArguments (const juce::StringArray& args, int allowed, Options& options, juce::String& error);
+
+// argv[1..] as strings; false, with nothing taken, when one is not valid UTF-8.
+bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& args);
