@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds incrementally.
-# Usage: scripts/setup.sh [--sanitize]
+# Usage: scripts/setup.sh [--sanitize | --fuzz]
 # Progress goes to standard error; the last line on standard output names the build folder
-# (build/ or build-asan/).
+# (build/, build-asan/ or build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec 3>&1 1>&2
@@ -16,6 +16,10 @@ packages=(
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
     python3 openssl ca-certificates util-linux clang-format
 )
+
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,6 +37,9 @@ options=()
 if [ "${1:-}" = "--sanitize" ]; then
     build=build-asan
     options+=(-DVELTRO_SANITIZE=ON)
+elif [ "${1:-}" = "--fuzz" ]; then
+    build=build-fuzz
+    options+=(-DVELTRO_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then

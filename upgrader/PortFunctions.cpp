@@ -117,6 +117,6 @@ int digitBeforeFirstDot (const juce::String& name)
     if (dot <= 0)
         return 0;
     const auto c = name[dot - 1];
-    return juce::CharacterFunctions::isDigit (c) ? (int) (c - '0') : 0;
+    return (c >= '0' && c <= '9') ? (int) (c - '0') : 0;
 }
 } // namespace zelvor

@@ -1,0 +1,30 @@
+// A mapping file from anywhere, loaded as the editor's Load does, then saved again.
+
+#include "model/Corvex.h"
+#include <unistd.h>
+
+namespace
+{
+juce::File scratch;
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    scratch = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm")
+                                                    : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    scratch = scratch.getChildFile ("veltro-fuzz-" + juce::String (getpid()));
+    scratch.createDirectory();
+    Corvex::setSettingsFolder (scratch.getChildFile ("settings"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto* engine = Corvex::getInstance();
+    const auto input = scratch.getChildFile ("in.veltro");
+    input.replaceWithData (data, size);
+    if (engine->loadMapping (input).wasOk())
+        (void) engine->saveMapping (scratch.getChildFile ("out.veltro"));
+    return 0;
+}
