@@ -1,0 +1,112 @@
+// Inputs that once crashed, hung or exhausted the program, through the real entry points.
+// The files are in tests/regressions (see its README); the larger ones are made here.
+
+#include "EngineFixture.h"
+#include "upgrader/FirmwareServer.h"
+#include <sys/stat.h>
+
+namespace
+{
+juce::File regressions() { return juce::File (VELTRO_SOURCE_DIR).getChildFile ("tests/regressions"); }
+
+struct Run
+{
+    int exitCode = -1;
+    juce::String out, err;
+};
+
+// Without an input, the factory mapping.
+Run dump (const juce::File& input, const juce::File& scratch)
+{
+    const auto out = scratch.getChildFile ("out"), err = scratch.getChildFile ("err");
+    const auto argument = input == juce::File() ? juce::String() : " " + input.getFullPathName().quoted();
+    const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " dump" + argument + " >"
+                         + out.getFullPathName().quoted() + " 2>" + err.getFullPathName().quoted();
+    const int status = std::system (command.toRawUTF8());
+    return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, out.loadFileAsString(), err.loadFileAsString() };
+}
+
+juce::String repeated (const char* text, int times) { return juce::String::repeatedString (text, times); }
+} // namespace
+
+class RegressionFilesTest : public EngineFixture
+{
+protected:
+    void expectRefused (const juce::File& input, const juce::String& what)
+    {
+        const auto run = dump (input, folder);
+        EXPECT_EQ (run.exitCode, 1) << what;
+        EXPECT_EQ (run.err, "Could not load mapping data\n") << what;
+        EXPECT_TRUE (run.out.isEmpty()) << what;
+    }
+};
+
+TEST_F (RegressionFilesTest, mappingFilesAreRefusedOrLoadedAsWellFormedFilesAre)
+{
+    const auto factory = dump (juce::File(), folder).out;
+    const auto files = regressions().getChildFile ("mapping").findChildFiles (juce::File::findFiles, false, "*.veltro");
+    ASSERT_GE (files.size(), 8);
+    for (const auto& f : files)
+    {
+        if (f.getFileName().startsWith ("loads-"))
+        {
+            const auto run = dump (f, folder);
+            EXPECT_EQ (run.exitCode, 0) << f.getFileName() << run.err;
+            EXPECT_EQ (run.out, factory) << f.getFileName(); // Cubase as the factory set it
+        }
+        else
+        {
+            expectRefused (f, f.getFileName());
+        }
+    }
+}
+
+TEST_F (RegressionFilesTest, largeHostileMappingFilesAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+    };
+    juce::MemoryOutputStream attributes;
+    attributes << "<map mode=\"Cubase\"";
+    for (int i = 0; attributes.getDataSize() < 1000000; ++i)
+        attributes << " a" << i << "=\"\"";
+    const Case cases[] = {
+        { "a stray quote, then 40 000 tags", "<map><a \"" + repeated ("<b>", 40000) },
+        { "one element with attributes filling 1 MB", attributes.toString() + "/>" },
+        { "40 000 nested elements inside comments that end early", "<map>" + repeated ("<!--><b>", 40000) },
+    };
+    for (const auto& c : cases)
+    {
+        const auto f = file ("big.veltro");
+        ASSERT_TRUE (f.replaceWithText (c.text));
+        expectRefused (f, c.what);
+    }
+}
+
+TEST_F (RegressionFilesTest, devicesFifosAndFoldersAreRefusedAtOnce)
+{
+    const auto fifo = file ("fifo.veltro");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    expectRefused (fifo, "a FIFO with no writer");
+    expectRefused (juce::File ("/dev/zero"), "an endless device");
+    expectRefused (folder, "a folder");
+}
+
+TEST (RegressionCatalogues, hostileCataloguesAreRefusedAndWellFormedOnesRead)
+{
+    const auto files = regressions().getChildFile ("catalogue").findChildFiles (juce::File::findFiles, false, "*.xml");
+    ASSERT_GE (files.size(), 4);
+    for (const auto& f : files)
+    {
+        juce::MemoryBlock body;
+        ASSERT_TRUE (f.loadFileAsData (body));
+        juce::ValueTree firmwares ("firmwares");
+        const auto result = zelvor::parseFirmwareList (body, 147, firmwares);
+        if (f.getFileName().startsWith ("loads-"))
+            EXPECT_TRUE (result.wasOk()) << f.getFileName() << result.getErrorMessage();
+        else
+            EXPECT_EQ (result.getErrorMessage(), "Error connecting to server") << f.getFileName();
+    }
+}
