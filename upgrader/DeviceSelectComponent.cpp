@@ -55,6 +55,10 @@ int DeviceSelectComponent::findTargetIndex() const
             const auto names = listMidiPortDisplayNames (true, true, true);
             return names.indexOf (firstPortOfProduct (productId, names));
         }
+        // A unit left alone in upgrade mode (a transfer cut short, a power cut) is the one
+        // to choose, so that Connect can bring it back.
+        if (counts == 16)
+            return indexOfPortContaining (upgradePortText, true);
         return -1;
     }
 
@@ -88,8 +92,9 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
     }
 
     const auto name = portNameFromDisplayName (comboBox.getText());
-    const bool acceptable =
-        targetName.isEmpty() ? isUsablePort (name, true, UpgraderFlags::testMode) : isUpgradePort (name);
+    const bool acceptable = targetName.isEmpty()
+                                ? (isUsablePort (name, true, UpgraderFlags::testMode) || isUpgradePortName (name))
+                                : isUpgradePort (name);
     if (acceptable)
         close (1);
 }

@@ -74,7 +74,9 @@ void FirmwareUpgradeComponent::onConnectClicked()
     {
         for (int poll = 0; poll < 5; ++poll)
         {
-            if (! listMidiPorts (false, true, UpgraderFlags::testMode).isEmpty() || UpgraderFlags::abortRequested)
+            // A unit waiting in upgrade mode is a unit too: Connect is its way back.
+            if (! listMidiPorts (false, true, UpgraderFlags::testMode).isEmpty()
+                || countPortsContaining (upgradePortText, false) > 0 || UpgraderFlags::abortRequested)
             {
                 found = true;
                 break;
@@ -99,6 +101,7 @@ void FirmwareUpgradeComponent::onConnectClicked()
     unitPortName = chooser->selectedName;
     chooser.reset();
     const int identified = identifyProduct (unitPortName);
+    productId = identified;
 
     auto askToLeaveUpgradeMode = [this] {
         const bool yes = UpgraderFlags::autoMode

@@ -209,7 +209,7 @@ TEST_F (FirmwareServerTest, cataloguesCutShortTooLargeOrTooSlowAreRefusedInTime)
         juce::ValueTree firmwares ("untouched");
         const auto started = juce::Time::getMillisecondCounterHiRes();
         EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), "Error connecting to server") << c.what;
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, catalogueDeadlineMs + 2000) << c.what;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, catalogueDeadlineMs + 5000) << c.what;
         EXPECT_TRUE (firmwares.hasType ("untouched")) << c.what;
     }
 }

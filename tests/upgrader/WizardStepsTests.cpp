@@ -156,3 +156,71 @@ TEST_F (WizardStepsTest, aFailedUpgradeIsReportedAndNeverAsSuccess)
     EXPECT_FALSE (wizard->lastUpgradeResult.wasOk());
     EXPECT_EQ (wizard->getCompletedStep(), -1);
 }
+
+// The unit's only way back after a transfer cut short: Connect must offer it, alone as it is.
+class RecoveryTest : public WizardStepsTest
+{
+protected:
+    void SetUp() override
+    {
+        WizardStepsTest::SetUp();
+        enterAndActivate();
+        EmulatedTevrakUnit::Faults faults;
+        faults.negativeWriteReplyAt = 1;
+        unit->setFaults (faults);
+        dialogs.firmwareToChoose = makeImage (1500);
+        wizard->onLoadClicked();
+        wizard->onUpgradeClicked();
+        ASSERT_FALSE (wizard->lastUpgradeResult.wasOk());
+        ASSERT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
+        unit->setFaults ({});
+        cutShort = std::move (wizard); // still open, as the user left it
+        dialogs.boxes.clear();
+    }
+
+    void TearDown() override
+    {
+        cutShort.reset();
+        WizardStepsTest::TearDown();
+    }
+
+    std::unique_ptr<FirmwareUpgradeComponent> cutShort;
+};
+
+TEST_F (RecoveryTest, connectOffersToLeaveUpgradeModeAndYesBringsTheUnitBack)
+{
+    dialogs.confirm = true;
+    auto& w = makeWizard();
+    w.onConnectClicked();
+
+    ASSERT_EQ (boxTexts().size(), 1) << boxTexts().joinIntoString ("\n");
+    EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("It looks like some of your units are already in firmware"));
+    EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+    EXPECT_EQ (w.getCompletedStep(), -1);
+}
+
+TEST_F (RecoveryTest, inTestModeTheWaitingUnitIsTakenAsTheLaunchedModelAndWritten)
+{
+    auto& w = makeWizard();
+    UpgraderFlags::testMode = true;
+    w.onConnectClicked();
+    ASSERT_EQ (w.getCompletedStep(), 0) << boxTexts().joinIntoString ("\n");
+    EXPECT_EQ (w.productId, 147);
+
+    unit->clearLog();
+    w.onEnterClicked();
+    ASSERT_EQ (w.getCompletedStep(), 1);
+    EXPECT_TRUE (unit->getReceived().empty()) << "Enter sends nothing to a unit already waiting";
+    w.onActivateClicked();
+    ASSERT_EQ (w.getCompletedStep(), 2);
+    const auto image = makeImage (1500);
+    dialogs.firmwareToChoose = image;
+    w.onLoadClicked();
+    w.onUpgradeClicked();
+
+    EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+    EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+    EXPECT_TRUE (boxTexts().isEmpty() || boxTexts()[0].startsWith ("Firmware Upgrade Success"))
+        << boxTexts().joinIntoString ("\n");
+}
