@@ -37,6 +37,7 @@ bool parseArguments (const juce::StringArray& args, int allowed, Options& option
         else if (arg == "--model" && (allowed & allowModel) != 0)
         {
             options.productId = hasValue ? productIdForModel (args[++i]) : -1;
+            options.modelGiven = true;
             if (options.productId < 0)
                 return (error = "--model takes 3, 4, 5, 6 or 8"), false;
         }
@@ -52,9 +53,19 @@ bool parseArguments (const juce::StringArray& args, int allowed, Options& option
                 return (error = "--port takes a port name"), false;
             options.portName = args[++i];
         }
-        else if ((arg == "--server" || arg == "--yes") && (allowed & allowUpgrade) != 0)
+        else if ((arg == "--server" || arg == "--yes" || arg == "--recover" || arg == "--leave-upgrade-mode")
+                 && (allowed & allowUpgrade) != 0)
         {
-            (arg == "--server" ? options.fromServer : options.assumeYes) = true;
+            (arg == "--server"    ? options.fromServer
+             : arg == "--yes"     ? options.assumeYes
+             : arg == "--recover" ? options.recover
+                                  : options.leaveUpgradeMode) = true;
+        }
+        else if (arg == "--version" && (allowed & allowUpgrade) != 0)
+        {
+            if (! hasValue || args[i + 1].isEmpty())
+                return (error = "--version takes a firmware version from the catalogue"), false;
+            options.version = args[++i];
         }
         else if (arg == "--file" && (allowed & allowUpgrade) != 0)
         {

@@ -14,6 +14,10 @@ struct Options
     bool fromServer = false;
     bool assumeYes = false;
     juce::String serverUrl;
+    juce::String version;
+    bool modelGiven = false;
+    bool recover = false;
+    bool leaveUpgradeMode = false;
 };
 
 // The options a command takes.
@@ -22,7 +26,7 @@ enum Allowed
     allowModel = 1,
     allowMode = 2,
     allowPort = 4,
-    allowUpgrade = 8, // --file, --server, --yes
+    allowUpgrade = 8, // --file, --server, --yes, --version, --recover, --leave-upgrade-mode
     allowServerUrl = 16,
     allowFile = 32 // a file argument
 };

@@ -8,6 +8,8 @@
 #include "upgrader/WizardDialogs.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/WaitMs.h"
+#include "upgrader/FirmwarePackets.h"
+#include "base/BoundedFile.h"
 #include <iostream>
 
 namespace
@@ -25,11 +27,12 @@ public:
 
     void showMessage (juce::MessageBoxIconType, const juce::String& title, const juce::String& message) override
     {
-        // The chooser's own warning is replaced by a clearer refusal below.
-        if (message != "Warning: Cannot find target unit!")
-            err << (title.isEmpty() ? juce::String() : title + ": ") << message.replace ("\n", " ") << "\n";
-        else
+        // The chooser's own warning is replaced by a clearer refusal below; the outcome of
+        // the transfer is printed once, by the command.
+        if (message == "Warning: Cannot find target unit!")
             targetNotFound = true;
+        else if (title != "Firmware Upgrade Success" && title != "Firmware Upgrade Error")
+            err << (title.isEmpty() ? juce::String() : title + ": ") << message.replace ("\n", " ") << "\n";
     }
 
     bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&,
@@ -56,11 +59,16 @@ public:
 
         if (! lookingForUpgradePort && request.portName.isNotEmpty())
         {
-            const auto names = listMidiPortDisplayNames (true, true, true);
-            const int index = names.indexOf (request.portName);
+            // The names "veltro-cli ports" prints, or the names the chooser shows.
+            const auto names = listMidiPorts (true, true, true);
+            int index = names.indexOf (request.portName);
+            if (index < 0)
+                index = listMidiPortDisplayNames (true, true, true).indexOf (request.portName);
             if (index < 0)
             {
-                err << "No MIDI port named \"" << request.portName << "\".\n";
+                err << "No MIDI port named \"" << request.portName << "\". The ports are:\n";
+                for (const auto& name : names)
+                    err << "  " << name << "\n";
                 return 0;
             }
             box.setSelectedItemIndex (index, juce::sendNotificationSync);
@@ -86,18 +94,16 @@ public:
         return 1;
     }
 
-    juce::File chooseFirmwareFile (const juce::File&) override
-    {
-        if (request.fromServer)
-            err << "The firmware server has no firmware for this model.\n";
-        return request.fromServer ? juce::File() : request.firmwareFile;
-    }
+    juce::File chooseFirmwareFile (const juce::File&) override { return firmwareFile; }
+
+    void setFirmwareFile (const juce::File& file) { firmwareFile = file; }
 
 private:
     const UpgradeRequest& request;
     std::ostream &out, &err;
     std::istream& in;
     bool targetNotFound = false;
+    juce::File firmwareFile;
 };
 
 // Shows the phase and progress of the running step.
@@ -157,6 +163,107 @@ private:
 };
 } // namespace
 
+namespace
+{
+const char* const waitingAdvice =
+    "A unit is waiting in firmware upgrade mode. Write the firmware into it with \"veltro-cli upgrade --recover "
+    "--model N --file FILE.bin\" (or --server instead of --file), or let it leave upgrade mode with \"veltro-cli "
+    "upgrade --leave-upgrade-mode\".\n";
+
+bool unitWaitingInUpgradeMode() { return countPortsContaining (upgradePortText, true) > 0; }
+
+// The image is checked before any unit is touched: the file name for the model, then its
+// size as the transfer takes it.
+juce::Result checkFirmwareFile (const juce::File& file, int productId)
+{
+    if (! firmwareFileMatchesProduct (file.getFileName().toLowerCase().trim(), productId))
+        return juce::Result::fail ("Not the matching firmware!");
+
+    juce::MemoryBlock image;
+    if (! BoundedFile::read (file, maxFirmwareBytes, image))
+        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName()
+                                   + ": missing, unreadable, not a plain file or over 2097151 bytes)");
+    if (image.getSize() < (size_t) FirmwarePackets::dataBytesPerPacket)
+        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName() + ": under 512 bytes)");
+    return juce::Result::ok();
+}
+
+// The catalogue's version (the first offered when none is named), downloaded whole into the
+// folder under its own file name.
+juce::Result downloadFirmware (const UpgradeRequest& request, const juce::File& folder, juce::File& downloaded,
+                               std::ostream& out)
+{
+    juce::ValueTree firmwares ("firmwares");
+    if (auto listed = fetchFirmwareList (request.productId, firmwares); listed.failed())
+        return listed;
+
+    auto entry = firmwares.getChild (0);
+    if (request.version.isNotEmpty())
+        entry = firmwares.getChildWithProperty ("version", request.version);
+    if (! entry.isValid())
+        return juce::Result::fail ("The firmware server has no version " + request.version + " for this model.");
+
+    const auto url = firmwareDownloadUrl (entry);
+    out << "Downloading " << entry["name"].toString() << " V" << entry["version"].toString() << "...\n" << std::flush;
+    const auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes);
+    if (! (response.connected && response.status >= 200 && response.status <= 299 && response.complete)
+        || response.body.isEmpty())
+        return juce::Result::fail ("Could not download firmware file");
+
+    downloaded = folder.getChildFile (juce::File::createLegalFileName (url.getFileName()));
+    if (! downloaded.replaceWithData (response.body.getData(), response.body.getSize()))
+        return juce::Result::fail ("Could not download firmware file");
+    return juce::Result::ok();
+}
+
+int leaveUpgradeMode (std::ostream& out, std::ostream& err)
+{
+    if (! unitWaitingInUpgradeMode())
+    {
+        err << "No unit is waiting in firmware upgrade mode.\n";
+        return upgradeFailed;
+    }
+    FirmwareUpgradeComponent wizard (unknownProductId, false);
+    if (! wizard.leaveUpgradeMode())
+    {
+        err << "It looks like your device is still in firmware upgrade mode. Please turn off and turn on the device "
+               "and try again.\n";
+        return unitInUpgradeMode;
+    }
+    out << "The unit left firmware upgrade mode.\n";
+    return upgradeDone;
+}
+
+bool runSteps (FirmwareUpgradeComponent& wizard, const UpgradeRequest& request, std::ostream& out)
+{
+    struct Step
+    {
+        const char* phase;
+        void (FirmwareUpgradeComponent::*run)();
+        int reached;
+    };
+    const Step steps[] = {
+        { "Looking for the unit", &FirmwareUpgradeComponent::onConnectClicked, 0 },
+        { "Asking it into upgrade mode", &FirmwareUpgradeComponent::onEnterClicked, 1 },
+        { "Opening its upgrade port", &FirmwareUpgradeComponent::onActivateClicked, 2 },
+        { "Loading the firmware file", &FirmwareUpgradeComponent::onLoadClicked, 3 },
+    };
+    for (const auto& step : steps)
+    {
+        out << step.phase << "...\n" << std::flush;
+        (wizard.*step.run)();
+        if (wizard.getCompletedStep() < step.reached)
+            return false;
+        if (step.reached == 0)
+            out << "Found " << wizard.unitPortName << " (" << getProductName (wizard.productId) << ")\n";
+        // A recovery takes the waiting unit as the model named; nothing else may be chosen.
+        if (step.reached == 0 && request.recover)
+            UpgraderFlags::testMode = false;
+    }
+    return true;
+}
+} // namespace
+
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in)
 {
     ConsoleDialogs dialogs (request, out, err, in);
@@ -167,58 +274,82 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     UpgraderFlags::windowsVersionIndex =
         (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
 
+    if (request.leaveUpgradeMode)
+        return leaveUpgradeMode (out, err);
+
+    // The firmware first: nothing goes to a unit for a file or a download that would be refused.
+    juce::TemporaryFile downloadFolder;
+    auto firmware = request.firmwareFile;
+    if (request.fromServer)
+    {
+        downloadFolder.getFile().createDirectory();
+        if (auto fetched = downloadFirmware (request, downloadFolder.getFile(), firmware, out); fetched.failed())
+        {
+            err << fetched.getErrorMessage() << "\n";
+            return upgradeFailed;
+        }
+    }
+    if (auto checked = checkFirmwareFile (firmware, request.productId); checked.failed())
+    {
+        err << checked.getErrorMessage() << "\n";
+        downloadFolder.getFile().deleteRecursively();
+        return upgradeFailed;
+    }
+    const juce::ScopeGuard removeDownload { [&downloadFolder] { downloadFolder.getFile().deleteRecursively(); } };
+
     if (! dialogs.askOkCancel ({},
                                "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
                                "power supply is connected, connect it directly to the computer (no hub), and do "
                                "not touch it during the firmware update.",
                                {}, {}))
-        return 1;
+        return upgradeFailed;
 
+    if (request.recover && countPortsContaining (upgradePortText, true) != 1)
+    {
+        err << (unitWaitingInUpgradeMode() ? "More than one unit is waiting in firmware upgrade mode: connect only "
+                                             "the one to recover.\n"
+                                           : "No unit is waiting in firmware upgrade mode.\n");
+        return unitWaitingInUpgradeMode() ? unitInUpgradeMode : upgradeFailed;
+    }
+    if (! request.recover && unitWaitingInUpgradeMode())
+    {
+        err << waitingAdvice;
+        return unitInUpgradeMode;
+    }
+
+    dialogs.setFirmwareFile (firmware);
     bool succeeded = false;
     {
-        FirmwareUpgradeComponent wizard (request.productId, request.fromServer);
+        FirmwareUpgradeComponent wizard (request.productId, false);
+        // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
+        UpgraderFlags::testMode = request.recover;
         ProgressPrinter progress (wizard, out, request.interactive);
 
-        struct Step
+        if (runSteps (wizard, request, out))
         {
-            const char* phase;
-            void (FirmwareUpgradeComponent::*run)();
-            int reached;
-        };
-        const Step steps[] = {
-            { "Looking for the unit", &FirmwareUpgradeComponent::onConnectClicked, 0 },
-            { "Asking it into upgrade mode", &FirmwareUpgradeComponent::onEnterClicked, 1 },
-            { "Opening its upgrade port", &FirmwareUpgradeComponent::onActivateClicked, 2 },
-            { request.fromServer ? "Downloading the firmware" : "Loading the firmware file",
-              &FirmwareUpgradeComponent::onLoadClicked, 3 },
-        };
-        for (const auto& step : steps)
-        {
-            out << step.phase << "...\n" << std::flush;
-            (wizard.*step.run)();
-            if (wizard.getCompletedStep() < step.reached)
-                return 1;
-            if (step.reached == 0)
-                out << "Found " << wizard.unitPortName << " (" << getProductName (wizard.productId) << ")\n";
+            out << "Writing the firmware...\n" << std::flush;
+            wizard.onUpgradeClicked();
+            succeeded = wizard.lastUpgradeResult.wasOk();
+            if (! succeeded)
+                err << "Upgrade failed: " << wizard.lastUpgradeResult.getErrorMessage() << "\n";
         }
+        UpgraderFlags::testMode = false;
 
-        out << "Writing the firmware...\n" << std::flush;
-        wizard.onUpgradeClicked();
-        succeeded = wizard.lastUpgradeResult.wasOk();
-        if (! succeeded)
-            err << "Upgrade failed: " << wizard.lastUpgradeResult.getErrorMessage() << "\n";
+        // Closing the wizard would send every waiting unit the reset packet; a unit the
+        // transfer left in upgrade mode must stay there, to be written again.
+        if (! succeeded && unitWaitingInUpgradeMode())
+        {
+            err << waitingAdvice;
+            wizard.keepUnitsInUpgradeModeOnClose();
+        }
     }
 
     if (succeeded)
     {
         out << "Your firmware has been upgraded!\n";
-        return 0;
+        return upgradeDone;
     }
-
-    if (countPortsContaining (upgradePortText, true) > 0)
-        err << "A unit is still in firmware upgrade mode. Run the same command again to write the firmware again, "
-               "or switch the unit off and on.\n";
-    return 1;
+    return unitWaitingInUpgradeMode() ? unitInUpgradeMode : upgradeFailed;
 }
 
 int runCatalogue (int productId, std::ostream& out, std::ostream& err)

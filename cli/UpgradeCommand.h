@@ -11,11 +11,23 @@ struct UpgradeRequest
     juce::String portName;   // empty: the one unit that is connected
     juce::File firmwareFile; // used unless fromServer
     bool fromServer = false;
-    bool assumeYes = false;   // answer the wizard's questions with yes
-    bool interactive = false; // a terminal: progress bar, and questions may be asked
+    bool assumeYes = false;        // answer the wizard's questions with yes
+    bool interactive = false;      // a terminal: progress bar, and questions may be asked
+    juce::String version;          // with fromServer: the catalogue's version to take; empty: the first offered
+    bool recover = false;          // write into the one unit waiting in upgrade mode, taken as productId
+    bool leaveUpgradeMode = false; // only ask a waiting unit to leave upgrade mode
 };
 
-// Returns the exit code: 0 only when the transfer succeeded.
+// How runUpgrade ends.
+enum UpgradeExit
+{
+    upgradeDone = 0,
+    upgradeFailed = 1, // the unit is in normal mode
+    upgradeUsage = 2,
+    unitInUpgradeMode = 3 // a unit is left waiting in upgrade mode
+};
+
+// Returns the exit code (UpgradeExit).
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in);
 
 // Prints the server's usable versions for the product; the exit code.

@@ -10,6 +10,7 @@
 #include "UpgradeCommand.h"
 #include "upgrader/FirmwareServer.h"
 #include <unistd.h>
+#include <alsa/asoundlib.h>
 #include <iostream>
 #include <optional>
 
@@ -40,14 +41,23 @@ transfer refuses prints the reason on standard error, with exit code 1.
 )";
 
 const char* const upgradeUsage =
-    R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server] [--model 3|4|5|6|8]
+    R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server [--version V]] [--model 3|4|5|6|8]
                           [--server-url URL] [--yes]
+       veltro-cli upgrade --recover --model 3|4|5|6|8 (--file FILE.bin | --server [--version V]) [--yes]
+       veltro-cli upgrade --leave-upgrade-mode
 
-Runs the upgrade wizard's steps without dialogs: finds the unit (the only one of the
-model, or the one on port NAME), asks it into upgrade mode, opens its upgrade port,
-takes the firmware from FILE or from the firmware server, and writes it. Refuses when
-no unit or more than one unit matches. --yes answers the wizard's questions (the
-launch warning among them) with yes. Exits 0 only when the firmware was written.
+Runs the upgrade wizard's steps without dialogs: checks the firmware (FILE, or the
+version V, by default the newest, downloaded whole from the firmware server) before any
+unit is touched, finds the unit (the only one of the model, or the one on port NAME as
+"veltro-cli ports" prints it), asks it into upgrade mode, opens its upgrade port and
+writes the firmware. Refuses when no unit or more than one unit matches. --yes answers
+the wizard's questions (the launch warning among them) with yes.
+
+A unit left waiting in upgrade mode (a transfer cut short, a power cut) is written with
+--recover, taken as the model named, or let go with --leave-upgrade-mode.
+
+Exit codes: 0 the firmware was written, 1 failed with the unit in normal mode, 2 usage,
+3 a unit is left waiting in upgrade mode.
 )";
 
 const char* const catalogueUsage = R"(usage: veltro-cli catalogue [--model 3|4|5|6|8] [--server-url URL]
@@ -150,8 +160,19 @@ int runFirmwareDump (const Options& options)
 
 int runUpgradeCommand (const Options& options)
 {
-    if (options.fromServer == (options.file != juce::File()))
+    if (options.leaveUpgradeMode)
+    {
+        if (options.fromServer || options.file != juce::File() || options.recover || options.portName.isNotEmpty())
+            return usageError (upgradeUsage, "--leave-upgrade-mode takes no other option");
+    }
+    else if (options.fromServer == (options.file != juce::File()))
+    {
         return usageError (upgradeUsage, "name a firmware file with --file, or take it from the server with --server");
+    }
+    if (options.version.isNotEmpty() && ! options.fromServer)
+        return usageError (upgradeUsage, "--version goes with --server");
+    if (options.recover && ! options.modelGiven)
+        return usageError (upgradeUsage, "--recover needs --model: the waiting unit cannot say which model it is");
 
     UpgradeRequest request;
     request.productId = options.productId;
@@ -159,6 +180,9 @@ int runUpgradeCommand (const Options& options)
     request.firmwareFile = options.file;
     request.fromServer = options.fromServer;
     request.assumeYes = options.assumeYes;
+    request.version = options.version;
+    request.recover = options.recover;
+    request.leaveUpgradeMode = options.leaveUpgradeMode;
     request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO);
     return runUpgrade (request, std::cout, std::cerr, std::cin);
 }
@@ -168,6 +192,9 @@ int runCatalogueCommand (const Options& options) { return runCatalogue (options.
 int runPorts (const Options&)
 {
     auto& ports = MidiPortSystem::current();
+    if (ports.getOutputNames().isEmpty() && ports.getInputNames().isEmpty())
+        return (std::cout << "No MIDI ports found.\n"), 0;
+
     std::cout << "Outputs:\n";
     for (const auto& name : ports.getOutputNames())
         std::cout << "  " << name << "\n";
@@ -242,8 +269,13 @@ int run (const juce::StringArray& argv)
 }
 } // namespace
 
+// The ALSA library prints its own errors (no sequencer on the machine, for one) on the
+// terminal; the tool reports what matters itself.
+void silentAlsaErrors (const char*, int, const char*, int, const char*, ...) {}
+
 int main (int argc, char* argv[])
 {
+    snd_lib_error_set_handler (silentAlsaErrors);
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray args;

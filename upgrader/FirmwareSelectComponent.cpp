@@ -34,10 +34,7 @@ juce::URL FirmwareSelectComponent::getDownloadUrl() const
         return {};
 
     // Entries that could lead elsewhere never reach the chooser; checked again all the same.
-    const auto fw = firmwares.getChild (index)["fw"].toString();
-    if (! isSafeFirmwarePath (fw))
-        return {};
-    return juce::URL (firmwareServerBaseUrl() + fw);
+    return firmwareDownloadUrl (firmwares.getChild (index));
 }
 
 void FirmwareSelectComponent::close (int modalResult)

@@ -189,6 +189,12 @@ juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares)
     return parseFirmwareList (response.body, productId, firmwares);
 }
 
+juce::URL firmwareDownloadUrl (const juce::ValueTree& entry)
+{
+    const auto fw = entry["fw"].toString();
+    return isSafeFirmwarePath (fw) ? juce::URL (firmwareServerBaseUrl() + fw) : juce::URL();
+}
+
 juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, juce::ValueTree& firmwares)
 {
     const auto tree = SafeXml::parse (body);

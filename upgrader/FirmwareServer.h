@@ -49,6 +49,9 @@ juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares);
 // that reads the server's bytes.
 juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, juce::ValueTree& firmwares);
 
+// Where a catalogue entry's firmware is downloaded from; empty for an unsafe entry.
+juce::URL firmwareDownloadUrl (const juce::ValueTree& entry);
+
 // True when a catalogue entry's "fw" is a plain relative path on the server.
 bool isSafeFirmwarePath (const juce::String& fw);
 } // namespace zelvor

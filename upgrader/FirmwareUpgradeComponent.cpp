@@ -106,8 +106,10 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server)
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
-    // No unit may be left waiting in upgrade mode once the wizard has gone.
-    sendResetToUpgradePorts();
+    // No unit may be left waiting in upgrade mode once the wizard has gone, unless the
+    // caller keeps it there to write it again.
+    if (resetUnitsOnClose)
+        sendResetToUpgradePorts();
     for (auto& button : stepButtons)
         button.removeListener (this);
 }

@@ -47,6 +47,10 @@ public:
     // What the last Upgrade step ended with (for callers without a window to read boxes).
     juce::Result lastUpgradeResult { juce::Result::fail ("No upgrade has run") };
 
+    // The command line keeps a unit that a failed transfer left in upgrade mode there, so
+    // that it can be written again; the window's wizard always lets it go.
+    void keepUnitsInUpgradeModeOnClose() { resetUnitsOnClose = false; }
+
     // Created on first need; lives as long as the wizard.
     MidiInputHandler& getHandler();
 
@@ -66,6 +70,7 @@ public:
     juce::ValueTree firmwares;
 
 private:
+    bool resetUnitsOnClose = true;
     void buttonClicked (juce::Button* button) override;
     void updateStepButtons();
     void sendResetToUpgradePorts();

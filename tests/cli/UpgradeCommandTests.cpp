@@ -63,3 +63,84 @@ TEST_F (UpgradeCommandTest, aFailedTransferExitsWithTheReason)
         << err.str();
     EXPECT_FALSE (juce::String (out.str()).contains ("Your firmware has been upgraded!\n"));
 }
+
+TEST_F (UpgradeCommandTest, aFirmwareFileThatWouldBeRefusedSendsNothingToTheUnit)
+{
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* error;
+    };
+    const auto sized = [this] (int size, const char* name) { return makeImage (size, name); };
+    const Case cases[] = {
+        { "missing", folder.getChildFile ("tevrak_3x_fw_missing.bin"), "Firmware exception!" },
+        { "empty", sized (0, "tevrak_3x_fw_empty.bin"), "Firmware exception!" },
+        { "under one packet", sized (511, "tevrak_3x_fw_small.bin"), "Firmware exception!" },
+        { "2 MiB", sized (2 * 1024 * 1024, "tevrak_3x_fw_big.bin"), "Firmware exception!" },
+        { "a folder", folder, "Not the matching firmware!" },
+        { "another product's name", sized (2048, "other_fw.bin"), "Not the matching firmware!" },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (run (withFile (c.file)), 1) << c.what;
+        EXPECT_TRUE (juce::String (err.str()).startsWith (c.error)) << c.what << ": " << err.str();
+        EXPECT_TRUE (out.str().empty()) << c.what << ": " << out.str();
+        EXPECT_TRUE (unit->getReceived().empty()) << c.what;
+    }
+    // The largest image the transfer takes passes the check and reaches the launch warning.
+    auto largest = withFile (sized (2097151, "tevrak_3x_fw_largest.bin"));
+    largest.assumeYes = false;
+    EXPECT_EQ (run (largest), 1);
+    EXPECT_TRUE (juce::String (err.str()).startsWith ("Not confirmed")) << err.str();
+}
+
+TEST_F (UpgradeCommandTest, aUnitWaitingInUpgradeModeGetsBothWaysBackAndExitCode3)
+{
+    unit->switchToUpgradeMode();
+    EXPECT_EQ (run (withFile (makeImage (1024))), 3);
+    const juce::String text (err.str());
+    EXPECT_TRUE (text.contains ("--recover") && text.contains ("--leave-upgrade-mode")) << text;
+    EXPECT_EQ (unit->getDataPacketsAccepted(), 0);
+    EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
+
+    UpgradeRequest leave;
+    leave.leaveUpgradeMode = true;
+    EXPECT_EQ (run (leave), 0) << err.str();
+    EXPECT_EQ (juce::String (out.str()), "The unit left firmware upgrade mode.\n");
+    EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+    EXPECT_EQ (run (leave), 1);
+}
+
+TEST_F (UpgradeCommandTest, aTransferCutShortExitsWith3AndRecoverWritesTheWaitingUnit)
+{
+    EmulatedTevrakUnit::Faults faults;
+    faults.negativeWriteReplyAt = 1;
+    unit->setFaults (faults);
+    EXPECT_EQ (run (withFile (makeImage (1500))), 3);
+    const juce::String text (err.str());
+    EXPECT_EQ (text.indexOf ("Upgrade failed"), text.lastIndexOf ("Upgrade failed")) << "each error once: " << text;
+    EXPECT_TRUE (text.contains ("--recover")) << text;
+    ASSERT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
+
+    unit->setFaults ({});
+    unit->clearLog();
+    auto recover = withFile (makeImage (1500));
+    recover.recover = true;
+    EXPECT_EQ (run (recover), 0) << err.str();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (recover.firmwareFile));
+    EXPECT_TRUE (juce::String (out.str()).endsWith ("Your firmware has been upgraded!\n")) << out.str();
+    EXPECT_TRUE (err.str().empty()) << err.str();
+    EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+}
+
+TEST_F (UpgradeCommandTest, portsAreNamedAsThePortsCommandPrintsThemAndAnUnknownNameListsThem)
+{
+    EmulatedTevrakUnit other (ports, "Tevrak 4X MIDI", 148);
+    auto request = withFile (makeImage (600));
+    request.portName = "Nope";
+    EXPECT_EQ (run (request), 1);
+    const juce::String text (err.str());
+    EXPECT_TRUE (text.contains ("The ports are:") && text.contains ("  Tevrak 4X MIDI\n")) << text;
+    EXPECT_TRUE (unit->getReceived().empty());
+}
