@@ -192,7 +192,8 @@ void FirmwareUpgradeComponent::setBusy (bool shouldBeBusy)
 void FirmwareUpgradeComponent::setUpgradeProgress (int step, int done, int total)
 {
     const juce::ScopedLock sl (progressLock);
-    progress = step / 5.0 + 0.2 * done / juce::jmax (1, total);
+    // The last packet is padded past the image's end: the bar stops at 100 %.
+    progress = juce::jmin (1.0, step / 5.0 + 0.2 * done / juce::jmax (1, total));
 }
 
 void FirmwareUpgradeComponent::setStatusText (const juce::String& text)
@@ -278,6 +279,11 @@ void FirmwareUpgradeComponent::userTriedToCloseWindow()
 bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
 {
     const auto c = juce::CharacterFunctions::toUpperCase (key.getTextCharacter());
+    const bool hidden = key == juce::KeyPress::escapeKey || key == juce::KeyPress::F1Key
+                        || (! key.getModifiers().isAnyModifierKeyDown() && juce::String ("ASOTM").containsChar (c));
+    if (! hidden)
+        return juce::Component::keyPressed (key);
+
     if (key == juce::KeyPress::escapeKey)
     {
         UpgraderFlags::abortRequested = true;
@@ -313,7 +319,8 @@ bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
                                               "Firmware upgrader for Zelvor Audio products.\n"
                                               "Copyright Zelvor Audio. All rights reserved.");
     }
-    return juce::Component::keyPressed (key);
+    juce::Component::keyPressed (key);
+    return true; // handled once, whichever of the wizard and its window heard it first
 }
 
 void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
@@ -351,10 +358,8 @@ int runWizardDialogModal (int productId, juce::Component* centreAround, bool sho
     struct WizardWindow final : public juce::DialogWindow
     {
         WizardWindow (FirmwareUpgradeComponent* wizard, juce::Component* centre)
-            : juce::DialogWindow (
-                "FIRMWARE UPGRADE",
-                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                false, true)
+            : juce::DialogWindow ("FIRMWARE UPGRADE", juce::DialogWindow::LaunchOptions().dialogBackgroundColour, false,
+                                  true)
         {
             setUsingNativeTitleBar (true);
             setContentOwned (wizard, true);
@@ -367,10 +372,22 @@ int runWizardDialogModal (int productId, juce::Component* centreAround, bool sho
             if (auto* wizard = dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent()))
                 wizard->userTriedToCloseWindow();
         }
+
+        // Keys that reach the window itself (nothing inside has the focus, or no window
+        // manager gives it) go to the wizard's hidden keys, also while a step runs.
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            if (auto* wizard = dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent()))
+                if (wizard->keyPressed (key))
+                    return true;
+            return juce::DialogWindow::keyPressed (key);
+        }
     };
 
     WizardWindow window (new FirmwareUpgradeComponent (productId, useServer), centreAround);
     window.setVisible (true);
+    window.setWantsKeyboardFocus (true);
+    window.grabKeyboardFocus();
     return window.runModalLoop();
 }
 } // namespace zelvor

@@ -187,7 +187,8 @@ juce::Result Handler::upgradeFirmware()
                 return juce::Result::fail ("Could not write new firmware");
             }
         }
-        owner.setUpgradeProgress (4, (int) position, total);
+        // The position has moved past this packet before it is reported.
+        owner.setUpgradeProgress (4, (int) (position + (juce::uint32) dataBytesPerPacket), total);
     }
 
     waitMs (0);

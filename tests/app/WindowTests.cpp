@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/wait.h>
+#include <cmath>
 
 namespace
 {
@@ -163,6 +164,26 @@ protected:
         return { value ("Width:"), value ("Height:") };
     }
 
+    // Starts the program and opens the firmware wizard from its button, through the warning.
+    juce::String openWizard()
+    {
+        appPid = startProgram();
+        const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+        if (window.isEmpty())
+            return {};
+        juce::Thread::sleep (300);
+
+        // The "Firmware Upgrade" button sits at (65, 456), 94 x 23.
+        const auto warning = actUntilWindow (
+            [&] { shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " 112 467 click 1"); },
+            "Firmware Upgrader about to start");
+        if (warning.isEmpty())
+            return {};
+        const auto wizard = actUntilWindow ([&] { key (warning, "Return"); }, "FIRMWARE UPGRADE");
+        shell ("DISPLAY=" + display + " xdotool keyup --window " + warning + " Return");
+        return wizard;
+    }
+
     // The common settings file when it can be written (as root), else the user's.
     juce::File settingsFile() const
     {
@@ -242,21 +263,48 @@ TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
 
 TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
 {
-    appPid = startProgram();
-    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
-    ASSERT_TRUE (window.isNotEmpty());
-    juce::Thread::sleep (300);
-
-    // The "Firmware Upgrade" button sits at (65, 456), 94 x 23.
-    const auto warning = actUntilWindow (
-        [&] { shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " 112 467 click 1"); },
-        "Firmware Upgrader about to start");
-    ASSERT_TRUE (warning.isNotEmpty()) << "no launch warning";
-    const auto wizard = actUntilWindow ([&] { key (warning, "Return"); }, "FIRMWARE UPGRADE");
+    const auto wizard = openWizard();
     ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
     juce::Thread::sleep (500);
     screenshot (wizard, "firmware-wizard.png");
     const auto size = sizeOf (wizard);
     EXPECT_GE (size.x, 514);
     EXPECT_GE (size.y, 464);
+
+    // Black labels on the dialog's own light background: readable.
+    const auto shot = juce::ImageFileFormat::loadFrom (screenshotFolder.getChildFile ("firmware-wizard.png"));
+    ASSERT_TRUE (shot.isValid());
+    auto luminance = [] (juce::Colour c) {
+        auto channel = [] (float v) { return v <= 0.03928f ? v / 12.92f : std::pow ((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel (c.getFloatRed()) + 0.7152f * channel (c.getFloatGreen())
+               + 0.0722f * channel (c.getFloatBlue());
+    };
+    const float background = luminance (shot.getPixelAt (4, 4));
+    float darkest = 1.0f;
+    for (int y = 10; y < 30; ++y) // the "Upgrade Progress" heading
+        for (int x = 0; x < size.x; ++x)
+            darkest = juce::jmin (darkest, luminance (shot.getPixelAt (x, y)));
+    EXPECT_GE ((background + 0.05f) / (darkest + 0.05f), 4.5f);
+}
+
+TEST_F (RealWindowTest, theWizardsHiddenKeysReachItAndEscapeEndsTheConnectWait)
+{
+    const auto wizard = openWizard();
+    ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
+    juce::Thread::sleep (300);
+
+    // T turns test mode on: the title says so.
+    ASSERT_TRUE (actUntilWindow ([&] { key (wizard, "t"); }, "Firmware Upgrade\\.").isNotEmpty()) << "T not taken";
+    key (wizard, "t"); // and off again
+
+    // Connect (at 17, 92, 90 x 20) waits for a unit, counting in the title, for 15 s.
+    const auto counting = actUntilWindow (
+        [&] { shell ("DISPLAY=" + display + " xdotool mousemove --window " + wizard + " 62 102 click 1"); },
+        "Firmware Upgrade: \\([0-9]+\\)");
+    ASSERT_TRUE (counting.isNotEmpty()) << "Connect did not start waiting";
+    key (wizard, "Escape");
+    // Ended by Escape, the wait gives way at once: the title loses its count long before 15 s.
+    EXPECT_TRUE (waitUntil ([&] { return windowsNamed ("Firmware Upgrade: \\([0-9]+\\)").isEmpty(); }, 8000))
+        << "Escape did not end the wait";
+    EXPECT_TRUE (isRunning (appPid));
 }

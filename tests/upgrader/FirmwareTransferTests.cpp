@@ -201,3 +201,11 @@ TEST_F (FirmwareTransferTest, aFailedTransferCanBeStartedAgainWithoutReloading)
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
 }
+
+TEST_F (FirmwareTransferTest, theBarReportsEachPacketOnceWrittenAndStopsAtAHundredPercent)
+{
+    enterAndActivate();
+    // 1000 bytes: the second packet, padded to 1024, is reported past the total of 1003.
+    ASSERT_TRUE (upgrade (makeImage (1000)).wasOk());
+    EXPECT_DOUBLE_EQ (wizard->getProgress(), 1.0);
+}
