@@ -61,6 +61,12 @@ bool parseArguments (const juce::StringArray& args, int allowed, Options& option
              : arg == "--recover" ? options.recover
                                   : options.leaveUpgradeMode) = true;
         }
+        else if (arg == "--emulate" && (allowed & allowEmulate) != 0)
+        {
+            if (! hasValue || (args[i + 1] != "normal" && args[i + 1] != "upgrade"))
+                return (error = "--emulate takes normal or upgrade"), false;
+            options.emulate = args[++i];
+        }
         else if (arg == "--version" && (allowed & allowUpgrade) != 0)
         {
             if (! hasValue || args[i + 1].isEmpty())

@@ -18,6 +18,7 @@ struct Options
     bool modelGiven = false;
     bool recover = false;
     bool leaveUpgradeMode = false;
+    juce::String emulate; // "normal" or "upgrade": one emulated unit instead of the system's ports
 };
 
 // The options a command takes.
@@ -28,7 +29,8 @@ enum Allowed
     allowPort = 4,
     allowUpgrade = 8, // --file, --server, --yes, --version, --recover, --leave-upgrade-mode
     allowServerUrl = 16,
-    allowFile = 32 // a file argument
+    allowFile = 32, // a file argument
+    allowEmulate = 64
 };
 
 // False with a reason when the arguments are not understood.

@@ -11,6 +11,7 @@
 #include "upgrader/FirmwareServer.h"
 #include <unistd.h>
 #include <alsa/asoundlib.h>
+#include <zlib.h>
 #include <iostream>
 #include <optional>
 
@@ -25,7 +26,7 @@ NAME is a host name such as "Pro Tools"; INDEX is 0..10.
 )";
 
 const char* const sendUsage =
-    R"(usage: veltro-cli send --port NAME [--model 3|4|5|6|8] [--mode NAME|INDEX] [FILE.veltro]
+    R"(usage: veltro-cli send --port NAME [--model 3|4|5|6|8] [--mode NAME|INDEX] [--emulate normal|upgrade] [FILE.veltro]
 
 Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints
 "Done!" or the reason it failed.
@@ -42,7 +43,7 @@ transfer refuses prints the reason on standard error, with exit code 1.
 
 const char* const upgradeUsage =
     R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server [--version V]] [--model 3|4|5|6|8]
-                          [--server-url URL] [--yes]
+                          [--server-url URL] [--yes] [--emulate normal|upgrade]
        veltro-cli upgrade --recover --model 3|4|5|6|8 (--file FILE.bin | --server [--version V]) [--yes]
        veltro-cli upgrade --leave-upgrade-mode
 
@@ -66,9 +67,18 @@ Lists the firmware versions the server offers for the model, one per line: the n
 and version as the wizard shows them, a tab, and the download address.
 )";
 
-const char* const portsUsage = R"(usage: veltro-cli ports
+const char* const portsUsage = R"(usage: veltro-cli ports [--emulate normal|upgrade [--model 3|4|5|6|8]]
 
 Lists the MIDI output ports, then the MIDI input ports, one name per line.
+)";
+
+// Told under each command that takes --emulate.
+const char* const emulateHelp =
+    R"(
+--emulate normal|upgrade rehearses the command without the controller: one emulated unit
+of --model (default 3), in normal mode or already in upgrade mode, stands in for the
+system's MIDI ports; the command runs exactly as it would on hardware, and its last line
+says what the unit now holds.
 )";
 
 // The engine as the program starts it, with the model, the mode and the file applied.
@@ -103,7 +113,7 @@ std::optional<int> parseCommand (const juce::StringArray& args, int allowed, con
     if (! parseArguments (args, allowed, options, error))
         return usageError (usage, error);
     if (options.help)
-        return (std::cout << usage), 0;
+        return (std::cout << usage << ((allowed & allowEmulate) != 0 ? emulateHelp : "")), 0;
     return {};
 }
 
@@ -204,6 +214,63 @@ int runPorts (const Options&)
     return 0;
 }
 
+juce::String crc32Of (const juce::uint8* data, size_t size)
+{
+    const auto crc = crc32 (0L, data, (uInt) size);
+    return juce::String::toHexString ((juce::int64) crc).paddedLeft ('0', 8).toUpperCase();
+}
+
+// A rehearsal: the command runs exactly as on hardware, pacing included, against one
+// emulated unit of the model, and then says what the unit holds.
+struct Rehearsal
+{
+    explicit Rehearsal (const Options& options)
+        : unit (ports,
+                juce::String (keyboardModels[(size_t) keyboardModelIndexOfProduct (options.productId)].name) + "X MIDI",
+                options.productId)
+    {
+        if (options.emulate == "upgrade")
+            unit.switchToUpgradeMode();
+    }
+
+    void report (const juce::String& command, int exitCode)
+    {
+        using Mode = EmulatedTevrakUnit::Mode;
+        // A unit told to reset comes back under its normal name a moment later.
+        for (int i = 0; i < 100 && exitCode == 0 && command == "upgrade" && unit.getMode() != Mode::normal; ++i)
+            juce::Thread::sleep (20);
+
+        juce::String line ("emulated unit: ");
+        line << (unit.getMode() == Mode::normal ? "normal mode" : "upgrade mode");
+        if (command == "upgrade")
+        {
+            const auto image = unit.getFirmwareImage();
+            line << ", firmware "
+                 << (image.empty()
+                         ? juce::String ("none")
+                         : juce::String ((int) image.size()) + " bytes, crc32 " + crc32Of (image.data(), image.size()));
+        }
+        else if (command == "send")
+        {
+            const auto transfers = unit.getTransfers();
+            if (transfers.empty())
+                line << ", mapping none";
+            else
+                line << ", mapping product " << transfers.back().productId << " mode " << transfers.back().modeNumber
+                     << ", crc32 " << crc32Of (transfers.back().data.data(), transfers.back().data.size());
+        }
+        else
+        {
+            return;
+        }
+        std::cout << line << "\n";
+    }
+
+    VirtualMidiPorts ports;
+    EmulatedTevrakUnit unit;
+    ScopedMidiPortSystem useEmulatedPorts { ports };
+};
+
 // Every command: its name, what it does, its options and its help.
 struct Command
 {
@@ -217,13 +284,13 @@ struct Command
 const Command commands[] = {
     { "dump", "print the exact MIDI messages that sending the mapping puts on the port", dumpUsage,
       allowModel | allowMode | allowFile, runDump },
-    { "send", "send the mapping to a MIDI output port", sendUsage, allowModel | allowMode | allowPort | allowFile,
-      runSend },
-    { "ports", "list MIDI output and input ports", portsUsage, 0, runPorts },
+    { "send", "send the mapping to a MIDI output port", sendUsage,
+      allowModel | allowMode | allowPort | allowFile | allowEmulate, runSend },
+    { "ports", "list MIDI output and input ports", portsUsage, allowEmulate | allowModel, runPorts },
     { "firmware-dump", "print the exact MIDI messages a firmware upgrade writes to a unit", firmwareDumpUsage,
       allowModel | allowFile, runFirmwareDump },
     { "upgrade", "write new firmware into the connected unit", upgradeUsage,
-      allowModel | allowPort | allowUpgrade | allowServerUrl, runUpgradeCommand },
+      allowModel | allowPort | allowUpgrade | allowServerUrl | allowEmulate, runUpgradeCommand },
     { "catalogue", "list the firmware versions the server offers for a model", catalogueUsage,
       allowModel | allowServerUrl, runCatalogueCommand },
 };
@@ -256,7 +323,15 @@ int run (const juce::StringArray& argv)
             Options options;
             if (auto exitCode = parseCommand (args, command.allowed, command.usage, options))
                 return *exitCode;
-            return command.run (options);
+            if (options.emulate.isEmpty())
+                return command.run (options);
+
+            Rehearsal rehearsal (options);
+            if (options.portName.isEmpty() && juce::String (command.name) == "send")
+                options.portName = rehearsal.unit.getPortName();
+            const int exitCode = command.run (options);
+            rehearsal.report (command.name, exitCode);
+            return exitCode;
         }
     }
 

@@ -211,3 +211,73 @@ TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
         EXPECT_TRUE (run.out.isEmpty());
     }
 }
+
+namespace
+{
+// CRC-32 (IEEE), bit by bit: worked out here, not taken from the tool.
+juce::String crc32Hex (const std::vector<juce::uint8>& bytes)
+{
+    juce::uint32 crc = 0xFFFFFFFFu;
+    for (auto b : bytes)
+    {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return juce::String::toHexString ((juce::int64) (crc ^ 0xFFFFFFFFu)).paddedLeft ('0', 8).toUpperCase();
+}
+} // namespace
+
+TEST_F (VeltroCliTest, rehearsalsRunTheRealCommandsAgainstAnEmulatedUnitAndSayWhatItHolds)
+{
+    // An image of 1300 bytes is stored padded to three packets of 512.
+    std::vector<juce::uint8> image (1300);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = (juce::uint8) (i * 7 + i / 256);
+    const auto firmware = file ("tevrak_3x_fw_rehearsal.bin");
+    ASSERT_TRUE (firmware.replaceWithData (image.data(), image.size()));
+    auto padded = image;
+    padded.resize (1536, 0);
+    const auto written = "emulated unit: normal mode, firmware 1536 bytes, crc32 " + crc32Hex (padded);
+
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        juce::String lastLine;
+    };
+    const auto path = firmware.getFullPathName();
+    const Case cases[] = {
+        { { "upgrade", "--emulate", "normal", "--file", path, "--yes" }, 0, written },
+        { { "upgrade", "--emulate", "upgrade", "--file", path, "--yes" },
+          3,
+          "emulated unit: upgrade mode, firmware none" },
+        { { "upgrade", "--emulate", "upgrade", "--recover", "--model", "3", "--file", path, "--yes" }, 0, written },
+        { { "upgrade", "--emulate", "upgrade", "--leave-upgrade-mode" },
+          0,
+          "emulated unit: normal mode, firmware none" },
+        { { "upgrade", "--emulate", "normal", "--file", file ("tevrak_3x_fw_gone.bin").getFullPathName(), "--yes" },
+          1,
+          "emulated unit: normal mode, firmware none" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = cli (c.args);
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ") << "\n" << run.err;
+        EXPECT_EQ (run.out[run.out.size() - 1], c.lastLine) << c.args.joinIntoString (" ");
+    }
+
+    // A send holds what dump prints: product, mode and the 152 data bytes as nibble pairs.
+    const auto dumped = cli ({ "dump", "--mode", "User Defined" });
+    std::vector<juce::uint8> data;
+    for (int i = 2; i < 2 + 152; ++i)
+    {
+        juce::StringArray bytes;
+        bytes.addTokens (dumped.out[i], " ", {});
+        data.push_back ((juce::uint8) ((bytes[1].getHexValue32() << 4) | bytes[2].getHexValue32()));
+    }
+    const auto sent = cli ({ "send", "--emulate", "normal", "--mode", "User Defined" });
+    EXPECT_EQ (sent.exitCode, 0) << sent.err;
+    EXPECT_EQ (sent.out[sent.out.size() - 1],
+               "emulated unit: normal mode, mapping product 147 mode 7, crc32 " + crc32Hex (data));
+}
