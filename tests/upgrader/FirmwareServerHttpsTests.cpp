@@ -164,14 +164,17 @@ TEST_F (FirmwareServerTest, aMissingFirmwareFileIsNeverWrittenToTheUnit)
     EXPECT_EQ (wizard->getHandler().getImageSize(), 0u);
 }
 
-TEST_F (FirmwareServerTest, emptyOrTruncatedDownloadsNeverReachTheUnit)
+TEST_F (FirmwareServerTest, emptyTruncatedOrOversizedDownloadsNeverReachTheUnit)
 {
     struct Case
     {
         const char* what;
         const char* path;
     };
-    const Case cases[] = { { "empty file", "good/" }, { "body cut short", "cut/" } };
+    const Case cases[] = { { "empty file", "good/" },
+                           { "body cut short", "cut/" },
+                           { "chunked body cut before its last chunk", "chunked-cut/" },
+                           { "3 MiB body", "oversized-fw/" } };
     for (const auto& c : cases)
     {
         useServer ("GOOD", c.path);
@@ -211,32 +214,6 @@ TEST_F (FirmwareServerTest, cataloguesCutShortTooLargeOrTooSlowAreRefusedInTime)
         EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), "Error connecting to server") << c.what;
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, catalogueDeadlineMs + 5000) << c.what;
         EXPECT_TRUE (firmwares.hasType ("untouched")) << c.what;
-    }
-}
-
-TEST_F (FirmwareServerTest, firmwareCutShortOrTooLargeNeverReachesTheUnit)
-{
-    struct Case
-    {
-        const char* what;
-        const char* path;
-    };
-    const Case cases[] = { { "chunked body cut before its last chunk", "chunked-cut/" },
-                           { "3 MiB body", "oversized-fw/" } };
-    for (const auto& c : cases)
-    {
-        useServer ("GOOD", c.path);
-        serveCatalogue (entry (147, "Tevrak 3X", "1.3", "tevrak/tevrak_3x_fw_1.3.bin"));
-        dialogs.boxes.clear();
-        wizard.reset();
-        makeWizard();
-        enterAndActivate();
-        wizard->onLoadClicked();
-        ASSERT_EQ (dialogs.boxes.size(), 1u) << c.what;
-        EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file") << c.what;
-        EXPECT_EQ (wizard->getHandler().getImageSize(), 0u) << c.what;
-        wizard->leaveUpgradeMode();
-        ASSERT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
     }
 }
 
