@@ -13,9 +13,7 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
     if (fd < 0)
         return false;
 
-    struct stat info
-    {
-    };
+    struct stat info = {};
     bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (juce::int64) info.st_size <= maxBytes;
 
     juce::MemoryOutputStream out (contents, false);

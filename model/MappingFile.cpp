@@ -33,10 +33,9 @@ bool writeTextReplacing (const juce::File& file, const juce::String& text)
 {
     // A file that is there keeps its permissions, and a write-protected one is left alone
     // (even for root, who could write it anyway).
-    struct stat existing
-    {
-    };
-    const auto path = file.getFullPathName().toRawUTF8();
+    struct stat existing = {};
+    const auto pathName = file.getFullPathName();
+    const auto* path = pathName.toRawUTF8();
     const bool replacing = ::stat (path, &existing) == 0;
     if (replacing
         && (! S_ISREG (existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0

@@ -265,9 +265,7 @@ TEST_F (MappingFileTest, savingOverAFileKeepsItsPermissionsAndAWriteProtectedFil
     ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 3, nullptr);
 
     ASSERT_TRUE (engine->saveMapping (f).wasOk());
-    struct stat info
-    {
-    };
+    struct stat info = {};
     ASSERT_EQ (::stat (f.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 07777, 0640u);
 
