@@ -98,9 +98,7 @@ void MappableButton::setValue (int value)
 
 void MappableButton::setSustain (int byLoosening)
 {
-    auto& record = DeviceImage::get().pedalRecords[0];
-    record[3] = (juce::uint8) (byLoosening == 0 ? 0 : 127);
-    record[4] = (juce::uint8) (byLoosening == 0 ? 127 : 0);
+    writeSustainBytes (DeviceImage::get().pedalRecords[0], byLoosening);
     sustainValue = byLoosening;
 }
 
@@ -108,9 +106,7 @@ void MappableButton::setClockwise (int reversed)
 {
     if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getCurrentMode() == userDefinedMode)
     {
-        auto& record = DeviceImage::get().userDefinedTable()[(size_t) recordIndexOf (controlNumber)];
-        record[3] = (juce::uint8) (reversed == 0 ? 0 : 64);
-        record[4] = (juce::uint8) (reversed == 0 ? 64 : 0);
+        writeClockwiseBytes (DeviceImage::get().userDefinedTable()[(size_t) recordIndexOf (controlNumber)], reversed);
     }
     clockwiseValue = reversed;
 }

@@ -11,6 +11,21 @@ using ControlRecord = std::array<juce::uint8, 6>;
 // records and the User Defined table, one byte per message.
 inline constexpr int numStreamBytes = 152;
 
+// The range bytes (3 and 4) of the sustain pedal's record: treading (0) or loosening (1).
+inline void writeSustainBytes (ControlRecord& record, int byLoosening)
+{
+    record[3] = (juce::uint8) (byLoosening == 0 ? 0 : 127);
+    record[4] = (juce::uint8) (byLoosening == 0 ? 127 : 0);
+}
+
+// The range bytes of the jog wheel's and the jog button's records: the factory direction
+// (0) or the reverse (1).
+inline void writeClockwiseBytes (ControlRecord& record, int reversed)
+{
+    record[3] = (juce::uint8) (reversed == 0 ? 0 : 64);
+    record[4] = (juce::uint8) (reversed == 0 ? 64 : 0);
+}
+
 // One host mode's table of control records.
 using ModeTable = std::array<ControlRecord, 28>;
 

@@ -71,21 +71,15 @@ bool writeTextReplacing (const juce::File& file, const juce::String& text)
 
 namespace
 {
-// A plain decimal integer, as the program writes it; anything else is not a number.
+// A number as JUCE's integer conversion reads it (leading blanks skipped, trailing text
+// ignored); whether the controller can hold it is for the range rule to say.
 std::optional<int> readInt (const juce::var& v)
 {
-    if (v.isInt() || v.isInt64() || v.isBool())
+    if (v.isString())
+        return v.toString().getIntValue();
+    if (v.isInt() || v.isInt64() || v.isBool() || v.isDouble())
         return (int) v;
-
-    if (! v.isString())
-        return {};
-
-    const auto text = v.toString();
-    const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
-    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789"))
-        return {};
-
-    return text.getIntValue();
+    return {};
 }
 
 // Missing reads as the fallback; present but malformed reads as "no value".
@@ -100,8 +94,10 @@ void writeRecord (ControlRecord& record, int typeCode, std::optional<int> channe
 {
     record[0] = (juce::uint8) ((record[0] & 0xF0) | typeCode);
 
-    if (inRange (channel, 1, 16))
-        record[1] = (juce::uint8) ((typeCode << 4) | (*channel - 1));
+    // Byte 1 is the status byte: its type always follows byte 0; a channel the controller
+    // cannot hold keeps the one it had.
+    const int channelNibble = inRange (channel, 1, 16) ? *channel - 1 : (record[1] & 0x0F);
+    record[1] = (juce::uint8) ((typeCode << 4) | channelNibble);
 
     if (inRange (value, 0, 127))
         record[2] = (juce::uint8) *value;
@@ -112,8 +108,9 @@ void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
 {
     for (int controlId = 1; controlId <= numControls; ++controlId)
     {
-        // These controls have no record of their own and would overwrite control 1's.
-        if (sharesFirstRecord (controlId))
+        // No user can edit these: 22 and 26..30 have no record of their own and would
+        // overwrite control 1's, and 23 shows a value read from another record.
+        if (kindOfControl (controlId) == noKind)
             continue;
 
         const auto control = map.getControlById (controlId);
@@ -136,11 +133,19 @@ void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
         }
         else if (isPedalOrWheel (controlId))
         {
-            writeRecord (image.pedalRecords[(size_t) record], typeCode, channel, value);
+            auto& pedal = image.pedalRecords[(size_t) record];
+            writeRecord (pedal, typeCode, channel, value);
+            if (const auto sustain = readInt (control[MapIds::sustain]);
+                controlId == ControlId::sustainPedal && inRange (sustain, 0, 1))
+                writeSustainBytes (pedal, *sustain);
         }
         else
         {
-            writeRecord (image.userDefinedTable()[(size_t) record], typeCode, channel, value);
+            auto& user = image.userDefinedTable()[(size_t) record];
+            writeRecord (user, typeCode, channel, value);
+            if (const auto reversed = readInt (control[MapIds::clockwise]);
+                hasClockwise (controlId) && inRange (reversed, 0, 1))
+                writeClockwiseBytes (user, *reversed);
         }
     }
 }

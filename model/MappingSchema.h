@@ -87,9 +87,6 @@ constexpr bool isSharedTransport (int controlId)
     return controlId == ControlId::sharedTransportOn || controlId == ControlId::sharedTransportOff;
 }
 
-// Controls without a record of their own: they read control 1's.
-constexpr bool sharesFirstRecord (int controlId) { return controlId == 22 || (controlId >= 26 && controlId <= 30); }
-
 ControlKind kindOfControl (int controlId);
 juce::String kindName (int kind);
 ControlKind kindFromName (const juce::String& name);

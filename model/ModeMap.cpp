@@ -63,8 +63,11 @@ int defaultChannel (ControlKind kind, int mode, const DeviceImage& image, const 
     return (table[(size_t) record][1] & 0x0F) + 1;
 }
 
-int defaultValue (ControlKind kind, int mode, const ModeTable& table, int record)
+int defaultValue (ControlKind kind, int mode, const DeviceImage& image, const ModeTable& table, int record)
 {
+    // The pedals and wheels show what their records send, in every mode.
+    if (kind == pedalAndWheel)
+        return image.pedalRecords[(size_t) record][2];
     if (mode == proToolsMode)
         return kind == button ? record : 0;
 
@@ -104,7 +107,7 @@ void ModeMap::resetToDefaults()
 
         control.setProperty (MapIds::type, typeName (defaultTypeCode (controlId, mode, image, table, record)), nullptr);
         control.setProperty (MapIds::chan, defaultChannel (kind, mode, image, table, record), nullptr);
-        control.setProperty (MapIds::value, defaultValue (kind, mode, table, record), nullptr);
+        control.setProperty (MapIds::value, defaultValue (kind, mode, image, table, record), nullptr);
 
         if (controlId == ControlId::sustainPedal)
             control.setProperty (MapIds::sustain, (int) FactoryDefaults::pedalRecords[0][3], nullptr);

@@ -37,11 +37,13 @@ TEST_F (FactoryDefaultsTest, controlsAreDerivedFromTheImage)
         int chan;
         int value;
     };
+    // The pedals and wheels show what their records send: controllers 64, 11 and 1, pitch bend.
     const Case cases[] = {
-        { 1, 4, "note", 1, 91 },  { 1, 18, "cc", 1, -1 },      { 1, 21, "pitch", 1, -1 },  { 1, 31, "note", 1, 0 },
-        { 1, 32, "cc", 1, 0 },    { 1, 34, "pitch", 1, 0 },    { 1, 19, "program", 1, 0 }, { 1, 23, "cc", 1, 50 },
-        { 1, 22, "note", 1, 50 }, { 5, 4, "cc", 1, 3 },        { 5, 18, "cc", 1, 0 },      { 5, 23, "cc", 1, 0 },
-        { 5, 32, "cc", 1, 0 },    { 10, 24, "note", 1, 0x30 }, { 6, 24, "note", 1, 0x2A },
+        { 1, 4, "note", 1, 91 },    { 1, 18, "cc", 1, -1 },   { 1, 21, "pitch", 1, -1 },  { 1, 31, "note", 1, 0 },
+        { 1, 32, "cc", 1, 64 },     { 1, 34, "pitch", 1, 1 }, { 1, 19, "program", 1, 0 }, { 1, 23, "cc", 1, 50 },
+        { 1, 22, "note", 1, 50 },   { 5, 4, "cc", 1, 3 },     { 5, 18, "cc", 1, 0 },      { 5, 23, "cc", 1, 0 },
+        { 5, 32, "cc", 1, 64 },     { 1, 33, "cc", 1, 11 },   { 1, 35, "cc", 1, 1 },      { 10, 24, "note", 1, 0x30 },
+        { 6, 24, "note", 1, 0x2A },
     };
     for (const auto& c : cases)
     {

@@ -151,11 +151,13 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
           { { 5, "type", "cc" }, { 5, "chan", 2 }, { 5, "value", 7 } },
           { { E::user, 4, 0, 0x1B }, { E::user, 4, 1, 0xB1 }, { E::user, 4, 2, 7 } } },
         { "channel 0", { { 5, "chan", 0 } }, { { E::user, 4, 0, 0x19 }, { E::user, 4, 1, 0x90 } } },
-        { "channel 17", { { 5, "type", "cc" }, { 5, "chan", 17 } }, { { E::user, 4, 1, 0x90 } } },
-        { "channel with junk", { { 5, "chan", "3x" } }, { { E::user, 4, 1, 0x90 } } },
+        { "channel 17: the status byte takes the type, keeps its channel",
+          { { 5, "type", "cc" }, { 5, "chan", 17 } },
+          { { E::user, 4, 0, 0x1B }, { E::user, 4, 1, 0xB0 } } },
+        { "channel with junk after it", { { 5, "chan", "3x" } }, { { E::user, 4, 1, 0x92 } } },
         { "value -1", { { 5, "value", -1 } }, { { E::user, 4, 2, 0x5C } } },
         { "value 128", { { 5, "value", 128 } }, { { E::user, 4, 2, 0x5C } } },
-        { "value with junk", { { 5, "value", "12junk" } }, { { E::user, 4, 2, 0x5C } } },
+        { "value with junk after it", { { 5, "value", "12junk" } }, { { E::user, 4, 2, 12 } } },
         { "value 127", { { 5, "value", 127 } }, { { E::user, 4, 2, 0x7F } } },
         { "missing control",
           { { 5, nullptr, {} } },
@@ -176,15 +178,24 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
         { "keyboard settings out of range",
           { { 31, "curve", 7 }, { 31, "octave", 3 }, { 31, "transposition", 17 }, { 31, "chan", 0 } },
           { { E::header, 0, 3, 2 }, { E::header, 0, 1, 10 }, { E::header, 0, 2, 5 }, { E::header, 0, 0, 0x90 } } },
-        { "sustain polarity stays in the image",
+        { "sustain polarity written as the editor writes it",
           { { 32, "sustain", 1 } },
-          { { E::pedal, 0, 3, 0x00 }, { E::pedal, 0, 4, 0x7F }, { E::pedal, 0, 5, 0xF0 } } },
+          { { E::pedal, 0, 3, 0x7F }, { E::pedal, 0, 4, 0x00 }, { E::pedal, 0, 5, 0xF0 } } },
+        { "sustain polarity the controller cannot hold",
+          { { 32, "sustain", 2 } },
+          { { E::pedal, 0, 3, 0x00 }, { E::pedal, 0, 4, 0x7F } } },
+        { "clockwise written as the editor writes it",
+          { { 18, "clockwise", 1 }, { 20, "clockwise", "0" } },
+          { { E::user, 17, 3, 64 }, { E::user, 17, 4, 0 }, { E::user, 19, 3, 0 }, { E::user, 19, 4, 64 } } },
         { "expression pedal as a note",
           { { 33, "type", "note" }, { 33, "chan", 2 }, { 33, "value", 7 } },
           { { E::pedal, 1, 0, 0x09 }, { E::pedal, 1, 1, 0x91 }, { E::pedal, 1, 2, 7 } } },
         { "controls without a record leave control 1 alone",
           { { 1, "value", 60 }, { 22, "value", 98 }, { 30, "value", 99 }, { 26, "chan", 9 } },
           { { E::user, 0, 1, 0x90 }, { E::user, 0, 2, 60 } } },
+        { "control 23, which no user can edit, leaves its record alone",
+          { { 23, "value", 97 }, { 23, "chan", 5 } },
+          { { E::user, 22, 1, 0xB0 }, { E::user, 22, 2, 0x01 } } },
     };
 
     for (const auto& c : cases)
@@ -199,6 +210,30 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
         EXPECT_EQ (engine->getCurrentMode(), userDefinedMode);
         for (const auto& e : c.expected)
             EXPECT_EQ (byteAt (e), e.value) << c.what << ": record " << e.record << " byte " << e.byte;
+    }
+}
+
+TEST_F (MappingFileTest, numbersAreReadAsJuceReadsThemThenTheRangeRuleDecides)
+{
+    // Record 4 of the factory User Defined table: note (0x19), status 0x90, value 0x5C.
+    struct Case
+    {
+        const char* text;
+        int expectedStatus, expectedValue;
+    };
+    const Case cases[] = {
+        { " 12", 0x9B, 12 },           { "3abc", 0x92, 3 }, { "7.9", 0x96, 7 },
+        { "-1", 0x90, 0x5C },          { "", 0x90, 0 }, // "" reads as 0: no channel 0, but value 0
+        { "99999999999", 0x90, 0x5C },
+    };
+    for (const auto& c : cases)
+    {
+        const auto f =
+            writeMapFile ("numbers.veltro", userDefinedMode, { { 5, "chan", c.text }, { 5, "value", c.text } });
+        FactoryDefaults::applyTo (image());
+        ASSERT_TRUE (engine->loadMapping (f).wasOk()) << c.text;
+        EXPECT_EQ (image().userDefinedTable()[4][1], c.expectedStatus) << "\"" << c.text << "\"";
+        EXPECT_EQ (image().userDefinedTable()[4][2], c.expectedValue) << "\"" << c.text << "\"";
     }
 }
 
