@@ -136,7 +136,7 @@ void ContentComponent::paint (juce::Graphics& g)
         g.setColour (juce::Colour (0xdfffffff));
         g.fillRoundedRectangle (hint, 5.0f);
         g.setColour (juce::Colours::black);
-        g.drawText ("About..", hint.toNearestIntEdges(), juce::Justification::centred, true);
+        g.drawText ("About..", hint.toType<int>(), juce::Justification::centred, true); // truncated, not rounded
     }
 }
 
