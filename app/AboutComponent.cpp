@@ -51,14 +51,43 @@ void AboutComponent::resized()
     versionLabel->setBounds (w / 2 - 234, 128, 150, 24);
 }
 
+namespace
+{
+// Not modal: JUCE 7's launchAsync would make it so, and the main window must stay usable.
+class AboutWindow final : public juce::DialogWindow
+{
+public:
+    AboutWindow()
+        : juce::DialogWindow ("About Tevrak X Veltro", juce::DialogWindow::LaunchOptions().dialogBackgroundColour, true,
+                              true)
+    {
+        setContentOwned (new AboutComponent(), true);
+        setUsingNativeTitleBar (false);
+        setResizable (false, false);
+        centreAroundComponent (nullptr, getWidth(), getHeight());
+    }
+
+    void closeButtonPressed() override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutWindow)
+};
+
+std::unique_ptr<AboutWindow> openAboutWindow;
+
+// Deleted after the click or key that closed it has been handled.
+void AboutWindow::closeButtonPressed()
+{
+    setVisible (false);
+    juce::MessageManager::callAsync ([] { openAboutWindow.reset(); });
+}
+} // namespace
+
 void AboutComponent::showAboutBox()
 {
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "About Tevrak X Veltro";
-    options.content.setOwned (new AboutComponent());
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-    options.launchAsync();
+    if (openAboutWindow == nullptr)
+        openAboutWindow = std::make_unique<AboutWindow>();
+    openAboutWindow->setVisible (true);
+    openAboutWindow->toFront (true);
 }
+
+void AboutComponent::closeAboutBox() { openAboutWindow.reset(); }

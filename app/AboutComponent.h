@@ -14,8 +14,9 @@ public:
     static const juce::String copyrightLine;
     static const juce::URL makerSite;
 
-    // Opens the box beside the main window, not modal.
+    // Opens the box beside the main window, not modal; one at a time.
     static void showAboutBox();
+    static void closeAboutBox();
 
 private:
     std::unique_ptr<juce::Label> titleLabel, copyrightLabel;

@@ -1,4 +1,5 @@
 #include "MainApp.h"
+#include "AboutComponent.h"
 #include "editor/FunctionLabels.h"
 #include "model/Corvex.h"
 #include "device/MappingTransmission.h"
@@ -24,6 +25,7 @@ const juce::String MainApp::getApplicationVersion() { return juce::String ("V") 
 
 void MainApp::shutdown()
 {
+    AboutComponent::closeAboutBox();
     mainWindow.reset();
     Corvex::deleteInstance(); // writes the settings file
     activation.reset();

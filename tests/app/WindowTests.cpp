@@ -146,6 +146,12 @@ protected:
         shell ("DISPLAY=" + display + " xdotool key --window " + window + " " + keyName);
     }
 
+    void click (const juce::String& window, int x, int y) const
+    {
+        shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " " + juce::String (x) + " "
+               + juce::String (y) + " click 1");
+    }
+
     void screenshot (const juce::String& window, const juce::String& name) const
     {
         shell ("DISPLAY=" + display + " import -window " + window + " "
@@ -259,6 +265,25 @@ TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
                       == 0;
     }));
     EXPECT_TRUE (isRunning (appPid)) << "the main window must stay";
+}
+
+TEST_F (RealWindowTest, theAboutBoxLeavesTheMainWindowUsableAndComesOnce)
+{
+    appPid = startProgram();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto about = actUntilWindow ([&] { key (window, "F1"); }, "About Tevrak X Veltro");
+    ASSERT_TRUE (about.isNotEmpty()) << "no about box";
+
+    // A click on the logo asks for the box again: still one. (Keys cannot show this here:
+    // without a window manager they go to whichever component last took the focus.)
+    click (window, 60, 20);
+    juce::Thread::sleep (500);
+    EXPECT_EQ (windowsNamed ("About Tevrak X Veltro").size(), 1) << "a second about box";
+
+    // The main window still takes clicks: its "Firmware Upgrade" button opens the warning.
+    EXPECT_TRUE (actUntilWindow ([&] { click (window, 112, 467); }, "Firmware Upgrader about to start").isNotEmpty())
+        << "the main window took no click while the about box was open";
 }
 
 TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
