@@ -20,9 +20,9 @@ inline void layOut (juce::Component& owner, juce::ComboBox& list, juce::Button& 
 inline void addControls (juce::Component& owner, juce::ComboBox& list, juce::Button& confirm, juce::Button& cancel,
                          juce::Button::Listener* buttonListener, juce::ComboBox::Listener* listListener)
 {
-    owner.addAndMakeVisible (list);
-    owner.addAndMakeVisible (cancel);
     owner.addAndMakeVisible (confirm);
+    owner.addAndMakeVisible (cancel);
+    owner.addAndMakeVisible (list);
     cancel.addListener (buttonListener);
     confirm.addListener (buttonListener);
     list.addListener (listListener);
@@ -39,6 +39,14 @@ inline int runModal (juce::Component& content, juce::Component* centreAround, co
     options.useNativeTitleBar = true;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
-    return options.runModal();
+
+    // JUCE 7 sizes the window for its own title bar before it switches to the native one,
+    // which leaves the content larger than it asked to be: give it back its own size.
+    const int width = content.getWidth(), height = content.getHeight();
+    auto* window = options.create();
+    window->setContentComponentSize (width, height);
+    window->centreAroundComponent (centreAround, window->getWidth(), window->getHeight());
+    window->enterModalState (true, nullptr, true);
+    return window->runModalLoop();
 }
 } // namespace ChooserDialog

@@ -286,6 +286,25 @@ TEST_F (RealWindowTest, theAboutBoxLeavesTheMainWindowUsableAndComesOnce)
         << "the main window took no click while the about box was open";
 }
 
+TEST_F (RealWindowTest, theModelAndPortChooserShowsItsContentAtItsOwnSize)
+{
+    appPid = startProgram();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty());
+    juce::Thread::sleep (300);
+
+    // The "Connect" button sits at (343, 456), 94 x 23. Without a window manager the window
+    // has no frame, so its size is its content's.
+    const auto chooser = actUntilWindow ([&] { click (window, 390, 467); }, "Select your device");
+    ASSERT_TRUE (chooser.isNotEmpty()) << "no chooser";
+    waitUntil ([&] { return sizeOf (chooser) == juce::Point<int> (300, 200); }, 3000);
+    EXPECT_EQ (sizeOf (chooser), juce::Point<int> (300, 200));
+    juce::Thread::sleep (300);
+    screenshot (chooser, "port-chooser.png");
+    key (chooser, "Escape");
+    shell ("DISPLAY=" + display + " xdotool keyup --window " + chooser + " Escape");
+}
+
 TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
 {
     const auto wizard = openWizard();
