@@ -123,6 +123,7 @@ void MixerSection::addLegend (const juce::String& text, juce::Rectangle<int> b)
     label->setEditable (false, false, false);
     label->setColour (juce::Label::textColourId, juce::Colour (0xff000000));
     label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label->setBorderSize ({}); // the whole 40 pixels for the text: "Master" reads in full
     label->setBounds ((b.getX() + b.getRight()) / 2 - 20, b.getBottom() - 1, 40, 13);
     addAndMakeVisible (*label);
 }

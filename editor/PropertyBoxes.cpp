@@ -58,6 +58,9 @@ void ContentComponent::showEditorFor (MappableButton& button)
     channelBox.setEnabled (channel);
     valueBox.setEnabled (value);
     optionBox.setEnabled (option);
+    // A box that cannot be edited in this mode looks it.
+    for (auto* box : { &typeBox, &channelBox, &valueBox, &optionBox })
+        box->setAlpha (box->isEnabled() ? 1.0f : 0.5f);
 
     for (auto* box : { &channelBox, &typeBox, &valueBox, &optionBox })
         fillBox (*box, button);

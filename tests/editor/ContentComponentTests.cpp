@@ -266,3 +266,28 @@ TEST (PortChooser, controllerPortsAreFilteredAndListedOnce)
     EXPECT_EQ (chooser.getConnectButton().getBounds(), juce::Rectangle<int> (90, 160, 100, 30));
     EXPECT_EQ (chooser.getCancelButton().getBounds(), juce::Rectangle<int> (190, 160, 100, 30));
 }
+
+TEST_F (ContentComponentTest, everyLegendReadsInFullAndBoxesThatCannotBeEditedLookIt)
+{
+    for (auto* child : panel->getSurface().getChildren())
+    {
+        if (auto* legend = dynamic_cast<juce::Label*> (child))
+        {
+            const auto room = legend->getBorderSize().subtractedFrom (legend->getLocalBounds()).getWidth();
+            // Squeezed at most as far as the label lets its text be.
+            const auto scale = legend->getMinimumHorizontalScale() > 0.0f
+                                   ? legend->getMinimumHorizontalScale()
+                                   : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+            const auto needed = legend->getFont().getStringWidthFloat (legend->getText()) * scale;
+            EXPECT_LE (needed, (float) room) << legend->getText();
+        }
+    }
+
+    chooseMode (cubaseMode);
+    select (5); // a button: only User Defined edits it
+    for (auto* box : { &panel->getTypeBox(), &panel->getChannelBox(), &panel->getValueBox() })
+        EXPECT_LT (box->getAlpha(), 1.0f);
+    chooseMode (userDefinedMode);
+    select (5);
+    EXPECT_EQ (panel->getValueBox().getAlpha(), 1.0f);
+}
