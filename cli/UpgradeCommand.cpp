@@ -16,17 +16,32 @@ namespace
 {
 using namespace zelvor;
 
+// The terminal's bar line: whatever is printed next starts on a line of its own.
+struct BarLine
+{
+    std::ostream& out;
+    bool open = false;
+
+    void end()
+    {
+        if (open)
+            out << "\n" << std::flush;
+        open = false;
+    }
+};
+
 // Answers the wizard's dialogs from the command line's options.
 class ConsoleDialogs final : public WizardDialogs
 {
 public:
-    ConsoleDialogs (const UpgradeRequest& r, std::ostream& o, std::ostream& e, std::istream& i)
-        : request (r), out (o), err (e), in (i)
+    ConsoleDialogs (const UpgradeRequest& r, std::ostream& o, std::ostream& e, std::istream& i, BarLine& b)
+        : request (r), out (o), err (e), in (i), bar (b)
     {
     }
 
     void showMessage (juce::MessageBoxIconType, const juce::String& title, const juce::String& message) override
     {
+        bar.end();
         // The chooser's own warning is replaced by a clearer refusal below; the outcome of
         // the transfer is printed once, by the command.
         if (message == "Warning: Cannot find target unit!")
@@ -38,6 +53,7 @@ public:
     bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&,
                       const juce::String&) override
     {
+        bar.end();
         out << message.trim().replace ("\n", " ") << "\n";
         if (request.assumeYes)
             return true;
@@ -54,6 +70,7 @@ public:
 
     int runUnitChooser (DeviceSelectComponent& chooser, juce::Component*, const juce::String&) override
     {
+        bar.end();
         auto& box = chooser.getComboBox();
         const bool lookingForUpgradePort = chooser.targetName.isNotEmpty();
 
@@ -102,6 +119,7 @@ private:
     const UpgradeRequest& request;
     std::ostream &out, &err;
     std::istream& in;
+    BarLine& bar;
     bool targetNotFound = false;
     juce::File firmwareFile;
 };
@@ -110,8 +128,8 @@ private:
 class ProgressPrinter final : private juce::Timer
 {
 public:
-    ProgressPrinter (FirmwareUpgradeComponent& w, std::ostream& o, bool bar)
-        : wizard (w), out (o), drawBar (bar), lastStatus (w.getStatusText())
+    ProgressPrinter (FirmwareUpgradeComponent& w, BarLine& b, bool drawing)
+        : wizard (w), out (b.out), bar (b), drawBar (drawing), lastStatus (w.getStatusText())
     {
         startTimer (200);
     }
@@ -119,8 +137,7 @@ public:
     ~ProgressPrinter() override
     {
         stopTimer();
-        if (drawBar && lastBarLength > 0)
-            out << "\n";
+        bar.end();
     }
 
 private:
@@ -133,6 +150,17 @@ private:
             if (status != lastStatus)
                 out << status << "\n" << std::flush;
             lastStatus = status;
+            return;
+        }
+
+        // Connect counts the seconds of its wait for a unit in the title: "(1)" to "(15)".
+        const auto title = wizard.getWindowTitle();
+        if (title.endsWithChar (')') && title.containsChar ('(') && wizard.getCompletedStep() < 0)
+        {
+            const int waited = title.fromLastOccurrenceOf ("(", false, false).getIntValue();
+            const int limit = UpgraderFlags::autoMode ? 20 : 15;
+            out << "\rWaiting for a unit: " << juce::jmax (0, limit - waited) << " s left   " << std::flush;
+            bar.open = true;
             return;
         }
 
@@ -151,15 +179,15 @@ private:
                           + juce::String::repeatedString ("-", 30 - filled) + "] "
                           + juce::String ((int) (progress * 100)).paddedLeft (' ', 3) + "%" + eta + "   ";
         out << line << std::flush;
-        lastBarLength = line.length();
+        bar.open = true;
     }
 
     FirmwareUpgradeComponent& wizard;
     std::ostream& out;
+    BarLine& bar;
     const bool drawBar;
     juce::String lastStatus;
     double transferStart = 0, transferStartProgress = 0;
-    int lastBarLength = 0;
 };
 } // namespace
 
@@ -234,7 +262,7 @@ int leaveUpgradeMode (std::ostream& out, std::ostream& err)
     return upgradeDone;
 }
 
-bool runSteps (FirmwareUpgradeComponent& wizard, const UpgradeRequest& request, std::ostream& out)
+bool runSteps (FirmwareUpgradeComponent& wizard, const UpgradeRequest& request, BarLine& bar)
 {
     struct Step
     {
@@ -248,12 +276,15 @@ bool runSteps (FirmwareUpgradeComponent& wizard, const UpgradeRequest& request, 
         { "Opening its upgrade port", &FirmwareUpgradeComponent::onActivateClicked, 2 },
         { "Loading the firmware file", &FirmwareUpgradeComponent::onLoadClicked, 3 },
     };
+    auto& out = bar.out;
     for (const auto& step : steps)
     {
+        bar.end();
         out << step.phase << "...\n" << std::flush;
         (wizard.*step.run)();
         if (wizard.getCompletedStep() < step.reached)
             return false;
+        bar.end();
         if (step.reached == 0)
             out << "Found " << wizard.unitPortName << " (" << getProductName (wizard.productId) << ")\n";
         // A recovery takes the waiting unit as the model named; nothing else may be chosen.
@@ -266,7 +297,8 @@ bool runSteps (FirmwareUpgradeComponent& wizard, const UpgradeRequest& request, 
 
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in)
 {
-    ConsoleDialogs dialogs (request, out, err, in);
+    BarLine bar { out };
+    ConsoleDialogs dialogs (request, out, err, in, bar);
     WizardDialogs::setCurrent (&dialogs);
     const juce::ScopeGuard restoreDialogs { [] { WizardDialogs::setCurrent (nullptr); } };
 
@@ -323,12 +355,13 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         FirmwareUpgradeComponent wizard (request.productId, false);
         // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
         UpgraderFlags::testMode = request.recover;
-        ProgressPrinter progress (wizard, out, request.interactive);
+        ProgressPrinter progress (wizard, bar, request.interactive);
 
-        if (runSteps (wizard, request, out))
+        if (runSteps (wizard, request, bar))
         {
             out << "Writing the firmware...\n" << std::flush;
             wizard.onUpgradeClicked();
+            bar.end();
             succeeded = wizard.lastUpgradeResult.wasOk();
             if (! succeeded)
                 err << "Upgrade failed: " << wizard.lastUpgradeResult.getErrorMessage() << "\n";

@@ -144,3 +144,23 @@ TEST_F (UpgradeCommandTest, portsAreNamedAsThePortsCommandPrintsThemAndAnUnknown
     EXPECT_TRUE (text.contains ("The ports are:") && text.contains ("  Tevrak 4X MIDI\n")) << text;
     EXPECT_TRUE (unit->getReceived().empty());
 }
+
+TEST_F (UpgradeCommandTest, onATerminalTheConnectWaitCountsDownOnALineOfItsOwn)
+{
+    unit.reset(); // nothing plugged in: Connect waits its 15 seconds
+    auto request = withFile (makeImage (600));
+    request.interactive = true;
+    EXPECT_EQ (run (request), 1);
+
+    juce::StringArray lines;
+    lines.addLines (juce::String (out.str()));
+    // The count is redrawn in place ("\r"); nothing else shares its line.
+    EXPECT_TRUE (juce::String (out.str()).contains ("\rWaiting for a unit: 14 s left")) << out.str();
+    for (const auto& line : lines)
+    {
+        if (line.contains ("s left"))
+        {
+            EXPECT_TRUE (line.trim().matchesWildcard ("Waiting for a unit: * s left", false)) << line;
+        }
+    }
+}
