@@ -97,6 +97,13 @@ protected:
     {
         if (isRunning (appPid))
             kill (appPid, SIGKILL);
+        // Its windows must be gone before the next test looks for windows of the same titles.
+        waitUntil (
+            [this] {
+                return ! isRunning (appPid)
+                       && capture ("DISPLAY=" + display + " xdotool search --name . 2>/dev/null").isEmpty();
+            },
+            5000);
         home.deleteRecursively();
     }
 
@@ -170,19 +177,23 @@ protected:
         return { value ("Width:"), value ("Height:") };
     }
 
+    // Starts the program; its main window, or empty when none shows up.
+    juce::String startMainWindow()
+    {
+        appPid = startProgram();
+        return waitForWindow ("Tevrak X Veltro V1.11");
+    }
+
     // Starts the program and opens the firmware wizard from its button, through the warning.
     juce::String openWizard()
     {
-        appPid = startProgram();
-        const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+        const auto window = startMainWindow();
         if (window.isEmpty())
             return {};
         juce::Thread::sleep (300);
 
         // The "Firmware Upgrade" button sits at (65, 456), 94 x 23.
-        const auto warning = actUntilWindow (
-            [&] { shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " 112 467 click 1"); },
-            "Firmware Upgrader about to start");
+        const auto warning = actUntilWindow ([&] { click (window, 112, 467); }, "Firmware Upgrader about to start");
         if (warning.isEmpty())
             return {};
         const auto wizard = actUntilWindow ([&] { key (warning, "Return"); }, "FIRMWARE UPGRADE");
@@ -206,8 +217,7 @@ protected:
 TEST_F (RealWindowTest, theMainWindowOpensWithItsTitleAndSizeAndEscapeQuitsWritingTheSettings)
 {
     settingsFile().deleteFile();
-    appPid = startProgram();
-    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    const auto window = startMainWindow();
     ASSERT_TRUE (window.isNotEmpty()) << "no main window";
 
     // The window may be mapped before it takes its size.
@@ -248,8 +258,7 @@ TEST_F (RealWindowTest, aSecondStartExitsWithoutASecondWindow)
 
 TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
 {
-    appPid = startProgram();
-    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    const auto window = startMainWindow();
     ASSERT_TRUE (window.isNotEmpty());
 
     const auto about = actUntilWindow ([&] { key (window, "F1"); }, "About Tevrak X Veltro");
@@ -269,8 +278,7 @@ TEST_F (RealWindowTest, f1OpensTheAboutBoxAndEscapeClosesIt)
 
 TEST_F (RealWindowTest, theAboutBoxLeavesTheMainWindowUsableAndComesOnce)
 {
-    appPid = startProgram();
-    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    const auto window = startMainWindow();
     ASSERT_TRUE (window.isNotEmpty());
     const auto about = actUntilWindow ([&] { key (window, "F1"); }, "About Tevrak X Veltro");
     ASSERT_TRUE (about.isNotEmpty()) << "no about box";
@@ -288,8 +296,7 @@ TEST_F (RealWindowTest, theAboutBoxLeavesTheMainWindowUsableAndComesOnce)
 
 TEST_F (RealWindowTest, theModelAndPortChooserShowsItsContentAtItsOwnSize)
 {
-    appPid = startProgram();
-    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    const auto window = startMainWindow();
     ASSERT_TRUE (window.isNotEmpty());
     juce::Thread::sleep (300);
 
@@ -301,8 +308,6 @@ TEST_F (RealWindowTest, theModelAndPortChooserShowsItsContentAtItsOwnSize)
     EXPECT_EQ (sizeOf (chooser), juce::Point<int> (300, 200));
     juce::Thread::sleep (300);
     screenshot (chooser, "port-chooser.png");
-    key (chooser, "Escape");
-    shell ("DISPLAY=" + display + " xdotool keyup --window " + chooser + " Escape");
 }
 
 TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
@@ -342,9 +347,7 @@ TEST_F (RealWindowTest, theWizardsHiddenKeysReachItAndEscapeEndsTheConnectWait)
     key (wizard, "t"); // and off again
 
     // Connect (at 17, 92, 90 x 20) waits for a unit, counting in the title, for 15 s.
-    const auto counting = actUntilWindow (
-        [&] { shell ("DISPLAY=" + display + " xdotool mousemove --window " + wizard + " 62 102 click 1"); },
-        "Firmware Upgrade: \\([0-9]+\\)");
+    const auto counting = actUntilWindow ([&] { click (wizard, 62, 102); }, "Firmware Upgrade: \\([0-9]+\\)");
     ASSERT_TRUE (counting.isNotEmpty()) << "Connect did not start waiting";
     key (wizard, "Escape");
     // Ended by Escape, the wait gives way at once: the title loses its count long before 15 s.
