@@ -85,6 +85,10 @@ bool parseArguments (const juce::StringArray& args, int allowed, Options& option
                 return (error = "--server-url takes an https address"), false;
             options.serverUrl = args[++i];
         }
+        else if (arg == "-" && ! haveFile && (allowed & allowFile) != 0)
+        {
+            options.standardInput = haveFile = true;
+        }
         else if (arg.startsWith ("-") || haveFile || (allowed & allowFile) == 0)
         {
             return (error = "unexpected argument: " + arg), false;

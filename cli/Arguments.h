@@ -18,7 +18,8 @@ struct Options
     bool modelGiven = false;
     bool recover = false;
     bool leaveUpgradeMode = false;
-    juce::String emulate; // "normal" or "upgrade": one emulated unit instead of the system's ports
+    juce::String emulate;       // "normal" or "upgrade": one emulated unit instead of the system's ports
+    bool standardInput = false; // the file argument was "-"
 };
 
 // The options a command takes.

@@ -6,6 +6,8 @@
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include "Arguments.h"
+#include "DecodeCommand.h"
+#include "base/BoundedFile.h"
 #include "FirmwareDump.h"
 #include "UpgradeCommand.h"
 #include "upgrader/FirmwareServer.h"
@@ -59,6 +61,15 @@ A unit left waiting in upgrade mode (a transfer cut short, a power cut) is writt
 
 Exit codes: 0 the firmware was written, 1 failed with the unit in normal mode, 2 usage,
 3 a unit is left waiting in upgrade mode.
+)";
+
+const char* const decodeUsage = R"(usage: veltro-cli decode [FILE|-]
+
+Reads MIDI messages as "veltro-cli dump" prints them (one per line, hex bytes) from FILE
+or standard input and prints what the controller takes from them: the product and the
+mode, the keyboard header, the four pedal and wheel records and the 25 User Defined
+records, then every departure from the protocol with its line. Exits 0 only for one
+complete, valid mapping transfer: "veltro-cli dump | veltro-cli decode" does.
 )";
 
 const char* const catalogueUsage = R"(usage: veltro-cli catalogue [--model 3|4|5|6|8] [--server-url URL]
@@ -197,6 +208,26 @@ int runUpgradeCommand (const Options& options)
     return runUpgrade (request, std::cout, std::cerr, std::cin);
 }
 
+int runDecodeCommand (const Options& options)
+{
+    juce::MemoryBlock text;
+    if (options.standardInput || options.file == juce::File())
+    {
+        // Read with the same cap as a file: never more than the limit and one byte.
+        std::vector<char> buffer ((size_t) maxDecodeInputBytes + 1);
+        std::cin.read (buffer.data(), (std::streamsize) buffer.size());
+        text.append (buffer.data(), (size_t) std::cin.gcount());
+        if ((juce::int64) text.getSize() > maxDecodeInputBytes)
+            return fail (juce::Result::fail ("The input is over 1 MiB: not a mapping transfer"));
+    }
+    else if (! BoundedFile::read (options.file, maxDecodeInputBytes, text))
+    {
+        return fail (juce::Result::fail ("Could not read " + options.file.getFullPathName()
+                                         + " (missing, not a plain file or over 1 MiB)"));
+    }
+    return runDecode (text, std::cout);
+}
+
 int runCatalogueCommand (const Options& options) { return runCatalogue (options.productId, std::cout, std::cerr); }
 
 int runPorts (const Options&)
@@ -291,6 +322,8 @@ const Command commands[] = {
       allowModel | allowFile, runFirmwareDump },
     { "upgrade", "write new firmware into the connected unit", upgradeUsage,
       allowModel | allowPort | allowUpgrade | allowServerUrl | allowEmulate, runUpgradeCommand },
+    { "decode", "print what the controller takes from a stream in dump's format", decodeUsage, allowFile,
+      runDecodeCommand },
     { "catalogue", "list the firmware versions the server offers for a model", catalogueUsage,
       allowModel | allowServerUrl, runCatalogueCommand },
 };

@@ -281,3 +281,23 @@ TEST_F (VeltroCliTest, rehearsalsRunTheRealCommandsAgainstAnEmulatedUnitAndSayWh
     EXPECT_EQ (sent.out[sent.out.size() - 1],
                "emulated unit: normal mode, mapping product 147 mode 7, crc32 " + crc32Hex (data));
 }
+
+TEST_F (VeltroCliTest, dumpPipedIntoDecodeRoundTripsAndHostileInputIsRefused)
+{
+    const auto cli = juce::String (VELTRO_CLI_PATH).quoted();
+    const auto out = file ("decoded.txt");
+    const auto piped =
+        cli + " dump --model 6 --mode 'Pro Tools' | " + cli + " decode - >" + out.getFullPathName().quoted();
+    const int status = std::system (piped.toRawUTF8());
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 0) << out.loadFileAsString();
+    EXPECT_TRUE (out.loadFileAsString().startsWith ("product 150 (Tevrak 6)\nmode 6 (Pro Tools)\n"))
+        << out.loadFileAsString();
+
+    for (const auto& input : { juce::String ("/dev/zero"), file ("missing.txt").getFullPathName() })
+    {
+        const auto run = runCli ({ "decode", input }, folder);
+        EXPECT_EQ (run.exitCode, 1) << input;
+        EXPECT_TRUE (run.err.startsWith ("Could not read")) << input << ": " << run.err;
+    }
+}
