@@ -211,7 +211,7 @@ juce::Result checkFirmwareFile (const juce::File& file, int productId)
     if (! BoundedFile::read (file, maxFirmwareBytes, image))
         return juce::Result::fail ("Firmware exception! (" + file.getFullPathName()
                                    + ": missing, unreadable, not a plain file or over 2097151 bytes)");
-    if (image.getSize() < (size_t) FirmwarePackets::dataBytesPerPacket)
+    if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
         return juce::Result::fail ("Firmware exception! (" + file.getFullPathName() + ": under 512 bytes)");
     return juce::Result::ok();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwarePackets.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The maker's firmware server: where it is, its catalogue of firmware files, and safe
@@ -40,7 +41,7 @@ inline constexpr juce::int64 maxCatalogueBytes = 1024 * 1024;
 inline constexpr int catalogueDeadlineMs = 15000;
 
 // Largest firmware image taken, and how long its download may take.
-inline constexpr juce::int64 maxFirmwareBytes = 2097151;
+inline constexpr juce::int64 maxFirmwareBytes = FirmwarePackets::maxImageBytes;
 inline constexpr int firmwareDeadlineMs = 60000;
 
 juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares);

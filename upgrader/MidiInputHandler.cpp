@@ -11,7 +11,6 @@ namespace
 {
 constexpr int pollMs = 33;
 constexpr int pollsPerWindow = 150;
-constexpr juce::uint32 maxImageSize = 2 * 1024 * 1024;
 } // namespace
 
 using Handler = FirmwareUpgradeComponent::MidiInputHandler;
@@ -79,7 +78,7 @@ void Handler::loadFirmware (const juce::File& file)
 
     // Read once, with a cap: an image the transfer would refuse is never read whole.
     juce::MemoryBlock contents;
-    if (! BoundedFile::read (file, maxImageSize, contents))
+    if (! BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
         return;
 
     // One zero byte follows the image.
@@ -142,7 +141,7 @@ juce::Result Handler::upgradeFirmware()
 
     clearReplies();
 
-    if (imageSize < (juce::uint32) dataBytesPerPacket || imageSize >= maxImageSize)
+    if (! isImageSizeAcceptable ((juce::int64) imageSize))
         return juce::Result::fail ("Firmware exception!");
 
     const int total = (int) imageSize + 3;
