@@ -233,14 +233,15 @@ int runCatalogueCommand (const Options& options) { return runCatalogue (options.
 int runPorts (const Options&)
 {
     auto& ports = MidiPortSystem::current();
-    if (ports.getOutputNames().isEmpty() && ports.getInputNames().isEmpty())
+    const auto outputs = ports.getOutputNames(), inputs = ports.getInputNames();
+    if (outputs.isEmpty() && inputs.isEmpty())
         return (std::cout << "No MIDI ports found.\n"), 0;
 
     std::cout << "Outputs:\n";
-    for (const auto& name : ports.getOutputNames())
+    for (const auto& name : outputs)
         std::cout << "  " << name << "\n";
     std::cout << "Inputs:\n";
-    for (const auto& name : ports.getInputNames())
+    for (const auto& name : inputs)
         std::cout << "  " << name << "\n";
     return 0;
 }
