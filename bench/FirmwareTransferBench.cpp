@@ -3,7 +3,7 @@
 // ever went without dispatching meanwhile.
 
 #include "emulator/EmulatedTevrakUnit.h"
-#include "upgrader/FirmwareUpgradeComponent.h"
+#include "upgrader/UpgradeEngine.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/UpgraderFlags.h"
 #include "upgrader/WaitMs.h"
@@ -66,10 +66,12 @@ int main()
         image[i] = (char) (i * 31 + 7);
     imageFile.getFile().replaceWithData (image.getData(), image.getSize());
 
-    zelvor::FirmwareUpgradeComponent wizard (defaultKeyboardModel.productId, false);
-    auto& handler = wizard.getHandler();
+    zelvor::QuietUpgradeView view;
+    zelvor::UpgradeEngine engine (defaultKeyboardModel.productId, false, view);
+    auto& handler = engine.getHandler();
     handler.openDevices (unit.getUpgradePortName());
-    handler.loadFirmware (imageFile.getFile());
+    if (handler.loadFirmware (imageFile.getFile()).failed())
+        return 1;
 
     LoopWatch watch;
     watch.begin();

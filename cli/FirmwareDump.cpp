@@ -1,6 +1,6 @@
 #include "FirmwareDump.h"
 #include "emulator/EmulatedTevrakUnit.h"
-#include "upgrader/FirmwareUpgradeComponent.h"
+#include "upgrader/UpgradeEngine.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgraderFlags.h"
@@ -19,10 +19,12 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
     // The pauses between messages change no byte, so the dump skips them.
     zelvor::UpgraderFlags::windowsVersionIndex = 0;
 
-    zelvor::FirmwareUpgradeComponent wizard (productId, false);
-    auto& handler = wizard.getHandler();
+    zelvor::QuietUpgradeView view;
+    zelvor::UpgradeEngine engine (productId, false, view);
+    auto& handler = engine.getHandler();
     handler.openDevices (unit.getUpgradePortName());
-    handler.loadFirmware (image);
+    if (auto loaded = handler.loadFirmware (image); loaded.failed())
+        return loaded;
     const auto result = handler.upgradeFirmware();
     handler.closeDevices();
 

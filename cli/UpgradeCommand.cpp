@@ -1,47 +1,39 @@
 #include "UpgradeCommand.h"
-#include "upgrader/DeviceSelectComponent.h"
-#include "upgrader/FirmwareSelectComponent.h"
 #include "upgrader/FirmwareServer.h"
-#include "upgrader/FirmwareUpgradeComponent.h"
 #include "upgrader/PortFunctions.h"
-#include "upgrader/UpgraderFlags.h"
-#include "upgrader/WizardDialogs.h"
 #include "upgrader/ProductCatalogue.h"
-#include "upgrader/WaitMs.h"
-#include "upgrader/FirmwarePackets.h"
-#include "base/BoundedFile.h"
+#include "upgrader/UpgradeEngine.h"
+#include "upgrader/UpgraderFlags.h"
 #include <iostream>
+#include <utility>
 
 namespace
 {
 using namespace zelvor;
 
-// The terminal's bar line: whatever is printed next starts on a line of its own.
-struct BarLine
-{
-    std::ostream& out;
-    bool open = false;
-
-    void end()
-    {
-        if (open)
-            out << "\n" << std::flush;
-        open = false;
-    }
-};
-
-// Answers the wizard's dialogs from the command line's options.
-class ConsoleDialogs final : public WizardDialogs
+// The engine's view on a terminal: answers its questions from the command line's options,
+// shows its phases, the Connect wait's count and a progress bar.
+class ConsoleView final : public UpgradeView
 {
 public:
-    ConsoleDialogs (const UpgradeRequest& r, std::ostream& o, std::ostream& e, std::istream& i, BarLine& b)
-        : request (r), out (o), err (e), in (i), bar (b)
+    ConsoleView (const UpgradeRequest& r, std::ostream& o, std::ostream& e, std::istream& i)
+        : request (r), out (o), err (e), in (i)
     {
     }
 
-    void showMessage (juce::MessageBoxIconType, const juce::String& title, const juce::String& message) override
+    ~ConsoleView() override { endBar(); }
+
+    // Whatever is printed next starts on a line of its own.
+    void endBar()
     {
-        bar.end();
+        if (barOpen)
+            out << "\n" << std::flush;
+        barOpen = false;
+    }
+
+    void showBox (Box, const juce::String& title, const juce::String& message) override
+    {
+        endBar();
         // The chooser's own warning is replaced by a clearer refusal below; the outcome of
         // the transfer is printed once, by the command.
         if (message == "Warning: Cannot find target unit!")
@@ -53,7 +45,7 @@ public:
     bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&,
                       const juce::String&) override
     {
-        bar.end();
+        endBar();
         out << message.trim().replace ("\n", " ") << "\n";
         if (request.assumeYes)
             return true;
@@ -68,11 +60,11 @@ public:
         return answer == "y" || answer == "Y" || answer == "yes";
     }
 
-    int runUnitChooser (DeviceSelectComponent& chooser, juce::Component*, const juce::String&) override
+    juce::String chooseUnit (const UnitChoice& choice, const juce::String&) override
     {
-        bar.end();
-        auto& box = chooser.getComboBox();
-        const bool lookingForUpgradePort = chooser.targetName.isNotEmpty();
+        endBar();
+        const bool lookingForUpgradePort = choice.targetName.isNotEmpty();
+        const bool found = ! std::exchange (targetNotFound, false);
 
         if (! lookingForUpgradePort && request.portName.isNotEmpty())
         {
@@ -80,114 +72,105 @@ public:
             const auto names = listMidiPorts (true, true, true);
             int index = names.indexOf (request.portName);
             if (index < 0)
-                index = listMidiPortDisplayNames (true, true, true).indexOf (request.portName);
-            if (index < 0)
+                index = choice.names.indexOf (request.portName);
+            if (index < 0 || index >= choice.names.size())
             {
                 err << "No MIDI port named \"" << request.portName << "\". The ports are:\n";
                 for (const auto& name : names)
                     err << "  " << name << "\n";
-                return 0;
+                return {};
             }
-            box.setSelectedItemIndex (index, juce::sendNotificationSync);
+            return choice.names[index];
         }
-        else if (targetNotFound || box.getNumItems() == 0)
+        if (! found || choice.names.isEmpty())
         {
             err << (lookingForUpgradePort ? "The unit did not show up in upgrade mode, or more than one did.\n"
                                           : "No unit, or more than one unit, of this model is connected: connect only "
                                             "the one to upgrade, or name its port with --port.\n");
-            targetNotFound = false;
-            return 0;
+            return {};
         }
-        targetNotFound = false;
-        chooser.getOkButton().triggerClick();
-        for (int i = 0; i < 50 && chooser.getResult() < 0; ++i)
-            waitMs (2);
-        return juce::jmax (0, chooser.getResult());
+        return choice.preselectedName();
     }
 
-    int runVersionChooser (FirmwareSelectComponent& chooser, juce::Component*) override
+    int chooseVersion (const juce::StringArray& versions) override
     {
-        out << "Firmware: " << chooser.getComboBox().getText() << "\n";
-        return 1;
+        out << "Firmware: " << versions[0] << "\n";
+        return 0;
     }
 
     juce::File chooseFirmwareFile (const juce::File&) override { return firmwareFile; }
 
     void setFirmwareFile (const juce::File& file) { firmwareFile = file; }
 
-private:
-    const UpgradeRequest& request;
-    std::ostream &out, &err;
-    std::istream& in;
-    BarLine& bar;
-    bool targetNotFound = false;
-    juce::File firmwareFile;
-};
-
-// Shows the phase and progress of the running step.
-class ProgressPrinter final : private juce::Timer
-{
-public:
-    ProgressPrinter (FirmwareUpgradeComponent& w, BarLine& b, bool drawing)
-        : wizard (w), out (b.out), bar (b), drawBar (drawing), lastStatus (w.getStatusText())
+    void statusChanged (const juce::String& text) override
     {
-        startTimer (200);
+        status = text;
+        if (! request.interactive && text != lastStatus)
+        {
+            endBar();
+            out << text << "\n" << std::flush;
+        }
+        lastStatus = text;
+        if (text == "Installing...")
+            transferStart = juce::Time::getMillisecondCounterHiRes(), transferStartProgress = progress;
+        drawBar (true);
     }
 
-    ~ProgressPrinter() override
+    void progressChanged (double newProgress) override
     {
-        stopTimer();
-        bar.end();
+        progress = newProgress;
+        drawBar (false);
+    }
+
+    // Connect counts the seconds of its wait in the title: "(1)" to "(15)".
+    void titleChanged (const juce::String& title) override
+    {
+        if (! request.interactive || ! title.endsWithChar (')') || ! title.containsChar ('('))
+            return;
+        const int waited = title.fromLastOccurrenceOf ("(", false, false).getIntValue();
+        const int limit = UpgraderFlags::autoMode ? 20 : 15;
+        out << "\rWaiting for a unit: " << juce::jmax (0, limit - waited) << " s left   " << std::flush;
+        barOpen = true;
+    }
+
+    void transferRunning (bool running) override
+    {
+        transferShown = running;
+        if (! running)
+            endBar();
     }
 
 private:
-    void timerCallback() override
+    void drawBar (bool force)
     {
-        const auto status = wizard.getStatusText();
-        const auto progress = wizard.getProgress();
-        if (! drawBar)
-        {
-            if (status != lastStatus)
-                out << status << "\n" << std::flush;
-            lastStatus = status;
+        if (! request.interactive || ! transferShown)
             return;
-        }
-
-        // Connect counts the seconds of its wait for a unit in the title: "(1)" to "(15)".
-        const auto title = wizard.getWindowTitle();
-        if (title.endsWithChar (')') && title.containsChar ('(') && wizard.getCompletedStep() < 0)
-        {
-            const int waited = title.fromLastOccurrenceOf ("(", false, false).getIntValue();
-            const int limit = UpgraderFlags::autoMode ? 20 : 15;
-            out << "\rWaiting for a unit: " << juce::jmax (0, limit - waited) << " s left   " << std::flush;
-            bar.open = true;
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (! force && now - lastDrawn < 200 && progress < 1.0)
             return;
-        }
+        lastDrawn = now;
 
         // The transfer moves the bar from 80 % to 100 %; the time left is judged from that part.
-        if (status == "Installing..." && transferStart == 0)
-            transferStart = juce::Time::getMillisecondCounterHiRes(), transferStartProgress = progress;
         juce::String eta;
         if (transferStart > 0 && progress > transferStartProgress + 0.001 && progress < 1.0)
         {
-            const auto elapsed = juce::Time::getMillisecondCounterHiRes() - transferStart;
-            const auto left = elapsed * (1.0 - progress) / (progress - transferStartProgress) / 1000.0;
+            const auto left = (now - transferStart) * (1.0 - progress) / (progress - transferStartProgress) / 1000.0;
             eta = juce::String::formatted (" %d:%02d left", (int) left / 60, (int) left % 60);
         }
         const int filled = (int) (progress * 30);
-        const auto line = "\r" + status.paddedRight (' ', 14) + " [" + juce::String::repeatedString ("#", filled)
-                          + juce::String::repeatedString ("-", 30 - filled) + "] "
-                          + juce::String ((int) (progress * 100)).paddedLeft (' ', 3) + "%" + eta + "   ";
-        out << line << std::flush;
-        bar.open = true;
+        out << "\r" << status.paddedRight (' ', 14) << " [" << juce::String::repeatedString ("#", filled)
+            << juce::String::repeatedString ("-", 30 - filled) << "] "
+            << juce::String ((int) (progress * 100)).paddedLeft (' ', 3) << "%" << eta << "   " << std::flush;
+        barOpen = true;
     }
 
-    FirmwareUpgradeComponent& wizard;
-    std::ostream& out;
-    BarLine& bar;
-    const bool drawBar;
-    juce::String lastStatus;
-    double transferStart = 0, transferStartProgress = 0;
+    const UpgradeRequest& request;
+    std::ostream &out, &err;
+    std::istream& in;
+    bool targetNotFound = false, barOpen = false, transferShown = false;
+    juce::File firmwareFile;
+    juce::String status, lastStatus;
+    double progress = 0, transferStart = 0, transferStartProgress = 0, lastDrawn = 0;
 };
 } // namespace
 
@@ -199,22 +182,6 @@ const char* const waitingAdvice =
     "upgrade --leave-upgrade-mode\".\n";
 
 bool unitWaitingInUpgradeMode() { return countPortsContaining (upgradePortText, true) > 0; }
-
-// The image is checked before any unit is touched: the file name for the model, then its
-// size as the transfer takes it.
-juce::Result checkFirmwareFile (const juce::File& file, int productId)
-{
-    if (! firmwareFileMatchesProduct (file.getFileName().toLowerCase().trim(), productId))
-        return juce::Result::fail ("Not the matching firmware!");
-
-    juce::MemoryBlock image;
-    if (! BoundedFile::read (file, maxFirmwareBytes, image))
-        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName()
-                                   + ": missing, unreadable, not a plain file or over 2097151 bytes)");
-    if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
-        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName() + ": under 512 bytes)");
-    return juce::Result::ok();
-}
 
 // The catalogue's version (the first offered when none is named), downloaded whole into the
 // folder under its own file name.
@@ -234,8 +201,7 @@ juce::Result downloadFirmware (const UpgradeRequest& request, const juce::File& 
     const auto url = firmwareDownloadUrl (entry);
     out << "Downloading " << entry["name"].toString() << " V" << entry["version"].toString() << "...\n" << std::flush;
     const auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes);
-    if (! (response.connected && response.status >= 200 && response.status <= 299 && response.complete)
-        || response.body.isEmpty())
+    if (! response.isWholeBody())
         return juce::Result::fail ("Could not download firmware file");
 
     downloaded = folder.getChildFile (juce::File::createLegalFileName (url.getFileName()));
@@ -244,15 +210,15 @@ juce::Result downloadFirmware (const UpgradeRequest& request, const juce::File& 
     return juce::Result::ok();
 }
 
-int leaveUpgradeMode (std::ostream& out, std::ostream& err)
+int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 {
     if (! unitWaitingInUpgradeMode())
     {
         err << "No unit is waiting in firmware upgrade mode.\n";
         return upgradeFailed;
     }
-    FirmwareUpgradeComponent wizard (unknownProductId, false);
-    if (! wizard.leaveUpgradeMode())
+    UpgradeEngine engine (unknownProductId, false, view);
+    if (! engine.leaveUpgradeMode())
     {
         err << "It looks like your device is still in firmware upgrade mode. Please turn off and turn on the device "
                "and try again.\n";
@@ -262,31 +228,30 @@ int leaveUpgradeMode (std::ostream& out, std::ostream& err)
     return upgradeDone;
 }
 
-bool runSteps (FirmwareUpgradeComponent& wizard, const UpgradeRequest& request, BarLine& bar)
+bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView& view, std::ostream& out)
 {
     struct Step
     {
         const char* phase;
-        void (FirmwareUpgradeComponent::*run)();
+        void (UpgradeEngine::*run)();
         int reached;
     };
     const Step steps[] = {
-        { "Looking for the unit", &FirmwareUpgradeComponent::onConnectClicked, 0 },
-        { "Asking it into upgrade mode", &FirmwareUpgradeComponent::onEnterClicked, 1 },
-        { "Opening its upgrade port", &FirmwareUpgradeComponent::onActivateClicked, 2 },
-        { "Loading the firmware file", &FirmwareUpgradeComponent::onLoadClicked, 3 },
+        { "Looking for the unit", &UpgradeEngine::connect, 0 },
+        { "Asking it into upgrade mode", &UpgradeEngine::enter, 1 },
+        { "Opening its upgrade port", &UpgradeEngine::activate, 2 },
+        { "Loading the firmware file", &UpgradeEngine::load, 3 },
     };
-    auto& out = bar.out;
     for (const auto& step : steps)
     {
-        bar.end();
+        view.endBar();
         out << step.phase << "...\n" << std::flush;
-        (wizard.*step.run)();
-        if (wizard.getCompletedStep() < step.reached)
+        (engine.*step.run)();
+        if (engine.getCompletedStep() < step.reached)
             return false;
-        bar.end();
+        view.endBar();
         if (step.reached == 0)
-            out << "Found " << wizard.unitPortName << " (" << getProductName (wizard.productId) << ")\n";
+            out << "Found " << engine.unitPortName << " (" << getProductName (engine.productId) << ")\n";
         // A recovery takes the waiting unit as the model named; nothing else may be chosen.
         if (step.reached == 0 && request.recover)
             UpgraderFlags::testMode = false;
@@ -297,20 +262,17 @@ bool runSteps (FirmwareUpgradeComponent& wizard, const UpgradeRequest& request, 
 
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in)
 {
-    BarLine bar { out };
-    ConsoleDialogs dialogs (request, out, err, in, bar);
-    WizardDialogs::setCurrent (&dialogs);
-    const juce::ScopeGuard restoreDialogs { [] { WizardDialogs::setCurrent (nullptr); } };
-
+    ConsoleView view (request, out, err, in);
     UpgraderFlags::autoMode = false;
     UpgraderFlags::windowsVersionIndex =
         (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
 
     if (request.leaveUpgradeMode)
-        return leaveUpgradeMode (out, err);
+        return leaveUpgradeMode (view, out, err);
 
     // The firmware first: nothing goes to a unit for a file or a download that would be refused.
     juce::TemporaryFile downloadFolder;
+    const juce::ScopeGuard removeDownload { [&downloadFolder] { downloadFolder.getFile().deleteRecursively(); } };
     auto firmware = request.firmwareFile;
     if (request.fromServer)
     {
@@ -321,19 +283,22 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
             return upgradeFailed;
         }
     }
-    if (auto checked = checkFirmwareFile (firmware, request.productId); checked.failed())
+
+    UpgradeEngine engine (request.productId, false, view);
+    // A unit waiting in upgrade mode stays there, to be written again: the command never
+    // lets it go behind the user's back.
+    engine.keepUnitsInUpgradeModeOnClose();
+    if (auto checked = engine.preloadFirmware (firmware); checked.failed())
     {
         err << checked.getErrorMessage() << "\n";
-        downloadFolder.getFile().deleteRecursively();
         return upgradeFailed;
     }
-    const juce::ScopeGuard removeDownload { [&downloadFolder] { downloadFolder.getFile().deleteRecursively(); } };
 
-    if (! dialogs.askOkCancel ({},
-                               "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
-                               "power supply is connected, connect it directly to the computer (no hub), and do "
-                               "not touch it during the firmware update.",
-                               {}, {}))
+    if (! view.askOkCancel ({},
+                            "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
+                            "power supply is connected, connect it directly to the computer (no hub), and do "
+                            "not touch it during the firmware update.",
+                            {}, {}))
         return upgradeFailed;
 
     if (request.recover && countPortsContaining (upgradePortText, true) != 1)
@@ -349,40 +314,33 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return unitInUpgradeMode;
     }
 
-    dialogs.setFirmwareFile (firmware);
+    view.setFirmwareFile (firmware);
+    // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
+    UpgraderFlags::testMode = request.recover;
     bool succeeded = false;
+    if (runSteps (engine, request, view, out))
     {
-        FirmwareUpgradeComponent wizard (request.productId, false);
-        // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
-        UpgraderFlags::testMode = request.recover;
-        ProgressPrinter progress (wizard, bar, request.interactive);
-
-        if (runSteps (wizard, request, bar))
-        {
-            out << "Writing the firmware...\n" << std::flush;
-            wizard.onUpgradeClicked();
-            bar.end();
-            succeeded = wizard.lastUpgradeResult.wasOk();
-            if (! succeeded)
-                err << "Upgrade failed: " << wizard.lastUpgradeResult.getErrorMessage() << "\n";
-        }
-        UpgraderFlags::testMode = false;
-
-        // Closing the wizard would send every waiting unit the reset packet; a unit the
-        // transfer left in upgrade mode must stay there, to be written again.
-        if (! succeeded && unitWaitingInUpgradeMode())
-        {
-            err << waitingAdvice;
-            wizard.keepUnitsInUpgradeModeOnClose();
-        }
+        out << "Writing the firmware...\n" << std::flush;
+        engine.upgrade();
+        view.endBar();
+        succeeded = engine.lastUpgradeResult.wasOk();
+        if (! succeeded)
+            err << "Upgrade failed: " << engine.lastUpgradeResult.getErrorMessage() << "\n";
     }
+    UpgraderFlags::testMode = false;
 
     if (succeeded)
     {
         out << "Your firmware has been upgraded!\n";
         return upgradeDone;
     }
-    return unitWaitingInUpgradeMode() ? unitInUpgradeMode : upgradeFailed;
+
+    if (unitWaitingInUpgradeMode())
+    {
+        err << waitingAdvice;
+        return unitInUpgradeMode;
+    }
+    return upgradeFailed;
 }
 
 int runCatalogue (int productId, std::ostream& out, std::ostream& err)
@@ -395,11 +353,8 @@ int runCatalogue (int productId, std::ostream& out, std::ostream& err)
         return 1;
     }
 
-    FirmwareSelectComponent chooser (firmwares);
-    for (int i = 0; i < chooser.getComboBox().getNumItems(); ++i)
-    {
-        chooser.getComboBox().setSelectedItemIndex (i, juce::dontSendNotification);
-        out << chooser.getComboBox().getText() << "\t" << chooser.getDownloadUrl().toString (false) << "\n";
-    }
+    const auto versions = versionChoices (firmwares);
+    for (int i = 0; i < versions.size(); ++i)
+        out << versions[i] << "\t" << firmwareDownloadUrl (firmwares.getChild (i)).toString (false) << "\n";
     return 0;
 }

@@ -1,20 +1,28 @@
 #pragma once
 
+#include "UnitChoice.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zelvor
 {
 // The unit chooser: lists the MIDI output ports and preselects the unit the wizard is
-// looking for, either by product or by a text its port name contains.
+// looking for, either by product or by a text its port name contains. While open it looks
+// at the ports about once a second, so that a unit plugged in meanwhile shows up.
 class DeviceSelectComponent final : public juce::Component,
                                     private juce::Button::Listener,
-                                    private juce::ComboBox::Listener
+                                    private juce::ComboBox::Listener,
+                                    private juce::Timer
 {
 public:
-    DeviceSelectComponent (int productId, const juce::String& targetName);
+    explicit DeviceSelectComponent (const UnitChoice& choice);
+    ~DeviceSelectComponent() override;
 
     void resized() override;
     void paint (juce::Graphics&) override {}
+
+    // Looks at the ports again: keeps the chosen entry, shows a chosen port that has
+    // gone as gone, and takes the unit looked for when it has just appeared.
+    void refresh();
 
     juce::String targetName;
     int productId;
@@ -25,21 +33,23 @@ public:
     juce::TextButton& getOkButton() noexcept { return okButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
 
-    // True when a target was found in autoMode, so OK has been clicked on the user's behalf.
-    bool isOkPending() const noexcept { return okPending; }
-
     // The result the chooser closed with: 1 for OK, 0 for Cancel, -1 while open.
     int getResult() const noexcept { return result; }
+
+    // How an entry whose port has gone is shown.
+    static juce::String goneName (const juce::String& shownName) { return shownName + " (unplugged)"; }
 
 private:
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
-    int findTargetIndex() const;
+    void timerCallback() override { refresh(); }
     void close (int modalResult);
+    void showNames (const juce::StringArray& names, const juce::String& toSelect);
 
     juce::ComboBox comboBox;
     juce::TextButton cancelButton { "Cancel" }, okButton { "OK" };
-    bool okPending = false;
+    juce::StringArray shownNames;
+    bool targetFound = false, userChose = false;
     int result = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)

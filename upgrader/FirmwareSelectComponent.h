@@ -10,29 +10,26 @@ class FirmwareSelectComponent final : public juce::Component,
                                       private juce::ComboBox::Listener
 {
 public:
-    explicit FirmwareSelectComponent (const juce::ValueTree& firmwares);
+    explicit FirmwareSelectComponent (const juce::StringArray& versions);
 
     void resized() override;
     void paint (juce::Graphics&) override {}
 
-    juce::URL getDownloadUrl() const;
+    int getSelectedIndex() const { return comboBox.getSelectedItemIndex(); }
 
     juce::ComboBox& getComboBox() noexcept { return comboBox; }
     juce::TextButton& getOkButton() noexcept { return okButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
     int getResult() const noexcept { return result; }
-    bool isOkPending() const noexcept { return okPending; }
 
 private:
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override {}
     void close (int modalResult);
 
-    juce::ValueTree firmwares;
     juce::ComboBox comboBox;
     juce::TextButton cancelButton { "Cancel" }, okButton { "OK" };
     int result = -1;
-    bool okPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareSelectComponent)
 };

@@ -195,6 +195,14 @@ juce::URL firmwareDownloadUrl (const juce::ValueTree& entry)
     return isSafeFirmwarePath (fw) ? juce::URL (firmwareServerBaseUrl() + fw) : juce::URL();
 }
 
+juce::StringArray versionChoices (const juce::ValueTree& firmwares)
+{
+    juce::StringArray lines;
+    for (const auto& entry : firmwares)
+        lines.add (entry["name"].toString() + " V" + entry["version"].toString());
+    return lines;
+}
+
 juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, juce::ValueTree& firmwares)
 {
     const auto tree = SafeXml::parse (body);

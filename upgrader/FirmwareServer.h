@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FirmwarePackets.h"
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 // The maker's firmware server: where it is, its catalogue of firmware files, and safe
 // HTTPS requests to it.
@@ -24,6 +24,9 @@ struct HttpsResponse
     int status = 0;
     juce::MemoryBlock body;
     bool complete = false; // the whole body arrived as the server framed it, within the cap
+
+    // A 2xx answer whose whole, non-empty body arrived: the only kind that may be used.
+    bool isWholeBody() const { return connected && status >= 200 && status <= 299 && complete && ! body.isEmpty(); }
 };
 
 // One GET. Redirects are followed up to five times, to https addresses only; certificates
@@ -52,6 +55,9 @@ juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, ju
 
 // Where a catalogue entry's firmware is downloaded from; empty for an unsafe entry.
 juce::URL firmwareDownloadUrl (const juce::ValueTree& entry);
+
+// The version chooser's lines, one per catalogue entry: "name Vversion".
+juce::StringArray versionChoices (const juce::ValueTree& firmwares);
 
 // True when a catalogue entry's "fw" is a plain relative path on the server.
 bool isSafeFirmwarePath (const juce::String& fw);

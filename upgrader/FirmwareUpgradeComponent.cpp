@@ -1,17 +1,11 @@
 #include "FirmwareUpgradeComponent.h"
-#include "FirmwarePackets.h"
-#include "ports/Wire.h"
-#include "MidiInputHandler.h"
-#include "PortFunctions.h"
-#include "ProductCatalogue.h"
+#include "DeviceSelectComponent.h"
+#include "FirmwareSelectComponent.h"
 #include "UpgraderFlags.h"
-#include "WaitMs.h"
-#include "WizardDialogs.h"
+#include "ui/ChooserDialog.h"
 
 namespace zelvor
 {
-const juce::String FirmwareUpgradeComponent::moduleName { "Zelvor Firmware Upgrader" };
-const juce::String FirmwareUpgradeComponent::moduleVersion { "1.57" };
 
 namespace
 {
@@ -58,19 +52,9 @@ juce::String FirmwareUpgradeComponent::stepInstruction (int index, bool server)
     }
 }
 
-FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server)
-    : useServer (server), launchUseServer (server), productId (product), launchedProductId (product),
-      upgradePortProductId (product)
+FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server) : engine (product, server, *this)
 {
-    UpgraderFlags::testMode = false;
-    UpgraderFlags::abortRequested = false;
-    UpgraderFlags::upgradeCount = 0;
-    UpgraderFlags::followSelectedDevice = true;
-
-    if (useServer)
-        firmwares = juce::ValueTree ("firmwares");
-
-    makeBlackLabel (headingLabel, "Upgrade Progress", juce::Justification::centred);
+    makeBlackLabel (headingLabel, engine.getStatusText(), juce::Justification::centred);
     addAndMakeVisible (headingLabel);
     progressBar.setPercentageDisplay (true);
     progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff87ceeb));
@@ -81,10 +65,11 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server)
         const auto number = juce::String (i + 1);
         makeBlackLabel (stepLabels[(size_t) i], "Step " + number, juce::Justification::centred);
         makeBlackLabel (rowCaptions[(size_t) i], "Step " + number + ":", juce::Justification::topLeft);
-        makeBlackLabel (instructionLabels[(size_t) i], stepInstruction (i, useServer), juce::Justification::topLeft);
+        makeBlackLabel (instructionLabels[(size_t) i], stepInstruction (i, server), juce::Justification::topLeft);
         instructionLabels[(size_t) i].setMinimumHorizontalScale (1.0f);
-        stepButtons[(size_t) i].setButtonText (stepButtonText (i, useServer));
+        stepButtons[(size_t) i].setButtonText (stepButtonText (i, server));
         stepButtons[(size_t) i].addListener (this);
+        stepButtons[(size_t) i].setEnabled (engine.isStepEnabled (i));
 
         addAndMakeVisible (stepLabels[(size_t) i]);
         addAndMakeVisible (rowCaptions[(size_t) i]);
@@ -97,19 +82,14 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server)
     addAndMakeVisible (noteCaption);
     addAndMakeVisible (noteText);
 
-    setCompletedStep (-1);
     setSize (514, 464);
 
     if (UpgraderFlags::autoMode)
-        onConnectClicked();
+        engine.connect();
 }
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
-    // No unit may be left waiting in upgrade mode once the wizard has gone, unless the
-    // caller keeps it there to write it again.
-    if (resetUnitsOnClose)
-        sendResetToUpgradePorts();
     for (auto& button : stepButtons)
         button.removeListener (this);
 }
@@ -142,135 +122,68 @@ void FirmwareUpgradeComponent::resized()
         placeRow (rowCaptions[i], instructionLabels[i]);
 }
 
-void FirmwareUpgradeComponent::setCompletedStep (int step)
+void FirmwareUpgradeComponent::stepsChanged (const std::array<bool, 5>& enabled)
 {
-    {
-        const juce::ScopedLock sl (progressLock);
-        if (step < 0)
-        {
-            completedStep = -1;
-            progress = 0.0;
-        }
-        else
-        {
-            progress = (step + 1) / 5.0;
-            completedStep = step;
-            if (UpgraderFlags::autoMode && step == 4)
-                ++UpgraderFlags::upgradeCount;
-        }
-    }
-    updateStepButtons();
+    for (size_t i = 0; i < stepButtons.size(); ++i)
+        stepButtons[i].setEnabled (enabled[i]);
 }
 
-int FirmwareUpgradeComponent::getCompletedStep() const
-{
-    const juce::ScopedLock sl (progressLock);
-    return completedStep;
-}
+void FirmwareUpgradeComponent::progressChanged (double newProgress) { progress = newProgress; }
 
-double FirmwareUpgradeComponent::getProgress() const
-{
-    const juce::ScopedLock sl (progressLock);
-    return progress;
-}
-
-void FirmwareUpgradeComponent::updateStepButtons()
-{
-    const int step = getCompletedStep();
-    const int enabledCount = step == -1 ? 1 : (step >= 0 && step <= 4 ? step + 2 : 0);
-    for (int i = 0; i < 5; ++i)
-        stepButtons[(size_t) i].setEnabled (i < enabledCount);
-}
-
-void FirmwareUpgradeComponent::setBusy (bool shouldBeBusy)
-{
-    UpgraderFlags::busy = shouldBeBusy;
-    for (auto& button : stepButtons)
-        button.setEnabled (! shouldBeBusy);
-}
-
-void FirmwareUpgradeComponent::setUpgradeProgress (int step, int done, int total)
-{
-    const juce::ScopedLock sl (progressLock);
-    // The last packet is padded past the image's end: the bar stops at 100 %.
-    progress = juce::jmin (1.0, step / 5.0 + 0.2 * done / juce::jmax (1, total));
-}
-
-void FirmwareUpgradeComponent::setStatusText (const juce::String& text)
+void FirmwareUpgradeComponent::statusChanged (const juce::String& text)
 {
     headingLabel.setText (text, juce::dontSendNotification);
 }
 
-juce::String FirmwareUpgradeComponent::upgradeTitle() const
+void FirmwareUpgradeComponent::titleChanged (const juce::String& title)
 {
-    if (UpgraderFlags::repeatMode)
-        return juce::String::formatted ("Firmware Upgrade[%d/%d]", UpgraderFlags::upgradeCount, 20);
-    if (UpgraderFlags::testMode)
-        return "Firmware Upgrade.";
-    return "Firmware Upgrade";
-}
-
-void FirmwareUpgradeComponent::setWindowTitle (const juce::String& newTitle)
-{
-    windowTitle = newTitle;
     if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
-        window->setName (newTitle);
+        window->setName (title);
 }
 
-void FirmwareUpgradeComponent::showTitleStatus (const juce::String& text)
+void FirmwareUpgradeComponent::transferRunning (bool running)
 {
-    setWindowTitle (text.isEmpty() ? upgradeTitle() : upgradeTitle() + ": " + text);
+    if (running)
+        toFront (true);
+    juce::Desktop::setScreenSaverEnabled (! running);
 }
 
-void FirmwareUpgradeComponent::setIdentifiedProduct (int product)
+void FirmwareUpgradeComponent::showBox (Box kind, const juce::String& title, const juce::String& message)
 {
-    productId = product;
-    setWindowTitle (upgradeTitle() + ": " + getProductName (product));
-    setCompletedStep (0);
-    if (UpgraderFlags::autoMode && ! UpgraderFlags::testMode)
-        onEnterClicked();
+    const auto icon = kind == Box::warning       ? juce::MessageBoxIconType::WarningIcon
+                      : kind == Box::information ? juce::MessageBoxIconType::InfoIcon
+                                                 : juce::MessageBoxIconType::NoIcon;
+    juce::AlertWindow::showMessageBox (icon, title, message);
 }
 
-FirmwareUpgradeComponent::MidiInputHandler& FirmwareUpgradeComponent::getHandler()
+bool FirmwareUpgradeComponent::askOkCancel (const juce::String& title, const juce::String& message,
+                                            const juce::String& okText, const juce::String& cancelText)
 {
-    if (handler == nullptr)
-        handler = std::make_unique<MidiInputHandler> (*this);
-    return *handler;
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, okText, cancelText,
+                                               nullptr, nullptr);
 }
 
-void FirmwareUpgradeComponent::sendResetToUpgradePorts()
+juce::String FirmwareUpgradeComponent::chooseUnit (const UnitChoice& choice, const juce::String& title)
 {
-    auto& ports = MidiPortSystem::current();
-    juce::StringArray identifiers;
-    for (const auto& device : ports.getOutputDevices())
-        if (isUpgradePort (device.name))
-            identifiers.add (device.identifier);
-
-    for (const auto& identifier : identifiers)
-    {
-        if (auto output = ports.openOutput (identifier))
-        {
-            output->sendMessageNow (Wire::toMidi (FirmwarePackets::attentionMessage()));
-            waitMs (1);
-            for (auto byte : FirmwarePackets::commandPacket (FirmwarePackets::resetCommand, 0x00))
-            {
-                output->sendMessageNow (Wire::toMidi (FirmwarePackets::encodeByte (byte)));
-                waitMs (1);
-            }
-        }
-    }
-    waitMs (50);
+    DeviceSelectComponent chooser (choice);
+    return ChooserDialog::runModal (chooser, this, title) == 1 ? chooser.selectedName : juce::String();
 }
 
-bool FirmwareUpgradeComponent::leaveUpgradeMode()
+int FirmwareUpgradeComponent::chooseVersion (const juce::StringArray& versions)
 {
-    sendResetToUpgradePorts();
-    return countPortsContaining (upgradePortText, true) == 0;
+    FirmwareSelectComponent chooser (versions);
+    return ChooserDialog::runModal (chooser, this, "Firmware Version") == 1 ? chooser.getSelectedIndex() : -1;
+}
+
+juce::File FirmwareUpgradeComponent::chooseFirmwareFile (const juce::File& start)
+{
+    juce::FileChooser chooser ("Choose The Firmware File", start, "*.bin", true);
+    return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
 }
 
 void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
-    if (UpgraderFlags::autoMode || UpgraderFlags::busy)
+    if (UpgraderFlags::autoMode || engine.isBusy())
         return;
     if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
         window->exitModalState (0);
@@ -284,41 +197,15 @@ bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
     if (! hidden)
         return juce::Component::keyPressed (key);
 
-    if (key == juce::KeyPress::escapeKey)
-    {
-        UpgraderFlags::abortRequested = true;
-        UpgraderFlags::repeatMode = false;
-    }
-    else if (c == 'A')
-    {
-        UpgraderFlags::autoMode = ! UpgraderFlags::autoMode;
-    }
-    else if (c == 'S')
-    {
-        UpgraderFlags::repeatMode = ! UpgraderFlags::repeatMode;
-        UpgraderFlags::abortRequested = false;
-    }
-    else if (c == 'O')
-    {
-        UpgraderFlags::followSelectedDevice = ! UpgraderFlags::followSelectedDevice;
-    }
-    else if (c == 'T')
-    {
-        UpgraderFlags::testMode = ! UpgraderFlags::testMode;
-        setWindowTitle (UpgraderFlags::testMode ? "Firmware Upgrade." : "Firmware Upgrade");
-    }
-    else if (c == 'M')
-    {
-        useServer = ! useServer;
-        setWindowTitle (upgradeTitle() + (UpgraderFlags::testMode ? "." : "") + (useServer ? "" : " [M]"));
-    }
-    else if (key == juce::KeyPress::F1Key)
-    {
-        WizardDialogs::current().showMessage (juce::MessageBoxIconType::NoIcon,
-                                              "\n\n" + moduleName + "\n\nV" + moduleVersion + "  Build B7",
-                                              "Firmware upgrader for Zelvor Audio products.\n"
-                                              "Copyright Zelvor Audio. All rights reserved.");
-    }
+    using Key = UpgradeEngine::HiddenKey;
+    const auto hiddenKey = key == juce::KeyPress::escapeKey ? Key::abort
+                           : key == juce::KeyPress::F1Key   ? Key::about
+                           : c == 'A'                       ? Key::autoMode
+                           : c == 'S'                       ? Key::repeat
+                           : c == 'O'                       ? Key::followDevice
+                           : c == 'T'                       ? Key::testMode
+                                                            : Key::serverMode;
+    engine.handleHiddenKey (hiddenKey);
     juce::Component::keyPressed (key);
     return true; // handled once, whichever of the wizard and its window heard it first
 }
@@ -346,8 +233,8 @@ int runWizardDialogModal (int productId, juce::Component* centreAround, bool sho
         (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
 
     if (showWarning
-        && ! WizardDialogs::current().askOkCancel (
-            "Firmware Upgrader about to start",
+        && ! juce::AlertWindow::showOkCancelBox (
+            juce::MessageBoxIconType::InfoIcon, "Firmware Upgrader about to start",
             "\n* IMPORTANT WARNING! *\n\nFAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n\n"
             "- Connect ONLY the device you want to update\n- Make sure the power supply is connected (if any)\n"
             "- Connect device directly to computer (no hub)\n- Do not touch device during firmware update"))

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "MidiInputHandler.h"
+#include "UpgradeEngine.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 
 namespace zelvor
 {
 // The firmware upgrade wizard: five steps (Connect, Enter, Activate, Load File or Select
-// Version, Upgrade), a progress bar and a status line.
+// Version, Upgrade), a progress bar and a status line. It shows what its engine reports and
+// answers the engine's questions with boxes and choosers.
 class FirmwareUpgradeComponent final : public juce::Component,
+                                       public UpgradeView,
                                        private juce::Button::Listener
 {
 public:
-    class MidiInputHandler;
+    using MidiInputHandler = zelvor::MidiInputHandler;
 
     FirmwareUpgradeComponent (int productId, bool useServer);
     ~FirmwareUpgradeComponent() override;
@@ -21,73 +25,48 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
-    // The step machine.
-    void setCompletedStep (int step);
-    int getCompletedStep() const;
-    double getProgress() const;
-    void setBusy (bool shouldBeBusy);
-    void setUpgradeProgress (int step, int done, int total);
-    void setStatusText (const juce::String& text);
-    juce::String getStatusText() const { return headingLabel.getText(); }
-    juce::String upgradeTitle() const;
-    void showTitleStatus (const juce::String& text);
-    juce::String getWindowTitle() const { return windowTitle; }
-    void setIdentifiedProduct (int productId);
-
-    // Sends every unit in upgrade mode the reset packet; true when none is left.
-    bool leaveUpgradeMode();
-
     // The five steps.
-    void onConnectClicked();
-    void onEnterClicked();
-    void onActivateClicked();
-    void onLoadClicked();
-    void onUpgradeClicked();
+    void onConnectClicked() { engine.connect(); }
+    void onEnterClicked() { engine.enter(); }
+    void onActivateClicked() { engine.activate(); }
+    void onLoadClicked() { engine.load(); }
+    void onUpgradeClicked() { engine.upgrade(); }
 
-    // What the last Upgrade step ended with (for callers without a window to read boxes).
-    juce::Result lastUpgradeResult { juce::Result::fail ("No upgrade has run") };
-
-    // The command line keeps a unit that a failed transfer left in upgrade mode there, so
-    // that it can be written again; the window's wizard always lets it go.
-    void keepUnitsInUpgradeModeOnClose() { resetUnitsOnClose = false; }
-
-    // Created on first need; lives as long as the wizard.
-    MidiInputHandler& getHandler();
+    UpgradeEngine& getEngine() noexcept { return engine; }
+    int getCompletedStep() const { return engine.getCompletedStep(); }
+    juce::String getStatusText() const { return headingLabel.getText(); }
+    juce::String getWindowTitle() const { return engine.getTitle(); }
 
     juce::TextButton& getStepButton (int index) { return stepButtons[(size_t) index]; }
     static juce::String stepButtonText (int index, bool useServer);
     static juce::String stepInstruction (int index, bool useServer);
 
-    static const juce::String moduleName, moduleVersion;
-
-    bool useServer;
-    const bool launchUseServer;
-    int productId;
-    const int launchedProductId;
-    juce::String unitPortName, upgradePortName;
-    juce::File firmwareFile;
-    int upgradePortProductId;
-    juce::ValueTree firmwares;
+    // The view's side.
+    void stepsChanged (const std::array<bool, 5>& enabled) override;
+    void progressChanged (double newProgress) override;
+    void statusChanged (const juce::String& text) override;
+    void titleChanged (const juce::String& title) override;
+    void transferRunning (bool running) override;
+    void showBox (Box kind, const juce::String& title, const juce::String& message) override;
+    bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
+                      const juce::String& cancelText) override;
+    juce::String chooseUnit (const UnitChoice& choice, const juce::String& title) override;
+    int chooseVersion (const juce::StringArray& versions) override;
+    juce::File chooseFirmwareFile (const juce::File& start) override;
 
 private:
-    bool resetUnitsOnClose = true;
     void buttonClicked (juce::Button* button) override;
-    void updateStepButtons();
-    void sendResetToUpgradePorts();
-    void setWindowTitle (const juce::String& newTitle);
 
     juce::TooltipWindow tooltipWindow { this, 700 };
     std::array<juce::Label, 5> stepLabels, rowCaptions, instructionLabels;
     std::array<juce::TextButton, 5> stepButtons;
     juce::Label noteCaption, noteText, headingLabel;
 
-    juce::CriticalSection progressLock;
-    int completedStep = -1;
     double progress = 0.0;
     juce::ProgressBar progressBar { progress };
-    juce::String windowTitle;
 
-    std::unique_ptr<MidiInputHandler> handler;
+    // Last, so that everything it reports to is there.
+    UpgradeEngine engine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };

@@ -13,9 +13,18 @@ constexpr int pollMs = 33;
 constexpr int pollsPerWindow = 150;
 } // namespace
 
-using Handler = FirmwareUpgradeComponent::MidiInputHandler;
+using Handler = MidiInputHandler;
 
-Handler::MidiInputHandler (FirmwareUpgradeComponent& o) : owner (o), unitProductId (o.productId) {}
+juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& contents)
+{
+    if (BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
+        return juce::Result::ok();
+    return juce::Result::fail ("Firmware exception! (" + file.getFullPathName()
+                               + ": missing, unreadable, not a plain file or over "
+                               + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
+}
+
+Handler::MidiInputHandler (UpgradeEngine& o) : owner (o), unitProductId (o.productId) {}
 
 Handler::~MidiInputHandler()
 {
@@ -70,17 +79,23 @@ void Handler::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessa
     }
 }
 
-void Handler::loadFirmware (const juce::File& file)
+juce::Result Handler::loadFirmware (const juce::File& file)
 {
     imageSize = 0;
     image.free();
     imageFile = file;
 
-    // Read once, with a cap: an image the transfer would refuse is never read whole.
     juce::MemoryBlock contents;
-    if (! BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
-        return;
+    if (auto read = readFirmwareImage (file, contents); read.failed())
+        return read;
 
+    setImage (file, contents);
+    return juce::Result::ok();
+}
+
+void Handler::setImage (const juce::File& file, const juce::MemoryBlock& contents)
+{
+    imageFile = file;
     // One zero byte follows the image.
     image.calloc (contents.getSize() + 1);
     memcpy (image.get(), contents.getData(), contents.getSize());

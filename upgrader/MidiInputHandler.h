@@ -1,16 +1,19 @@
 #pragma once
 
-#include "FirmwareUpgradeComponent.h"
+#include "UpgradeEngine.h"
 #include "ports/MidiPorts.h"
 
 namespace zelvor
 {
+// Reads a firmware file with a cap: an image the transfer would refuse is never read whole.
+juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& contents);
+
 // The upgrader's one link to a unit in upgrade mode: opens its upgrade ports, takes the
 // unit's replies on the MIDI input thread, holds the firmware image and writes it.
-class FirmwareUpgradeComponent::MidiInputHandler final : public juce::MidiInputCallback
+class MidiInputHandler final : public juce::MidiInputCallback
 {
 public:
-    explicit MidiInputHandler (FirmwareUpgradeComponent& owner);
+    explicit MidiInputHandler (UpgradeEngine& owner);
     ~MidiInputHandler() override;
 
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
@@ -21,7 +24,12 @@ public:
     bool isReady() const { return midiInput != nullptr && midiOutput != nullptr; }
     void clearReplies();
 
-    void loadFirmware (const juce::File& file);
+    // Reads the image once; fails for a file that is missing, unreadable, not a plain file
+    // or larger than any image the transfer takes.
+    juce::Result loadFirmware (const juce::File& file);
+
+    // Takes an image already read from the file.
+    void setImage (const juce::File& file, const juce::MemoryBlock& contents);
     juce::uint32 getImageSize() const noexcept { return imageSize; }
     int getUnitProductId() const noexcept { return unitProductId; }
 
@@ -38,7 +46,7 @@ private:
     void sendCommand (std::vector<juce::uint8> packet);
     bool waitWindow (std::atomic<bool>& flag, bool alsoEndOnNegative = false);
 
-    FirmwareUpgradeComponent& owner;
+    UpgradeEngine& owner;
     std::unique_ptr<MidiInputPort> midiInput;
     std::unique_ptr<MidiOutputPort> midiOutput;
     juce::File imageFile;

@@ -1,15 +1,13 @@
 // The Enter and Activate steps of the wizard: ask the unit into upgrade mode, find it
 // again under its upgrade port and open that port.
 
-#include "FirmwareUpgradeComponent.h"
-#include "DeviceSelectComponent.h"
+#include "UpgradeEngine.h"
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "UpgraderFlags.h"
 #include "WaitMs.h"
-#include "WizardDialogs.h"
 
 namespace zelvor
 {
@@ -37,7 +35,7 @@ void sendEnterRequest (MidiOutputPort& output, int product)
 bool upgradePortListed() { return countPortsContaining (upgradePortText, true) >= 1; }
 } // namespace
 
-void FirmwareUpgradeComponent::onEnterClicked()
+void UpgradeEngine::enter()
 {
     setCompletedStep (0);
     auto& ports = MidiPortSystem::current();
@@ -89,7 +87,7 @@ void FirmwareUpgradeComponent::onEnterClicked()
     {
         setCompletedStep (1);
         if (UpgraderFlags::autoMode)
-            onActivateClicked();
+            activate();
         return;
     }
 
@@ -101,27 +99,44 @@ void FirmwareUpgradeComponent::onEnterClicked()
 
     setCompletedStep (0);
     if (! UpgraderFlags::repeatMode)
-        WizardDialogs::warn ("Firmware Upgrade", "Unable to enter Firmware Upgrade mode!");
+        warn ("Firmware Upgrade", "Unable to enter Firmware Upgrade mode!");
 }
 
-void FirmwareUpgradeComponent::onActivateClicked()
+juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetName)
+{
+    const auto choice = waitForUnits (product, targetName);
+    if (! choice.targetFound())
+        view.showBox (UpgradeView::Box::plain, {}, "Warning: Cannot find target unit!");
+    else if (UpgraderFlags::autoMode)
+        return choice.preselectedName(); // OK on the user's behalf
+
+    // The steps check what comes back themselves: a view may offer any port.
+    return view.chooseUnit (choice, "Choose Your Zelvor Device");
+}
+
+void UpgradeEngine::enableConnect()
+{
+    stepEnabled[0] = true;
+    view.stepsChanged (stepEnabled);
+}
+
+void UpgradeEngine::activate()
 {
     setCompletedStep (1);
-    stepButtons[0].setEnabled (false);
-    stepButtons[1].setEnabled (false);
+    lockConnectAndEnter();
     setBusy (true);
     waitMs (50);
     getHandler();
 
-    auto chooser = std::make_unique<DeviceSelectComponent> (productId, upgradePortText);
-    const bool accepted = WizardDialogs::current().runUnitChooser (*chooser, this, "Choose Your Zelvor Device") == 1;
+    const auto chosen = chooseUnit (productId, upgradePortText);
+    const bool accepted = chosen.isNotEmpty();
 
     setBusy (false);
     setCompletedStep (1);
 
     if (accepted)
     {
-        upgradePortName = portNameFromDisplayName (chooser->selectedName);
+        upgradePortName = portNameFromDisplayName (chosen);
         if (isUpgradePort (upgradePortName))
         {
             if (productId == 186 || productId == 2052)
@@ -136,31 +151,30 @@ void FirmwareUpgradeComponent::onActivateClicked()
             if (handler->isReady())
             {
                 setCompletedStep (2);
-                stepButtons[0].setEnabled (false);
+                stepEnabled[0] = false;
+                view.stepsChanged (stepEnabled);
             }
             else
             {
-                WizardDialogs::inform ("Midi Device",
-                                       "Could not open the selected MIDI input device: " + upgradePortName);
+                inform ("Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
                 setCompletedStep (1);
-                stepButtons[0].setEnabled (true);
+                enableConnect();
             }
         }
         else
         {
-            WizardDialogs::warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
+            warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
             setCompletedStep (1);
-            stepButtons[0].setEnabled (true);
+            enableConnect();
         }
     }
     else
     {
         setCompletedStep (1);
-        stepButtons[0].setEnabled (true);
+        enableConnect();
     }
 
-    chooser.reset();
     if (accepted && UpgraderFlags::autoMode)
-        onLoadClicked();
+        load();
 }
 } // namespace zelvor

@@ -1,15 +1,12 @@
 // The Connect, Load File / Select Version and Upgrade steps of the wizard.
 
-#include "FirmwareUpgradeComponent.h"
-#include "DeviceSelectComponent.h"
-#include "FirmwareSelectComponent.h"
+#include "UpgradeEngine.h"
 #include "FirmwareServer.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
 #include "UpgraderFlags.h"
 #include "WaitMs.h"
-#include "WizardDialogs.h"
 
 namespace zelvor
 {
@@ -18,14 +15,6 @@ namespace
 const juce::String wizardTitle { "Firmware Upgrade" };
 const juce::String notUpgradable { "This device may be not able to be upgraded by this software." };
 const juce::String onlyOneDevice { "Connect ONLY the device you want to update." };
-
-// Without a display (the command-line upgrade) there is no screen saver to switch, and
-// JUCE would crash trying.
-void setScreenSaverEnabled (bool enabled)
-{
-    if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        juce::Desktop::setScreenSaverEnabled (enabled);
-}
 
 // Downloads on a thread of its own, so the wizard can keep its message loop running.
 class FirmwareDownload final : private juce::Thread
@@ -49,8 +38,7 @@ private:
         // connection must never reach the unit.
         const auto response =
             fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, [this] { return threadShouldExit(); });
-        ok = response.connected && response.status >= 200 && response.status <= 299 && response.complete
-             && response.body.getSize() > 0 && file.replaceWithData (response.body.getData(), response.body.getSize());
+        ok = response.isWholeBody() && file.replaceWithData (response.body.getData(), response.body.getSize());
         finished = true;
     }
 
@@ -60,7 +48,7 @@ private:
 };
 } // namespace
 
-void FirmwareUpgradeComponent::onConnectClicked()
+void UpgradeEngine::connect()
 {
     useServer = launchUseServer;
     unitPortName = {};
@@ -90,42 +78,40 @@ void FirmwareUpgradeComponent::onConnectClicked()
     setBusy (false);
     setCompletedStep (-1);
 
-    auto chooser = std::make_unique<DeviceSelectComponent> (productId, juce::String());
-    if (WizardDialogs::current().runUnitChooser (*chooser, this, "Choose Your Zelvor Device") != 1)
+    const auto chosen = chooseUnit (productId, {});
+    if (chosen.isEmpty())
     {
         showTitleStatus ({});
         setCompletedStep (-1);
         return;
     }
 
-    unitPortName = chooser->selectedName;
-    chooser.reset();
+    unitPortName = chosen;
     const int identified = identifyProduct (unitPortName);
     productId = identified;
 
     auto askToLeaveUpgradeMode = [this] {
         const bool yes = UpgraderFlags::autoMode
-                         || WizardDialogs::current().askOkCancel (
+                         || view.askOkCancel (
                              wizardTitle,
                              "It looks like some of your units are already in firmware upgrade mode. \n Do you want "
                              "to let them leave firmware upgrade mode?",
                              "Yes", "No");
         if (yes && ! leaveUpgradeMode())
-            WizardDialogs::warn (wizardTitle,
-                                 "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
-                                 "turn on the device and try again.");
+            warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
+                               "turn on the device and try again.");
     };
 
     auto acceptInTestMode = [this] {
         if (countPortsContaining (upgradePortText, true) > 1)
-            WizardDialogs::inform (wizardTitle, onlyOneDevice);
+            inform (wizardTitle, onlyOneDevice);
         else
             setIdentifiedProduct (UpgraderFlags::followSelectedDevice ? upgradePortProductId : launchedProductId);
     };
 
     auto acceptIfAlone = [this] (int product) {
         if (countPortsContaining (unitPortName, true) > 1)
-            WizardDialogs::inform (wizardTitle, onlyOneDevice);
+            inform (wizardTitle, onlyOneDevice);
         else
             setIdentifiedProduct (product);
     };
@@ -145,7 +131,7 @@ void FirmwareUpgradeComponent::onConnectClicked()
         }
         else
         {
-            WizardDialogs::inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
+            inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
         }
     }
     else if (countPortsContaining (upgradePortText, true) > 0)
@@ -162,11 +148,11 @@ void FirmwareUpgradeComponent::onConnectClicked()
     }
     else
     {
-        WizardDialogs::inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
+        inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
     }
 }
 
-void FirmwareUpgradeComponent::onLoadClicked()
+void UpgradeEngine::load()
 {
     if (UpgraderFlags::loadGuard && ! UpgraderFlags::autoMode)
         return;
@@ -174,15 +160,13 @@ void FirmwareUpgradeComponent::onLoadClicked()
     const juce::ScopeGuard clearGuard { [] { UpgraderFlags::loadGuard = false; } };
 
     setCompletedStep (2);
-    stepButtons[0].setEnabled (false);
-    stepButtons[1].setEnabled (false);
+    lockConnectAndEnter();
     auto& h = getHandler();
     bool loaded = false;
 
     auto loaded3 = [this, &loaded] {
         setCompletedStep (3);
-        stepButtons[0].setEnabled (false);
-        stepButtons[1].setEnabled (false);
+        lockConnectAndEnter();
         loaded = true;
     };
 
@@ -190,7 +174,7 @@ void FirmwareUpgradeComponent::onLoadClicked()
     if (useServer)
     {
         firmwares = juce::ValueTree ("firmwares");
-        fetchFirmwareList (productId, firmwares);
+        lastCatalogueResult = fetchFirmwareList (productId, firmwares);
 
         if (firmwares.getNumChildren() == 0)
         {
@@ -198,8 +182,9 @@ void FirmwareUpgradeComponent::onLoadClicked()
         }
         else
         {
-            FirmwareSelectComponent chooser (firmwares);
-            if (WizardDialogs::current().runVersionChooser (chooser, this) != 1)
+            // In autoMode the first version offered is taken on the user's behalf.
+            const int version = UpgraderFlags::autoMode ? 0 : view.chooseVersion (versionChoices (firmwares));
+            if (! juce::isPositiveAndBelow (version, firmwares.getNumChildren()))
                 return;
 
             juce::TemporaryFile download;
@@ -207,7 +192,7 @@ void FirmwareUpgradeComponent::onLoadClicked()
             setBusy (true);
             bool downloaded = false;
             {
-                FirmwareDownload task (chooser.getDownloadUrl(), firmwareFile);
+                FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)), firmwareFile);
                 while (! task.isFinished())
                     waitMs (32);
                 downloaded = task.succeeded();
@@ -217,43 +202,75 @@ void FirmwareUpgradeComponent::onLoadClicked()
 
             if (! downloaded)
             {
-                WizardDialogs::warn ("Firmware Download", "Could not download firmware file");
+                warn ("Firmware Download", "Could not download firmware file");
                 return;
             }
-            h.loadFirmware (firmwareFile);
-            loaded3();
+            if (loadChosenFile (firmwareFile))
+                loaded3();
+            return finishLoad (loaded);
         }
     }
 
     if (useFileChooser)
     {
-        const auto chosen = WizardDialogs::current().chooseFirmwareFile (firmwareFile);
+        const auto chosen = view.chooseFirmwareFile (firmwareFile);
         if (chosen == juce::File())
             return;
 
         firmwareFile = chosen;
         if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
         {
-            WizardDialogs::warn ("Load File", "Not the matching firmware!");
+            warn ("Load File", "Not the matching firmware!");
             return;
         }
-        h.loadFirmware (firmwareFile);
-        loaded3();
+        if (loadChosenFile (firmwareFile))
+            loaded3();
     }
-
-    if (loaded && ! UpgraderFlags::abortRequested && UpgraderFlags::autoMode)
-        onUpgradeClicked();
+    finishLoad (loaded);
 }
 
-void FirmwareUpgradeComponent::onUpgradeClicked()
+void UpgradeEngine::finishLoad (bool loaded)
+{
+    if (loaded && ! UpgraderFlags::abortRequested && UpgraderFlags::autoMode)
+        upgrade();
+}
+
+juce::Result UpgradeEngine::preloadFirmware (const juce::File& file)
+{
+    if (! firmwareFileMatchesProduct (file.getFileName().toLowerCase().trim(), productId))
+        return juce::Result::fail ("Not the matching firmware!");
+
+    preloadedFile = juce::File();
+    if (auto read = readFirmwareImage (file, preloadedImage); read.failed())
+        return read;
+    if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) preloadedImage.getSize()))
+        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName() + ": under 512 bytes)");
+    preloadedFile = file;
+    return juce::Result::ok();
+}
+
+bool UpgradeEngine::loadChosenFile (const juce::File& file)
+{
+    if (file == preloadedFile)
+    {
+        getHandler().setImage (file, preloadedImage);
+        lastLoadResult = juce::Result::ok();
+        return true;
+    }
+    lastLoadResult = getHandler().loadFirmware (file);
+    if (lastLoadResult.wasOk())
+        return true;
+    warn ("Load File", lastLoadResult.getErrorMessage());
+    return false;
+}
+
+void UpgradeEngine::upgrade()
 {
     setCompletedStep (3);
-    stepButtons[0].setEnabled (false);
-    stepButtons[1].setEnabled (false);
+    lockConnectAndEnter();
     auto& h = getHandler();
 
-    toFront (true);
-    setScreenSaverEnabled (false);
+    view.transferRunning (true);
     setBusy (true);
 
     const auto result = h.upgradeFirmware();
@@ -261,19 +278,19 @@ void FirmwareUpgradeComponent::onUpgradeClicked()
 
     waitMs (800);
     setBusy (false);
-    setScreenSaverEnabled (true);
+    view.transferRunning (false);
     setStatusText ("Firmware Upgrade");
 
     if (result.wasOk())
     {
         if (! UpgraderFlags::autoMode)
-            WizardDialogs::inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
+            inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
         waitMs (600);
         setCompletedStep (4);
     }
     else
     {
-        WizardDialogs::warn ("Firmware Upgrade Error", result.getErrorMessage());
+        warn ("Firmware Upgrade Error", result.getErrorMessage());
     }
 
     showTitleStatus ({});
@@ -289,7 +306,7 @@ void FirmwareUpgradeComponent::onUpgradeClicked()
     if (UpgraderFlags::autoMode && UpgraderFlags::repeatMode && ! UpgraderFlags::abortRequested)
     {
         if (UpgraderFlags::upgradeCount < 20)
-            onConnectClicked();
+            connect();
         else
             UpgraderFlags::upgradeCount = 0;
     }

@@ -69,9 +69,9 @@ TEST_F (FirmwareServerTest, aValidServerListsOnlyUsableEntriesForTheProduct)
         names.add (e["name"].toString() + " V" + e["version"].toString());
     EXPECT_EQ (names, juce::StringArray ({ "Tevrak 3X V1.2", "Tevrak 3X V1.2", "Spaced V2" }));
 
-    FirmwareSelectComponent chooser (firmwares);
-    EXPECT_EQ (chooser.getComboBox().getNumItems(), 3);
-    EXPECT_EQ (chooser.getDownloadUrl().toString (false), server ("GOOD") + "good/tevrak/tevrak_3x_fw_1.2.bin");
+    EXPECT_EQ (versionChoices (firmwares), names);
+    EXPECT_EQ (firmwareDownloadUrl (firmwares.getChild (0)).toString (false),
+               server ("GOOD") + "good/tevrak/tevrak_3x_fw_1.2.bin");
 }
 
 TEST_F (FirmwareServerTest, serversThatFailValidationOrDoNotAnswerAreUnavailable)
@@ -145,7 +145,7 @@ TEST_F (FirmwareServerTest, autoModeUpgradesWithTheServedFirmware)
     UpgraderFlags::autoMode = false;
     EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
     EXPECT_EQ (dialogs.fileChooserOpened, 0);
-    EXPECT_EQ (dialogs.versionEntries, 3);
+    EXPECT_EQ (w.firmwares.getNumChildren(), 3);
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
 }
@@ -155,7 +155,7 @@ TEST_F (FirmwareServerTest, aMissingFirmwareFileIsNeverWrittenToTheUnit)
     useServer ("GOOD");
     servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.2.bin").deleteFile(); // the server answers 404
     enterAndActivate();
-    wizard->onLoadClicked();
+    wizard->load();
 
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Firmware Download");
@@ -184,7 +184,7 @@ TEST_F (FirmwareServerTest, emptyTruncatedOrOversizedDownloadsNeverReachTheUnit)
         wizard.reset();
         makeWizard();
         enterAndActivate();
-        wizard->onLoadClicked();
+        wizard->load();
         ASSERT_EQ (dialogs.boxes.size(), 1u) << c.what;
         EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file") << c.what;
         EXPECT_EQ (wizard->getHandler().getImageSize(), 0u) << c.what;

@@ -8,7 +8,7 @@ TEST_F (UnitDiscoveryTest, enterAsksTheUnitIntoUpgradeModeAndActivateOpensItsUpg
 {
     auto& w = makeWizard();
     w.unitPortName = "Tevrak 3X MIDI";
-    w.onEnterClicked();
+    w.enter();
 
     EXPECT_EQ (w.getCompletedStep(), 1);
     EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
@@ -18,13 +18,13 @@ TEST_F (UnitDiscoveryTest, enterAsksTheUnitIntoUpgradeModeAndActivateOpensItsUpg
     EXPECT_EQ (received[1].bytes, FirmwarePackets::enterUpgradeMessage (147, 9));
     EXPECT_TRUE (unit->getViolations().isEmpty()) << unit->getViolations().joinIntoString ("\n");
 
-    w.onActivateClicked();
+    w.activate();
     EXPECT_EQ (dialogs.chooserTitles, juce::StringArray ("Choose Your Zelvor Device"));
     EXPECT_EQ (w.upgradePortName, "Zelvor firmware upgrade");
     EXPECT_EQ (w.getCompletedStep(), 2);
     EXPECT_TRUE (w.getHandler().isReady());
-    EXPECT_FALSE (w.getStepButton (0).isEnabled());
-    EXPECT_TRUE (w.getStepButton (3).isEnabled());
+    EXPECT_FALSE (w.isStepEnabled (0));
+    EXPECT_TRUE (w.isStepEnabled (3));
     EXPECT_TRUE (dialogs.boxes.empty());
 }
 
@@ -34,7 +34,7 @@ TEST_F (UnitDiscoveryTest, aUnitAlreadyInUpgradeModeIsTakenWithoutSendingAnythin
     unit.reset();
     auto& w = makeWizard();
     w.unitPortName = "Zelvor firmware upgrade manager";
-    w.onEnterClicked();
+    w.enter();
     EXPECT_EQ (w.getCompletedStep(), 1);
     EXPECT_TRUE (waiting.getReceived().empty());
 }
@@ -51,38 +51,35 @@ TEST_F (UnitDiscoveryTest, aUnitThatNeverSwitchesIsReportedAfterItsAttempts)
 
     // Escape during the wait cuts the attempts short, as the user would.
     juce::Timer::callAfterDelay (1500, [] { UpgraderFlags::abortRequested = true; });
-    w.onEnterClicked();
+    w.enter();
 
     EXPECT_EQ (w.getCompletedStep(), 0);
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Firmware Upgrade");
     EXPECT_EQ (dialogs.boxes[0].message, "Unable to enter Firmware Upgrade mode!");
     EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::normal);
-    EXPECT_FALSE (w.getStepButton (2).isEnabled());
+    EXPECT_FALSE (w.isStepEnabled (2));
 }
 
 TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
 {
     auto& w = makeWizard();
     w.unitPortName = "Tevrak 3X MIDI";
-    w.onEnterClicked();
+    w.enter();
     ASSERT_EQ (w.getCompletedStep(), 1);
 
     // Cancelled chooser: nothing shown, Connect usable again.
-    dialogs.answer = [] (DeviceSelectComponent&) { return 0; };
-    w.onActivateClicked();
+    dialogs.answer = [] (const UnitChoice&) { return juce::String(); };
+    w.activate();
     EXPECT_EQ (w.getCompletedStep(), 1);
-    EXPECT_TRUE (w.getStepButton (0).isEnabled());
+    EXPECT_TRUE (w.isStepEnabled (0));
     EXPECT_TRUE (dialogs.boxes.empty());
 
-    // A port that is no upgrade port: the chooser's OK refuses it, so the user's choice is
-    // forced through here to show the wizard's own check.
+    // A port that is no upgrade port: the window's chooser refuses it on OK; the step checks
+    // it all the same.
     EmulatedTevrakUnit other (ports, "Tevrak 8X MIDI", 151);
-    dialogs.answer = [] (DeviceSelectComponent& chooser) {
-        chooser.selectedName = "Tevrak 8X MIDI";
-        return 1;
-    };
-    w.onActivateClicked();
+    dialogs.answer = [] (const UnitChoice&) { return juce::String ("Tevrak 8X MIDI"); };
+    w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Step 3");
     EXPECT_EQ (dialogs.boxes[0].message, "Please select the unit \"Zelvor firmware upgrade\"");
@@ -93,7 +90,7 @@ TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
         if (device.name == "Zelvor firmware upgrade")
             ports.setOpenFails (device.identifier, true);
     dialogs.answer = nullptr;
-    w.onActivateClicked();
+    w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 2u);
     EXPECT_EQ (dialogs.boxes[1].title, "Midi Device");
     EXPECT_EQ (dialogs.boxes[1].message, "Could not open the selected MIDI input device: Zelvor firmware upgrade");
@@ -105,19 +102,26 @@ TEST_F (UnitDiscoveryTest, theChooserWarnsWhenTwoUnitsAreInUpgradeMode)
 {
     EmulatedTevrakUnit first (ports, "Zelvor firmware upgrade", 147);
     EmulatedTevrakUnit second (ports, "Zelvor firmware upgrade", 148);
-    DeviceSelectComponent chooser (147, "Zelvor firmware upgrade");
+    const auto choice = findUnits (147, "Zelvor firmware upgrade");
+    EXPECT_FALSE (choice.targetFound());
+    EXPECT_EQ (choice.preselectedName(), "Tevrak 3X MIDI");
+
+    auto& w = makeWizard();
+    w.unitPortName = "Tevrak 3X MIDI";
+    w.setCompletedStep (1);
+    dialogs.answer = [] (const UnitChoice& offered) { return offered.names[1]; };
+    w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "");
     EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!");
-    EXPECT_EQ (chooser.getComboBox().getSelectedItemIndex(), 0);
-    EXPECT_EQ (chooser.selectedName, "Tevrak 3X MIDI");
+    EXPECT_EQ (w.getCompletedStep(), 2) << "the user may still pick one of them";
 }
 
 TEST_F (UnitDiscoveryTest, closingTheWizardResetsUnitsLeftInUpgradeMode)
 {
     auto& w = makeWizard();
     w.unitPortName = "Tevrak 3X MIDI";
-    w.onEnterClicked();
+    w.enter();
     ASSERT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
     unit->clearLog();
 
@@ -135,12 +139,12 @@ TEST_F (UnitDiscoveryTest, theStepMachineEnablesButtonsUpToTheNextStep)
     {
         w.setCompletedStep (step);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ (w.getStepButton (i).isEnabled(), i < expectedEnabled[step + 1]) << step << "/" << i;
+            EXPECT_EQ (w.isStepEnabled (i), i < expectedEnabled[step + 1]) << step << "/" << i;
         EXPECT_DOUBLE_EQ (w.getProgress(), (step + 1) / 5.0);
     }
     w.setBusy (true);
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE (w.getStepButton (i).isEnabled());
+        EXPECT_FALSE (w.isStepEnabled (i));
     w.setBusy (false);
     w.setUpgradeProgress (4, 50, 100);
     EXPECT_DOUBLE_EQ (w.getProgress(), 0.9);
@@ -149,37 +153,37 @@ TEST_F (UnitDiscoveryTest, theStepMachineEnablesButtonsUpToTheNextStep)
 TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
 {
     auto& w = makeWizard();
-    auto press = [&w] (juce::KeyPress key) { w.keyPressed (key); };
+    using Key = UpgradeEngine::HiddenKey;
+    auto press = [&w] (Key key) { w.handleHiddenKey (key); };
 
-    press (juce::KeyPress ('a', {}, 'a'));
+    press (Key::autoMode);
     EXPECT_TRUE (UpgraderFlags::autoMode);
-    press (juce::KeyPress ('a', {}, 'a'));
+    press (Key::autoMode);
     EXPECT_FALSE (UpgraderFlags::autoMode);
 
     UpgraderFlags::abortRequested = true;
-    press (juce::KeyPress ('s', {}, 's'));
+    press (Key::repeat);
     EXPECT_TRUE (UpgraderFlags::repeatMode);
     EXPECT_FALSE (UpgraderFlags::abortRequested);
     UpgraderFlags::upgradeCount = 3;
     EXPECT_EQ (w.upgradeTitle(), "Firmware Upgrade[3/20]");
 
-    press (juce::KeyPress (juce::KeyPress::escapeKey));
+    press (Key::abort);
     EXPECT_TRUE (UpgraderFlags::abortRequested);
     EXPECT_FALSE (UpgraderFlags::repeatMode);
 
-    press (juce::KeyPress ('t', {}, 't'));
+    press (Key::testMode);
     EXPECT_TRUE (UpgraderFlags::testMode);
-    EXPECT_EQ (w.getWindowTitle(), "Firmware Upgrade.");
+    EXPECT_EQ (w.getTitle(), "Firmware Upgrade.");
 
-    press (juce::KeyPress ('m', {}, 'm'));
+    press (Key::serverMode);
     EXPECT_FALSE (w.useServer);
-    EXPECT_EQ (w.getWindowTitle(), "Firmware Upgrade.. [M]");
-    EXPECT_EQ (w.getStepButton (3).getButtonText(), "Select Version"); // keeps its launch text
+    EXPECT_EQ (w.getTitle(), "Firmware Upgrade.. [M]");
 
-    press (juce::KeyPress ('o', {}, 'o'));
+    press (Key::followDevice);
     EXPECT_FALSE (UpgraderFlags::followSelectedDevice);
 
-    press (juce::KeyPress (juce::KeyPress::F1Key));
+    press (Key::about);
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "\n\nZelvor Firmware Upgrader\n\nV1.57  Build B7");
 

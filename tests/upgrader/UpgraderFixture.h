@@ -1,27 +1,25 @@
 #pragma once
 
 #include "emulator/EmulatedTevrakUnit.h"
-#include "upgrader/DeviceSelectComponent.h"
-#include "upgrader/FirmwareSelectComponent.h"
-#include "upgrader/FirmwareUpgradeComponent.h"
 #include "upgrader/MidiInputHandler.h"
+#include "upgrader/UpgradeEngine.h"
 #include "upgrader/UpgraderFlags.h"
 #include "upgrader/WaitMs.h"
-#include "upgrader/WizardDialogs.h"
 #include <gtest/gtest.h>
 
-// Records every box the wizard shows and answers its unit chooser as a user would:
-// by default with OK on whatever the chooser preselected.
-class ScriptedDialogs final : public zelvor::WizardDialogs
+// Records every box the engine shows and answers its unit chooser as a user would: by
+// default with OK on whatever the chooser preselected.
+class ScriptedView final : public zelvor::UpgradeView
 {
 public:
-    struct Box
+    struct Shown
     {
         juce::String title, message;
     };
 
-    void showMessage (juce::MessageBoxIconType, const juce::String& title, const juce::String& message) override
+    void showBox (Box kind, const juce::String& title, const juce::String& message) override
     {
+        juce::ignoreUnused (kind);
         boxes.push_back ({ title, message });
     }
 
@@ -32,16 +30,9 @@ public:
         return confirm;
     }
 
-    int runVersionChooser (zelvor::FirmwareSelectComponent& chooser, juce::Component*) override
+    int chooseVersion (const juce::StringArray& versions) override
     {
-        versionEntries = chooser.getComboBox().getNumItems();
-        lastDownloadUrl = chooser.getDownloadUrl().toString (false);
-        if (chooser.isOkPending())
-        {
-            while (chooser.getResult() < 0)
-                zelvor::waitMs (0);
-            return chooser.getResult();
-        }
+        versionEntries = versions.size();
         return versionAnswer;
     }
 
@@ -51,39 +42,28 @@ public:
         return firmwareToChoose;
     }
 
-    int runUnitChooser (zelvor::DeviceSelectComponent& chooser, juce::Component*, const juce::String& title) override
+    juce::String chooseUnit (const zelvor::UnitChoice& choice, const juce::String& title) override
     {
         chooserTitles.add (title);
-        chooserEntries = chooser.getComboBox().getNumItems();
-        if (chooser.isOkPending())
-        {
-            while (chooser.getResult() < 0)
-                zelvor::waitMs (0);
-            return chooser.getResult();
-        }
-        return answer ? answer (chooser) : pressOk (chooser);
+        chooserEntries = choice.names.size();
+        return answer ? answer (choice) : choice.preselectedName();
     }
 
-    static int pressOk (zelvor::DeviceSelectComponent& chooser)
-    {
-        chooser.getOkButton().triggerClick();
-        for (int i = 0; i < 20 && chooser.getResult() < 0; ++i)
-            zelvor::waitMs (1);
-        return juce::jmax (0, chooser.getResult());
-    }
+    void statusChanged (const juce::String& text) override { statuses.add (text); }
+    void progressChanged (double progress) override { progresses.push_back (progress); }
 
-    std::function<int (zelvor::DeviceSelectComponent&)> answer;
+    std::function<juce::String (const zelvor::UnitChoice&)> answer;
     bool confirm = false;
-    int versionAnswer = 1, versionEntries = 0, fileChooserOpened = 0;
-    juce::String lastDownloadUrl;
+    int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
     juce::File firmwareToChoose;
-    std::vector<Box> boxes;
-    juce::StringArray chooserTitles;
+    std::vector<Shown> boxes;
+    juce::StringArray chooserTitles, statuses;
+    std::vector<double> progresses;
     int chooserEntries = 0;
 };
 
-// A wizard for a Tevrak 3, with one emulated unit plugged in, the in-process ports and
-// the scripted dialogs installed. Pacing is on, as on every platform but old Windows.
+// An upgrade engine for a Tevrak 3 with the scripted view, one emulated unit plugged in and
+// the in-process ports installed. Pacing is on, as on every platform but old Windows.
 class UpgraderFixture : public ::testing::Test
 {
 protected:
@@ -93,7 +73,6 @@ protected:
         zelvor::UpgraderFlags::repeatMode = false;
         zelvor::UpgraderFlags::busy = false;
         zelvor::UpgraderFlags::windowsVersionIndex = 7;
-        zelvor::WizardDialogs::setCurrent (&dialogs);
         MidiPortSystem::setCurrent (&ports);
         unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
         folder = juce::File::createTempFile ("veltro-upgrader");
@@ -105,15 +84,17 @@ protected:
         wizard.reset();
         unit.reset();
         MidiPortSystem::setCurrent (nullptr);
-        zelvor::WizardDialogs::setCurrent (nullptr);
         zelvor::UpgraderFlags::autoMode = false;
         zelvor::UpgraderFlags::windowsVersionIndex = 0;
         folder.deleteRecursively();
     }
 
-    zelvor::FirmwareUpgradeComponent& makeWizard (int product = 147)
+    zelvor::UpgradeEngine& makeWizard (int product = 147)
     {
-        wizard = std::make_unique<zelvor::FirmwareUpgradeComponent> (product, true);
+        wizard = std::make_unique<zelvor::UpgradeEngine> (product, true, dialogs);
+        // As the wizard's window does when it opens.
+        if (zelvor::UpgraderFlags::autoMode)
+            wizard->connect();
         return *wizard;
     }
 
@@ -157,16 +138,16 @@ protected:
     {
         auto& w = wizard != nullptr ? *wizard : makeWizard();
         w.unitPortName = "Tevrak 3X MIDI";
-        w.onEnterClicked();
+        w.enter();
         ASSERT_EQ (w.getCompletedStep(), 1);
-        w.onActivateClicked();
+        w.activate();
         ASSERT_EQ (w.getCompletedStep(), 2);
         ASSERT_TRUE (w.getHandler().isReady());
     }
 
     VirtualMidiPorts ports;
-    ScriptedDialogs dialogs;
+    ScriptedView dialogs;
     std::unique_ptr<EmulatedTevrakUnit> unit;
-    std::unique_ptr<zelvor::FirmwareUpgradeComponent> wizard;
+    std::unique_ptr<zelvor::UpgradeEngine> wizard;
     juce::File folder;
 };

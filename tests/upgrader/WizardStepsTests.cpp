@@ -48,11 +48,11 @@ TEST_F (WizardStepsTest, autoModeRunsEveryStepWithALocalFileWhenTheServerIsDown)
 TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
 {
     auto& w = makeWizard (150); // launched for another model: the chosen port's product wins
-    w.onConnectClicked();
+    w.connect();
     EXPECT_EQ (w.unitPortName, "Tevrak 3X MIDI");
     EXPECT_EQ (w.productId, 147);
     EXPECT_EQ (w.getCompletedStep(), 0);
-    EXPECT_EQ (w.getWindowTitle(), "Firmware Upgrade: Tevrak 3");
+    EXPECT_EQ (w.getTitle(), "Firmware Upgrade: Tevrak 3");
     // The chooser looked for the launched model, found none and said so.
     EXPECT_EQ (boxTexts(), juce::StringArray (": Warning: Cannot find target unit!"));
 }
@@ -82,11 +82,8 @@ TEST_F (WizardStepsTest, connectRefusesWhatItCannotUpgrade)
         dialogs.boxes.clear();
         auto& w = makeWizard();
         if (juce::String (c.what) == "another maker's device")
-            dialogs.answer = [] (DeviceSelectComponent& chooser) {
-                chooser.getComboBox().setText ("Some Synth", juce::sendNotificationSync);
-                return 1;
-            };
-        w.onConnectClicked();
+            dialogs.answer = [] (const UnitChoice&) { return juce::String ("Some Synth"); };
+        w.connect();
         dialogs.answer = nullptr;
         EXPECT_EQ (boxTexts(), juce::StringArray (c.box)) << c.what;
         EXPECT_EQ (w.getCompletedStep(), -1) << c.what;
@@ -97,11 +94,11 @@ TEST_F (WizardStepsTest, connectRefusesWhatItCannotUpgrade)
 TEST_F (WizardStepsTest, cancellingTheChooserLeavesOnlyConnect)
 {
     auto& w = makeWizard();
-    dialogs.answer = [] (DeviceSelectComponent&) { return 0; };
-    w.onConnectClicked();
+    dialogs.answer = [] (const UnitChoice&) { return juce::String(); };
+    w.connect();
     EXPECT_EQ (w.getCompletedStep(), -1);
-    EXPECT_TRUE (w.getStepButton (0).isEnabled());
-    EXPECT_FALSE (w.getStepButton (1).isEnabled());
+    EXPECT_TRUE (w.isStepEnabled (0));
+    EXPECT_FALSE (w.isStepEnabled (1));
     EXPECT_TRUE (dialogs.boxes.empty());
 }
 
@@ -112,7 +109,7 @@ TEST_F (WizardStepsTest, aUnitLeftInUpgradeModeIsOfferedAWayOut)
     dialogs.confirm = true;
 
     auto& w = makeWizard();
-    w.onConnectClicked();
+    w.connect();
     ASSERT_EQ (dialogs.boxes.size(), 2u) << boxTexts().joinIntoString ("\n");
     EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!");
     EXPECT_EQ (dialogs.boxes[1].title, "Firmware Upgrade");
@@ -127,13 +124,13 @@ TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
 {
     enterAndActivate();
     dialogs.firmwareToChoose = makeImage (1024, "other_fw.bin");
-    wizard->onLoadClicked();
+    wizard->load();
     EXPECT_EQ (boxTexts(), juce::StringArray ("Load File: Not the matching firmware!"));
     EXPECT_EQ (wizard->getCompletedStep(), 2);
 
     dialogs.boxes.clear();
     dialogs.firmwareToChoose = makeImage (1024, "Tevrak_8X_fw.bin"); // another model of the line is fine
-    wizard->onLoadClicked();
+    wizard->load();
     EXPECT_TRUE (dialogs.boxes.empty());
     EXPECT_EQ (wizard->getCompletedStep(), 3);
     EXPECT_EQ (wizard->getHandler().getImageSize(), 1024u);
@@ -147,8 +144,8 @@ TEST_F (WizardStepsTest, aFailedUpgradeIsReportedAndNeverAsSuccess)
     faults.negativeResetReply = true;
     unit->setFaults (faults);
     dialogs.firmwareToChoose = makeImage (600);
-    wizard->onLoadClicked();
-    wizard->onUpgradeClicked();
+    wizard->load();
+    wizard->upgrade();
 
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Firmware Upgrade Error");
@@ -169,8 +166,8 @@ protected:
         faults.negativeWriteReplyAt = 1;
         unit->setFaults (faults);
         dialogs.firmwareToChoose = makeImage (1500);
-        wizard->onLoadClicked();
-        wizard->onUpgradeClicked();
+        wizard->load();
+        wizard->upgrade();
         ASSERT_FALSE (wizard->lastUpgradeResult.wasOk());
         ASSERT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
         unit->setFaults ({});
@@ -184,14 +181,14 @@ protected:
         WizardStepsTest::TearDown();
     }
 
-    std::unique_ptr<FirmwareUpgradeComponent> cutShort;
+    std::unique_ptr<UpgradeEngine> cutShort;
 };
 
 TEST_F (RecoveryTest, connectOffersToLeaveUpgradeModeAndYesBringsTheUnitBack)
 {
     dialogs.confirm = true;
     auto& w = makeWizard();
-    w.onConnectClicked();
+    w.connect();
 
     ASSERT_EQ (boxTexts().size(), 1) << boxTexts().joinIntoString ("\n");
     EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("It looks like some of your units are already in firmware"));
@@ -203,20 +200,20 @@ TEST_F (RecoveryTest, inTestModeTheWaitingUnitIsTakenAsTheLaunchedModelAndWritte
 {
     auto& w = makeWizard();
     UpgraderFlags::testMode = true;
-    w.onConnectClicked();
+    w.connect();
     ASSERT_EQ (w.getCompletedStep(), 0) << boxTexts().joinIntoString ("\n");
     EXPECT_EQ (w.productId, 147);
 
     unit->clearLog();
-    w.onEnterClicked();
+    w.enter();
     ASSERT_EQ (w.getCompletedStep(), 1);
     EXPECT_TRUE (unit->getReceived().empty()) << "Enter sends nothing to a unit already waiting";
-    w.onActivateClicked();
+    w.activate();
     ASSERT_EQ (w.getCompletedStep(), 2);
     const auto image = makeImage (1500);
     dialogs.firmwareToChoose = image;
-    w.onLoadClicked();
-    w.onUpgradeClicked();
+    w.load();
+    w.upgrade();
 
     EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));

@@ -1,0 +1,18 @@
+#!/bin/sh
+# What each program may not carry: the program no emulated unit; the command-line tool and
+# the benchmarks none of the wizard's windows (they run the upgrade engine without a display).
+set -eu
+build="$1"
+status=0
+refuse () # binary pattern what
+{
+    if nm -C "$1" | grep -E "$2" >/dev/null; then
+        echo "$1 contains $3" >&2
+        status=1
+    fi
+}
+refuse "$build/app/tevrak-x-veltro" "EmulatedTevrakUnit" "the emulated unit"
+for tool in "$build/cli/veltro-cli" "$build"/bench/veltro-bench-*; do
+    refuse "$tool" "zelvor::(FirmwareUpgradeComponent|DeviceSelectComponent|FirmwareSelectComponent)" "a wizard window"
+done
+exit $status

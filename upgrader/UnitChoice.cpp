@@ -1,0 +1,58 @@
+#include "UnitChoice.h"
+#include "PortFunctions.h"
+#include "UpgraderFlags.h"
+#include "WaitMs.h"
+
+namespace zelvor
+{
+namespace
+{
+int findTargetIndex (int productId, const juce::String& targetName, const juce::StringArray& names)
+{
+    if (targetName.isEmpty())
+    {
+        const int counts = countUpgradeAndProductPorts (productId, 16);
+        if (counts / 16 == 0 && counts % 16 > 0)
+            return names.indexOf (firstPortOfProduct (productId, names));
+        // A unit left alone in upgrade mode (a transfer cut short, a power cut) is the one
+        // to choose, so that Connect can bring it back.
+        if (counts == 16)
+            return indexOfPortContaining (upgradePortText, true);
+        return -1;
+    }
+
+    if (countPortsContaining (targetName, true) == 1)
+        return indexOfPortContaining (targetName, true);
+    return -1;
+}
+} // namespace
+
+UnitChoice findUnits (int productId, const juce::String& targetName)
+{
+    UnitChoice choice;
+    choice.productId = productId;
+    choice.targetName = targetName;
+    choice.names = listMidiPortDisplayNames (true, true, true);
+    choice.preselected = findTargetIndex (productId, targetName, choice.names);
+    return choice;
+}
+
+UnitChoice waitForUnits (int productId, const juce::String& targetName)
+{
+    auto choice = findUnits (productId, targetName);
+    for (int attempt = 1; attempt < 3 && ! choice.targetFound(); ++attempt)
+    {
+        for (int i = 0; i < 3; ++i)
+            waitMs (50);
+        choice = findUnits (productId, targetName);
+    }
+    return choice;
+}
+
+bool isAcceptableUnit (const juce::String& shownName, const juce::String& targetName)
+{
+    const auto name = portNameFromDisplayName (shownName);
+    return targetName.isEmpty() ? (isUsablePort (name, true, UpgraderFlags::testMode) || isUpgradePortName (name))
+                                : isUpgradePort (name);
+}
+} // namespace zelvor

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "UpgradeView.h"
+#include <juce_data_structures/juce_data_structures.h>
+#include <memory>
+
+namespace zelvor
+{
+class MidiInputHandler;
+
+// The firmware upgrade, without a window: unit discovery (Connect, Enter, Activate), the
+// firmware load with its checks, the transfer and the reset. It reports through a view and
+// asks it its questions; the wizard, the command line and tests each bring their own.
+class UpgradeEngine final
+{
+public:
+    UpgradeEngine (int productId, bool useServer, UpgradeView& view);
+    ~UpgradeEngine();
+
+    // The five steps.
+    void connect();
+    void enter();
+    void activate();
+    void load();
+    void upgrade();
+
+    // The wizard's hidden keys.
+    enum class HiddenKey
+    {
+        abort,
+        autoMode,
+        repeat,
+        followDevice,
+        testMode,
+        serverMode,
+        about
+    };
+    void handleHiddenKey (HiddenKey key);
+
+    void setCompletedStep (int step);
+    int getCompletedStep() const;
+    double getProgress() const;
+    bool isStepEnabled (int index) const { return stepEnabled[(size_t) index]; }
+    bool isBusy() const { return busy; }
+    void setBusy (bool shouldBeBusy);
+    void setUpgradeProgress (int step, int done, int total);
+    void setStatusText (const juce::String& text);
+    juce::String getStatusText() const { return statusText; }
+    juce::String getTitle() const { return title; }
+    juce::String upgradeTitle() const;
+    void showTitleStatus (const juce::String& text);
+    void setIdentifiedProduct (int productId);
+
+    // Reads and checks a firmware file before any unit is touched: its name for the product,
+    // then its size as the transfer takes it. A later Load of the same file takes the image
+    // as read here.
+    juce::Result preloadFirmware (const juce::File& file);
+
+    // Sends every unit in upgrade mode the reset packet; true when none is left.
+    bool leaveUpgradeMode();
+
+    // The command line keeps a unit that a failed transfer left in upgrade mode there, so
+    // that it can be written again; the wizard always lets it go.
+    void keepUnitsInUpgradeModeOnClose() { resetUnitsOnClose = false; }
+
+    // Created on first need; lives as long as the engine.
+    MidiInputHandler& getHandler();
+
+    // What the last step of each kind ended with.
+    juce::Result lastUpgradeResult { juce::Result::fail ("No upgrade has run") };
+    juce::Result lastCatalogueResult { juce::Result::ok() };
+    juce::Result lastLoadResult { juce::Result::fail ("No firmware has been loaded") };
+
+    static const juce::String moduleName, moduleVersion;
+
+    bool useServer;
+    const bool launchUseServer;
+    int productId;
+    const int launchedProductId;
+    juce::String unitPortName, upgradePortName;
+    juce::File firmwareFile;
+    int upgradePortProductId;
+    juce::ValueTree firmwares;
+
+private:
+    void lockConnectAndEnter();
+    void updateStepButtons();
+    void sendResetToUpgradePorts();
+    void setTitle (const juce::String& newTitle);
+    bool loadChosenFile (const juce::File& file);
+    void finishLoad (bool loaded);
+    juce::String chooseUnit (int product, const juce::String& targetName);
+    void enableConnect();
+    void warn (const juce::String& boxTitle, const juce::String& message);
+    void inform (const juce::String& boxTitle, const juce::String& message);
+
+    UpgradeView& view;
+    bool resetUnitsOnClose = true, busy = false;
+    std::array<bool, 5> stepEnabled {};
+
+    juce::CriticalSection progressLock;
+    int completedStep = -1;
+    double progress = 0.0;
+    juce::String statusText { "Upgrade Progress" }, title;
+
+    std::unique_ptr<MidiInputHandler> handler;
+    juce::File preloadedFile;
+    juce::MemoryBlock preloadedImage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpgradeEngine)
+};
+} // namespace zelvor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "UnitChoice.h"
+#include <array>
+
+namespace zelvor
+{
+// How the upgrade engine reaches the user: the wizard's window, the terminal, or a test's
+// script. Reports come on the message thread; questions block until answered.
+class UpgradeView
+{
+public:
+    enum class Box
+    {
+        plain,
+        information,
+        warning
+    };
+
+    virtual ~UpgradeView() = default;
+
+    virtual void stepsChanged (const std::array<bool, 5>& enabled) { juce::ignoreUnused (enabled); }
+    virtual void progressChanged (double progress) { juce::ignoreUnused (progress); }
+    virtual void statusChanged (const juce::String& text) { juce::ignoreUnused (text); }
+    virtual void titleChanged (const juce::String& title) { juce::ignoreUnused (title); }
+    virtual void transferRunning (bool running) { juce::ignoreUnused (running); }
+
+    virtual void showBox (Box kind, const juce::String& title, const juce::String& message) = 0;
+
+    // True for the first button.
+    virtual bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
+                              const juce::String& cancelText) = 0;
+
+    // The name shown for the chosen unit, or an empty string when cancelled. A chooser
+    // that stays open may look again (findUnits) as units come and go.
+    virtual juce::String chooseUnit (const UnitChoice& choice, const juce::String& title) = 0;
+
+    // The index of the chosen line ("name Vversion"), or -1 when cancelled.
+    virtual int chooseVersion (const juce::StringArray& versions) = 0;
+
+    // A "*.bin" file starting at the given one; an empty file when cancelled.
+    virtual juce::File chooseFirmwareFile (const juce::File& start) = 0;
+};
+} // namespace zelvor
+
+namespace zelvor
+{
+// For callers that drive the transfer themselves: shows nothing and declines every question.
+class QuietUpgradeView final : public UpgradeView
+{
+public:
+    void showBox (Box, const juce::String&, const juce::String&) override {}
+    bool askOkCancel (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
+    {
+        return false;
+    }
+    juce::String chooseUnit (const UnitChoice&, const juce::String&) override { return {}; }
+    int chooseVersion (const juce::StringArray&) override { return -1; }
+    juce::File chooseFirmwareFile (const juce::File&) override { return {}; }
+};
+} // namespace zelvor
