@@ -355,3 +355,61 @@ TEST_F (RealWindowTest, theWizardsHiddenKeysReachItAndEscapeEndsTheConnectWait)
         << "Escape did not end the wait";
     EXPECT_TRUE (isRunning (appPid));
 }
+
+TEST_F (RealWindowTest, aWholeUpgradeOnAnEmulatedUnitRunsFromTheWizardsButtons)
+{
+    // A 3000-byte image; the unit stores it padded to whole packets.
+    const auto image = home.getChildFile ("tevrak_3x_fw.bin");
+    juce::MemoryBlock bytes (3000);
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+        bytes[i] = (char) (i * 13 + 5);
+    ASSERT_TRUE (image.replaceWithData (bytes.getData(), bytes.getSize()));
+    const auto report = home.getChildFile ("rehearsal.out");
+    appPid = capture (env() + juce::String (VELTRO_REHEARSAL_PATH).quoted() + " " + image.getFullPathName().quoted()
+                      + " >" + report.getFullPathName().quoted() + " 2>&1 & echo $!")
+                 .getIntValue();
+    const auto wizard = waitForWindow ("FIRMWARE UPGRADE");
+    ASSERT_TRUE (wizard.isNotEmpty()) << "no wizard";
+    juce::Thread::sleep (300);
+
+    // The step buttons sit at (17 + 96 i, 92), 90 x 20; a chooser's OK at (90, 160), 100 x 30.
+    auto step = [&] (int index) { click (wizard, 62 + 96 * index, 102); };
+    auto chooseUnit = [&] {
+        const auto chooser = actUntilWindow ([] {}, "Choose Your Zelvor Device");
+        if (chooser.isNotEmpty())
+            click (chooser, 140, 175);
+        return chooser.isNotEmpty();
+    };
+
+    step (0);
+    ASSERT_TRUE (chooseUnit()) << "Connect showed no chooser";
+    ASSERT_TRUE (waitForWindow ("Firmware Upgrade: Tevrak 3").isNotEmpty()) << "Connect did not take the unit";
+    step (1);
+    juce::Thread::sleep (1500); // the unit re-appears under its upgrade port
+    step (2);
+    ASSERT_TRUE (chooseUnit()) << "Activate showed no chooser";
+    juce::Thread::sleep (500);
+
+    // The file chooser starts at the image: Return takes it.
+    const auto files = actUntilWindow ([&] { step (3); }, "Choose The Firmware File");
+    ASSERT_TRUE (files.isNotEmpty()) << "Load File showed no file chooser";
+    juce::Thread::sleep (300);
+    key (files, "Return");
+    shell ("DISPLAY=" + display + " xdotool keyup --window " + files + " Return 2>/dev/null");
+    ASSERT_TRUE (waitUntil ([&] { return windowsNamed ("Choose The Firmware File").isEmpty(); }, 5000));
+    juce::Thread::sleep (300);
+
+    const auto success = actUntilWindow ([&] { step (4); }, "Firmware Upgrade Success");
+    ASSERT_TRUE (success.isNotEmpty()) << "no success box";
+    EXPECT_TRUE (
+        waitUntil ([&] { return report.loadFileAsString().contains ("unit: normal mode, firmware 3072 bytes"); }, 5000))
+        << report.loadFileAsString();
+    screenshot (wizard, "wizard-upgrade-finished.png");
+
+    key (success, "Return");
+    shell ("DISPLAY=" + display + " xdotool keyup --window " + success + " Return 2>/dev/null");
+    // The wizard goes back to its first step, ready for the next unit.
+    EXPECT_TRUE (waitUntil ([&] { return windowsNamed ("Firmware Upgrade").size() == 1; }, 8000));
+    juce::Thread::sleep (500);
+    screenshot (wizard, "wizard-after-upgrade.png");
+}
