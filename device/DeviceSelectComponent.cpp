@@ -24,6 +24,15 @@ DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectC
     selectedPort = comboBox.getText();
     ChooserDialog::addControls (*this, comboBox, connectButton, cancelButton, this, this);
     setSize (300, 200);
+    startTimer (ChooserDialog::refreshIntervalMs);
+}
+
+DeviceSelectComponent::~DeviceSelectComponent() { stopTimer(); }
+
+void DeviceSelectComponent::refresh()
+{
+    ChooserDialog::refreshBox (comboBox, listControllerPorts(), selectedPort);
+    selectedPort = comboBox.getText();
 }
 
 void DeviceSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton); }
@@ -38,7 +47,8 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
         if (dialog != nullptr)
             dialog->exitModalState (0);
     }
-    else if (isControllerPort (comboBox.getText()) && dialog != nullptr)
+    else if (isControllerPort (comboBox.getText()) && ! ChooserDialog::isGoneName (comboBox.getText())
+             && dialog != nullptr)
     {
         dialog->exitModalState (1);
     }

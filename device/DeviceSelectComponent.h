@@ -9,12 +9,19 @@ bool isControllerPort (const juce::String& portName);
 juce::StringArray listControllerPorts();
 
 // The "Select your device" chooser: a list of controller ports with Connect and Cancel.
+// While open it looks at the ports about once a second, so that a controller plugged in
+// meanwhile shows up.
 class DeviceSelectComponent final : public juce::Component,
                                     private juce::Button::Listener,
-                                    private juce::ComboBox::Listener
+                                    private juce::ComboBox::Listener,
+                                    private juce::Timer
 {
 public:
     DeviceSelectComponent();
+    ~DeviceSelectComponent() override;
+
+    // Looks at the ports again, keeping the chosen one (shown as gone when it has gone).
+    void refresh();
 
     void resized() override;
     void paint (juce::Graphics&) override {}
@@ -28,6 +35,7 @@ public:
 private:
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
+    void timerCallback() override { refresh(); }
 
     juce::ComboBox comboBox;
     juce::TextButton cancelButton { "Cancel" }, connectButton { "Connect" };

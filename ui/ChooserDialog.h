@@ -28,6 +28,67 @@ inline void addControls (juce::Component& owner, juce::ComboBox& list, juce::But
     list.addListener (listListener);
 }
 
+// How an entry whose port has gone is shown while its chooser is open.
+inline juce::String goneName (const juce::String& name) { return name + " (unplugged)"; }
+inline bool isGoneName (const juce::String& shown) { return shown.endsWith (goneName ({})); }
+
+// A chooser's list after the ports were looked at again: the names there are now and the
+// one to select. The chosen entry stays chosen; one whose port has gone stays in its place,
+// marked as gone, rather than another silently taking its place; it comes back as it was
+// when its port does.
+struct RefreshedList
+{
+    juce::StringArray names;
+    juce::String selected;
+};
+
+inline RefreshedList refreshList (const juce::StringArray& shown, const juce::StringArray& now,
+                                  const juce::String& chosen)
+{
+    RefreshedList list { now, {} };
+    if (chosen.isEmpty())
+    {
+        list.selected = now[0];
+        return list;
+    }
+    const auto name = isGoneName (chosen) ? chosen.dropLastCharacters (goneName ({}).length()) : chosen;
+    list.selected = name;
+    if (! now.contains (name))
+    {
+        list.selected = goneName (name);
+        list.names.insert (juce::jlimit (0, list.names.size(), shown.indexOf (chosen)), list.selected);
+    }
+    return list;
+}
+
+inline juce::StringArray itemsOf (const juce::ComboBox& box)
+{
+    juce::StringArray items;
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (box.getItemText (i));
+    return items;
+}
+
+// Shows the list in the box, selecting its entry, without telling the box's listeners.
+inline void showList (juce::ComboBox& box, const RefreshedList& list)
+{
+    if (itemsOf (box) != list.names)
+    {
+        box.clear (juce::dontSendNotification);
+        box.addItemList (list.names, 1);
+    }
+    box.setSelectedItemIndex (juce::jmax (0, list.names.indexOf (list.selected)), juce::dontSendNotification);
+}
+
+// Shows the names there are now in the box, keeping the chosen entry as refreshList says.
+inline void refreshBox (juce::ComboBox& box, const juce::StringArray& now, const juce::String& chosen)
+{
+    showList (box, refreshList (itemsOf (box), now, chosen));
+}
+
+// How often an open chooser looks at the ports again.
+inline constexpr int refreshIntervalMs = 1000;
+
 // Runs the content in a modal dialog: Escape closes it, native title bar, fixed size.
 inline int runModal (juce::Component& content, juce::Component* centreAround, const juce::String& title)
 {

@@ -8,52 +8,29 @@ DeviceSelectComponent::DeviceSelectComponent (const UnitChoice& choice)
     : juce::Component ("DeviceSelectComponent"), targetName (choice.targetName), productId (choice.productId),
       targetFound (choice.targetFound())
 {
-    showNames (choice.names, choice.preselectedName());
+    ChooserDialog::showList (comboBox, { choice.names, choice.preselectedName() });
+    selectedName = comboBox.getText();
+    selectedIndex = comboBox.getSelectedItemIndex();
     ChooserDialog::addControls (*this, comboBox, okButton, cancelButton, this, this);
     setSize (300, 200);
-    startTimer (1000);
+    startTimer (ChooserDialog::refreshIntervalMs);
 }
 
 DeviceSelectComponent::~DeviceSelectComponent() { stopTimer(); }
 
-void DeviceSelectComponent::showNames (const juce::StringArray& names, const juce::String& toSelect)
-{
-    if (names != shownNames)
-    {
-        shownNames = names;
-        comboBox.clear (juce::dontSendNotification);
-        comboBox.addItemList (names, 1);
-    }
-    const int index = names.indexOf (toSelect);
-    comboBox.setSelectedItemIndex (juce::jmax (0, index), juce::dontSendNotification);
-    selectedName = comboBox.getText();
-    selectedIndex = comboBox.getSelectedItemIndex();
-}
-
 void DeviceSelectComponent::refresh()
 {
-    auto choice = findUnits (productId, targetName);
-    auto names = choice.names;
-    auto wanted = selectedName;
-
+    const auto choice = findUnits (productId, targetName);
+    auto chosen = selectedName;
+    // The unit looked for has just been plugged in: take it, unless the user chose already.
     if (! targetFound && ! userChose && choice.targetFound())
     {
-        wanted = choice.preselectedName();
+        chosen = choice.preselectedName();
         targetFound = true;
     }
-    else if (wanted.isNotEmpty())
-    {
-        // A chosen port that has gone stays chosen, marked, rather than another taking its place.
-        const auto suffix = goneName ({});
-        const auto chosen = wanted.endsWith (suffix) ? wanted.dropLastCharacters (suffix.length()) : wanted;
-        wanted = chosen;
-        if (! names.contains (chosen))
-        {
-            wanted = goneName (chosen);
-            names.insert (juce::jmax (0, shownNames.indexOf (selectedName)), wanted);
-        }
-    }
-    showNames (names, wanted);
+    ChooserDialog::refreshBox (comboBox, choice.names, chosen);
+    selectedName = comboBox.getText();
+    selectedIndex = comboBox.getSelectedItemIndex();
 }
 
 void DeviceSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, okButton, cancelButton); }
@@ -77,7 +54,7 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
 {
     if (button == &cancelButton)
         close (0);
-    else if (isAcceptableUnit (comboBox.getText(), targetName))
+    else if (! ChooserDialog::isGoneName (comboBox.getText()) && isAcceptableUnit (comboBox.getText(), targetName))
         close (1);
 }
 } // namespace zelvor

@@ -36,19 +36,14 @@ public:
     // The result the chooser closed with: 1 for OK, 0 for Cancel, -1 while open.
     int getResult() const noexcept { return result; }
 
-    // How an entry whose port has gone is shown.
-    static juce::String goneName (const juce::String& shownName) { return shownName + " (unplugged)"; }
-
 private:
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void timerCallback() override { refresh(); }
     void close (int modalResult);
-    void showNames (const juce::StringArray& names, const juce::String& toSelect);
 
     juce::ComboBox comboBox;
     juce::TextButton cancelButton { "Cancel" }, okButton { "OK" };
-    juce::StringArray shownNames;
     bool targetFound = false, userChose = false;
     int result = -1;
 

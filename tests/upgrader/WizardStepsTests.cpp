@@ -128,6 +128,16 @@ TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
     EXPECT_EQ (boxTexts(), juce::StringArray ("Load File: Not the matching firmware!"));
     EXPECT_EQ (wizard->getCompletedStep(), 2);
 
+    // A file that cannot be read stops the step with the reason, instead of loading nothing.
+    dialogs.boxes.clear();
+    dialogs.firmwareToChoose = folder.getChildFile ("tevrak_3x_fw_gone.bin");
+    wizard->load();
+    ASSERT_EQ (dialogs.boxes.size(), 1u);
+    EXPECT_EQ (dialogs.boxes[0].title, "Load File");
+    EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("Firmware exception!")) << dialogs.boxes[0].message;
+    EXPECT_EQ (wizard->getCompletedStep(), 2);
+    EXPECT_TRUE (wizard->lastLoadResult.failed());
+
     dialogs.boxes.clear();
     dialogs.firmwareToChoose = makeImage (1024, "Tevrak_8X_fw.bin"); // another model of the line is fine
     wizard->load();

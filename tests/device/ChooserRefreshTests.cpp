@@ -1,0 +1,100 @@
+// The port choosers while they are open: controllers plugged in and out meanwhile.
+
+#include "device/DeviceSelectComponent.h"
+#include "emulator/EmulatedTevrakUnit.h"
+#include "ports/VirtualMidiPorts.h"
+#include "ui/ChooserDialog.h"
+#include "upgrader/DeviceSelectComponent.h"
+#include "upgrader/WaitMs.h"
+#include <gtest/gtest.h>
+
+TEST (ChooserRefresh, theChosenEntryStaysAndOneWhoseUnitWentIsMarkedInItsPlace)
+{
+    using ChooserDialog::refreshList;
+    struct Case
+    {
+        const char* what;
+        juce::StringArray shown, now;
+        juce::String chosen;
+        juce::StringArray expectedNames;
+        juce::String expectedSelected;
+    };
+    const Case cases[] = {
+        { "a new port appears", { "A", "B" }, { "A", "C", "B" }, "B", { "A", "C", "B" }, "B" },
+        { "the chosen port goes",
+          { "A", "B", "C" },
+          { "A", "C" },
+          "B",
+          { "A", "B (unplugged)", "C" },
+          "B (unplugged)" },
+        { "and stays gone",
+          { "A", "B (unplugged)" },
+          { "A" },
+          "B (unplugged)",
+          { "A", "B (unplugged)" },
+          "B (unplugged)" },
+        { "and comes back", { "A", "B (unplugged)" }, { "A", "B" }, "B (unplugged)", { "A", "B" }, "B" },
+        { "the first port of an empty list is taken", {}, { "A" }, "", { "A" }, "A" },
+        { "the last port goes", { "A" }, {}, "A", { "A (unplugged)" }, "A (unplugged)" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto list = refreshList (c.shown, c.now, c.chosen);
+        EXPECT_EQ (list.names, c.expectedNames) << c.what;
+        EXPECT_EQ (list.selected, c.expectedSelected) << c.what;
+    }
+}
+
+TEST (ChooserRefresh, thePortChooserShowsAControllerPluggedInWhileOpenAndKeepsTheChosenOne)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    DeviceSelectComponent chooser;
+    EXPECT_EQ (chooser.getComboBox().getNumItems(), 0);
+
+    auto first = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    chooser.refresh();
+    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI");
+
+    EmulatedTevrakUnit second (ports, "Tevrak 8X MIDI", 151);
+    chooser.refresh();
+    EXPECT_EQ (ChooserDialog::itemsOf (chooser.getComboBox()),
+               juce::StringArray ({ "Tevrak 3X MIDI", "Tevrak 8X MIDI" }));
+    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI");
+
+    // Unplugged while chosen: shown as gone, not replaced by the other one.
+    first.reset();
+    chooser.refresh();
+    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI (unplugged)");
+    EXPECT_EQ (chooser.getComboBox().getNumItems(), 2);
+}
+
+TEST (ChooserRefresh, theUnitChooserTakesTheUnitItLooksForWhenItIsPluggedInAndRefusesAGoneOne)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    EmulatedTevrakUnit other (ports, "Tevrak 8X MIDI", 151);
+
+    // Opened while no Tevrak 3 is there: nothing preselected for it.
+    zelvor::DeviceSelectComponent chooser (zelvor::findUnits (147, {}));
+    EXPECT_EQ (chooser.selectedName, "Tevrak 8X MIDI");
+
+    auto unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    chooser.refresh();
+    EXPECT_EQ (chooser.selectedName, "Tevrak 3X MIDI");
+
+    unit.reset();
+    chooser.refresh();
+    EXPECT_EQ (chooser.selectedName, "Tevrak 3X MIDI (unplugged)");
+    auto pressOk = [&chooser] {
+        chooser.getOkButton().triggerClick(); // delivered by the message loop
+        zelvor::waitMs (30);
+        return chooser.getResult();
+    };
+    EXPECT_EQ (pressOk(), -1) << "OK must not take a unit that is gone";
+
+    EmulatedTevrakUnit back (ports, "Tevrak 3X MIDI", 147);
+    chooser.refresh();
+    EXPECT_EQ (chooser.selectedName, "Tevrak 3X MIDI");
+    EXPECT_EQ (pressOk(), 1);
+}
