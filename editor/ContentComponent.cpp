@@ -1,4 +1,5 @@
 #include "ContentComponent.h"
+#include "model/EditHistory.h"
 #include "ui/ChooserDialog.h"
 #include "device/DeviceSelectComponent.h"
 #include "model/Corvex.h"
@@ -165,11 +166,22 @@ void ContentComponent::mouseDown (const juce::MouseEvent& e)
 
 bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
+    using juce::ModifierKeys;
+    const ModifierKeys command (ModifierKeys::commandModifier);
+    const ModifierKeys shiftCommand (ModifierKeys::commandModifier | ModifierKeys::shiftModifier);
+    if (key == juce::KeyPress ('z', command, 0))
+        return undo();
+    if (key == juce::KeyPress ('z', shiftCommand, 0) || key == juce::KeyPress ('y', command, 0))
+        return redo();
+
     const int code = key.getKeyCode();
-    if (code == 'R' || code == 'r')
+    if ((code == 'R' || code == 'r') && ! key.getModifiers().isCommandDown())
     {
         if (auto* engine = Corvex::getInstance())
-            engine->getCurrentMap().resetToDefaults();
+        {
+            auto map = engine->getCurrentMap();
+            engine->getHistory().perform ([&map] { map.resetToDefaults(); });
+        }
         refresh();
         return true;
     }
@@ -179,6 +191,27 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         return true;
     }
     return juce::Component::keyPressed (key);
+}
+
+bool ContentComponent::undo()
+{
+    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getHistory().undo())
+        showRestoredState();
+    return true;
+}
+
+bool ContentComponent::redo()
+{
+    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getHistory().redo())
+        showRestoredState();
+    return true;
+}
+
+void ContentComponent::showRestoredState()
+{
+    if (auto* engine = Corvex::getInstance())
+        modeBox.setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
+    refresh();
 }
 
 void ContentComponent::refresh()
@@ -242,7 +275,7 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
     }
 
     if (auto* button = selectedControlButton())
-        propertyBoxChanged (*static_cast<MapComboBox*> (box), *button);
+        engine->getHistory().perform ([&] { propertyBoxChanged (*static_cast<MapComboBox*> (box), *button); });
 }
 
 void ContentComponent::buttonClicked (juce::Button* clicked)
@@ -304,11 +337,12 @@ void ContentComponent::loadMappingFile (const juce::File& file)
     if (engine == nullptr)
         return;
 
-    if (const auto result = engine->loadMapping (file); result.failed())
+    auto result = juce::Result::ok();
+    engine->getHistory().perform ([&] { result = engine->loadMapping (file); });
+    if (result.failed())
         showAlert ("Load Mapping", result.getErrorMessage());
 
-    modeBox.setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
-    refresh();
+    showRestoredState();
 }
 
 void ContentComponent::saveMappingFile (const juce::File& file)

@@ -23,6 +23,10 @@ public:
 
     void refresh();
     MappableButton* selectedControlButton() const;
+
+    // Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y): one step of the edit history back or forward.
+    bool undo();
+    bool redo();
     void clearControlSelection();
     void showEditorFor (MappableButton& button);
     void selectControl (MappableButton& button);
@@ -56,6 +60,7 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
     void fillBox (MapComboBox& box, MappableButton& button);
     void propertyBoxChanged (MapComboBox& box, MappableButton& button);
+    void showRestoredState();
     juce::Rectangle<int> logoArea() const;
     juce::Rectangle<int> bannerArea() const;
 

@@ -1,4 +1,5 @@
 #include "Corvex.h"
+#include "EditHistory.h"
 #include "MappingFile.h"
 #include "base/KeyboardModels.h"
 
@@ -41,6 +42,7 @@ struct Corvex::Impl
     juce::ValueTree modes { MapIds::modes };
     juce::ValueTree current;
     int currentModeIndex = cubaseMode;
+    std::unique_ptr<EditHistory> history;
 };
 
 namespace
@@ -154,6 +156,27 @@ juce::Result Corvex::sendMapping()
     return mappingSender (getDeviceName(), getProductId(), getCurrentMap().getModeIndex(), DeviceImage::get());
 }
 void Corvex::setDeviceName (const juce::String& portName) { impl->deviceName = portName; }
+
+Corvex::Snapshot Corvex::takeSnapshot() const { return { impl->modes.createCopy(), DeviceImage::get().getContents() }; }
+
+void Corvex::restoreSnapshot (const Snapshot& snapshot)
+{
+    // The "modes" tree itself stays (it is shared); its maps are replaced by copies.
+    auto& modes = impl->modes;
+    modes.removeAllChildren (nullptr);
+    for (const auto& map : snapshot.modes)
+        modes.appendChild (map.createCopy(), nullptr);
+    modes.copyPropertiesFrom (snapshot.modes, nullptr);
+    impl->selectMode (dawModeFromName (snapshot.modes[MapIds::current].toString()));
+    DeviceImage::get().setContents (snapshot.image);
+}
+
+EditHistory& Corvex::getHistory()
+{
+    if (impl->history == nullptr)
+        impl->history = std::make_unique<EditHistory> (*this);
+    return *impl->history;
+}
 
 juce::ValueTree Corvex::getModes() const { return impl->modes; }
 juce::ValueTree Corvex::getMapForMode (int modeIndex) const { return impl->mapForMode (modeIndex); }

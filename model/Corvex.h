@@ -4,6 +4,8 @@
 #include "DeviceImage.h"
 #include <functional>
 
+class EditHistory;
+
 // The process-wide owner of the mapping: the eleven mode trees, the selected mode,
 // the chosen output port, the product id of the keyboard model and the settings file.
 class Corvex
@@ -37,6 +39,25 @@ public:
     using Sender = std::function<juce::Result (const juce::String& portName, int productId, int modeIndex,
                                                const DeviceImage& image)>;
     static void setSender (Sender sender);
+
+    // A copy of everything an edit can change: the mode trees (the selected mode with them)
+    // and the device image.
+    struct Snapshot
+    {
+        juce::ValueTree modes;
+        DeviceImage::Contents image;
+
+        bool isSameAs (const Snapshot& other) const
+        {
+            return image == other.image && modes.isEquivalentTo (other.modes);
+        }
+    };
+    Snapshot takeSnapshot() const;
+    // Puts the copy back; the editor rebinds its controls afterwards, as after a Load.
+    void restoreSnapshot (const Snapshot& snapshot);
+
+    // The undo and redo history of this run's edits.
+    EditHistory& getHistory();
 
     // The "modes" tree, shared, not copied.
     juce::ValueTree getModes() const;

@@ -48,6 +48,29 @@ public:
     // The state the program starts in, before any mode has been reset.
     void restoreStartupState();
 
+    // Every byte of the image, as a value: what the edit history keeps and puts back.
+    struct Contents
+    {
+        std::array<juce::uint8, 8> keyboardHeader {};
+        std::array<ControlRecord, 4> pedalRecords {};
+        std::array<ModeTable, 10> tables {};
+
+        bool operator== (const Contents& other) const
+        {
+            return keyboardHeader == other.keyboardHeader && pedalRecords == other.pedalRecords
+                   && tables == other.tables;
+        }
+        bool operator!= (const Contents& other) const { return ! operator== (other); }
+    };
+
+    Contents getContents() const { return { keyboardHeader, pedalRecords, tables }; }
+    void setContents (const Contents& contents)
+    {
+        keyboardHeader = contents.keyboardHeader;
+        pedalRecords = contents.pedalRecords;
+        tables = contents.tables;
+    }
+
     DeviceImage() { restoreStartupState(); }
 
 private:
