@@ -36,6 +36,7 @@ public:
 
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void paintOverChildren (juce::Graphics&) override;
 
     // The window never shows a menu bar; the model is here for the menu keys' sake.
     class MenuBar final : public juce::MenuBarModel

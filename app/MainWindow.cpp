@@ -1,6 +1,7 @@
 #include "MainApp.h"
 #include "AboutComponent.h"
 #include "editor/ContentComponent.h"
+#include "base/StartupProbe.h"
 
 MainApp::MainWindow::MainWindow (const juce::String& name)
     : juce::DocumentWindow (name, juce::Colour (0xffeeeeee),
@@ -13,6 +14,12 @@ MainApp::MainWindow::MainWindow (const juce::String& name)
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     setResizable (false, false);
+}
+
+void MainApp::MainWindow::paintOverChildren (juce::Graphics&)
+{
+    if (StartupProbe::reportFirstPaint())
+        juce::MessageManager::callAsync ([] { juce::JUCEApplicationBase::quit(); });
 }
 
 void MainApp::MainWindow::closeButtonPressed()

@@ -4,12 +4,13 @@
 #include "device/DeviceSelectComponent.h"
 #include "model/Corvex.h"
 #include "base/KeyboardModels.h"
+#include "base/MainWindowSize.h"
 #include "resources/Artwork.h"
 #include "upgrader/FirmwareUpgradeComponent.h"
 
 namespace
 {
-constexpr int panelWidth = 979, panelHeight = 489;
+constexpr int panelWidth = mainPanelWidth, panelHeight = mainPanelHeight;
 
 void setLabel (juce::Label& label, const juce::String& text)
 {
@@ -23,8 +24,6 @@ ContentComponent::ContentComponent()
 {
     logoImage = Artwork::logo();
     bannerImage = Artwork::banner();
-    for (int i = 0; i < numKeyboardModels; ++i)
-        keyboardImages[(size_t) i] = Artwork::keyboardImage (i);
 
     setLabel (modeLabel, "Control Mode");
     setLabel (valueLabel, "Message");
@@ -263,7 +262,8 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
         if (n < 1 || n > numKeyboardModels)
             return;
         engine->setProductId (keyboardModels[(size_t) n - 1].productId);
-        surface.getKeyboardPicture().setImage (keyboardImages[(size_t) n - 1], juce::RectanglePlacement::stretchToFit);
+        // Decoded when first shown: most runs only ever show one model.
+        surface.getKeyboardPicture().setImage (Artwork::keyboardImage (n - 1), juce::RectanglePlacement::stretchToFit);
         return;
     }
 

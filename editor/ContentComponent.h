@@ -65,7 +65,6 @@ private:
     juce::Rectangle<int> bannerArea() const;
 
     juce::Image logoImage, bannerImage;
-    std::array<juce::Image, numKeyboardModels> keyboardImages;
 
     juce::Label modeLabel, valueLabel, typeLabel, channelLabel, optionLabel;
     CtModeComboBox modeBox;
