@@ -1,6 +1,6 @@
 #include "MainApp.h"
 #include "AboutComponent.h"
-#include "editor/FunctionLabels.h"
+#include "model/FunctionLabels.h"
 #include "model/Corvex.h"
 #include "device/MappingTransmission.h"
 #include "base/Version.h"

@@ -1,71 +1,34 @@
 #include "MixerSection.h"
 #include "model/Corvex.h"
+#include "model/Surface.h"
 #include "resources/Artwork.h"
 
 namespace
 {
 constexpr juce::uint32 onColour = 0x706655a8;
-constexpr int sharedButtonId = -24; // bound to 24 or 25 by state
-
-struct Placement
-{
-    int controlId;
-    const char* legend; // null: none
-    int x, y, w, h;
-};
-
-// Buttons of the button kind, in the order their legends are created.
-const Placement buttonPlacements[] = {
-    { 1, "Flip", 67, 94, 25, 25 },     { 2, "R", 177, 54, 25, 25 },
-    { 3, "W", 208, 54, 25, 25 },       { 4, "<<", 146, 92, 25, 25 },
-    { 5, ">>", 177, 92, 25, 25 },      { 6, "Loop", 208, 92, 25, 25 },
-    { 7, "Stop", 146, 130, 25, 25 },   { 8, "Play", 177, 130, 25, 25 },
-    { 9, "Rec", 208, 130, 25, 25 },    { 10, "1<", 36, 135, 25, 25 },
-    { 11, "REC", 67, 135, 25, 25 },    { 12, ">1", 36, 173, 25, 25 },
-    { 13, "SOLO", 67, 173, 25, 25 },   { 14, "<<8", 36, 214, 25, 25 },
-    { 15, "MUTE", 67, 214, 25, 25 },   { 16, "8>>", 36, 252, 25, 25 },
-    { 19, "Prog", 208, 17, 25, 25 },   { 20, "Jog", 146, 17, 25, 25 },
-    { 23, "Master", 67, 252, 25, 25 }, { sharedButtonId, "Pan", 146, 54, 25, 25 },
-};
-
-const Placement pedalPlacements[] = {
-    { 32, "Sus", 704, 240, 30, 28 },
-    { 33, "Expr", 818, 240, 30, 28 },
-    { 34, "Pitch", 147, 222, 19, 49 },
-    { 35, "Mod", 212, 222, 19, 49 },
-};
-
-const Placement disabledPlacements[] = {
-    { 41, "Tran", 146, 179, 25, 25 },
-    { 42, "<Oct", 178, 179, 25, 25 },
-    { 43, "ave>", 207, 179, 25, 25 },
-};
-
-// The kind the surface gives each button: the Master button counts as a button, and the
-// three disabled buttons without a control get none.
-int surfaceKind (int id)
-{
-    if (id > 40)
-        return -1;
-    const auto kind = kindOfControl (id);
-    return kind == noKind ? (int) button : (int) kind;
-}
+using Surface::Placement;
+using Surface::sharedButtonId;
 
 juce::Rectangle<int> boundsOf (const Placement& p) { return { p.x, p.y, p.w, p.h }; }
 } // namespace
 
 MixerSection::MixerSection()
 {
+    const auto& buttonPlacements = Surface::buttonPlacements();
+    const auto& pedalPlacements = Surface::pedalPlacements();
+    const auto& disabledPlacements = Surface::disabledPlacements();
+    const auto& unlabelled = Surface::unlabelledPlacements();
+
     for (const auto& p : buttonPlacements)
         addLegend (p.legend, boundsOf (p));
 
     keyboardPicture = std::make_unique<juce::ImageComponent> ("keyboardPicture");
     keyboardPicture->setImage (Artwork::keyboardImage (0), juce::RectanglePlacement::stretchToFit);
-    keyboardPicture->setBounds (257, 59, 675, 174);
+    keyboardPicture->setBounds (boundsOf (unlabelled[0]));
     keyboardPicture->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*keyboardPicture);
 
-    addButton (31, { 257, 59, 675, 174 });
+    addButton (unlabelled[0].controlId, boundsOf (unlabelled[0]));
 
     for (const auto& p : pedalPlacements)
         addLegend (p.legend, boundsOf (p));
@@ -87,9 +50,8 @@ MixerSection::MixerSection()
         }
     }
 
-    addButton (17, { 64, 51, 76, 37 });
-    addButton (18, { 64, 13, 76, 39 });
-    addButton (21, { 108, 102, 18, 175 });
+    for (size_t i = 1; i < unlabelled.size(); ++i)
+        addButton (unlabelled[i].controlId, boundsOf (unlabelled[i]));
 
     for (const auto& p : disabledPlacements)
         addLegend (p.legend, boundsOf (p));
@@ -141,7 +103,7 @@ void MixerSection::bindControls()
         if (id == sharedButtonId)
             id = 25 - MappableButton::sharedButtonState;
 
-        button->kind = surfaceKind (id);
+        button->kind = Surface::kindOf (id);
         button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (onColour));
         if (id == 31)
         {

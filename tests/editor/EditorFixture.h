@@ -2,7 +2,7 @@
 
 #include "EngineFixture.h"
 #include "editor/ContentComponent.h"
-#include "editor/FunctionLabels.h"
+#include "model/FunctionLabels.h"
 #include "device/MappingTransmission.h"
 
 // The editor panel without a window, on a fresh engine, with its alerts recorded.

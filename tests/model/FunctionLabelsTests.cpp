@@ -1,4 +1,4 @@
-#include "editor/FunctionLabels.h"
+#include "model/FunctionLabels.h"
 #include <gtest/gtest.h>
 
 using namespace FunctionLabels;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/MappingSchema.h"
+#include "MappingSchema.h"
 
 // Names shown in the editor's value list: note, controller, program and pitch-bend names
 // per message type, and the HUI functions offered in Pro Tools.

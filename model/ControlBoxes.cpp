@@ -1,0 +1,146 @@
+#include "ControlBoxes.h"
+#include "FunctionLabels.h"
+
+namespace ControlBoxes
+{
+namespace
+{
+// "-4" ... "+8": octave shift or transposition for list index 0..12.
+juce::String shiftText (int index)
+{
+    const int shift = index - 4;
+    return shift > 0 ? "+" + juce::String (shift) : juce::String (shift);
+}
+
+int typePosition (int typeCode)
+{
+    for (int i = 0; i < numMessageTypes; ++i)
+        if (messageTypeOrder[i] == typeCode)
+            return i;
+    return -1;
+}
+
+void addShiftEntries (Box& box)
+{
+    for (int i = 0; i < 13; ++i)
+        box.entries.add (shiftText (i));
+}
+} // namespace
+
+bool hasOption (int id) { return isKeyboard (id) || id == ControlId::sustainPedal || hasClockwise (id); }
+
+Boxes forControl (int mode, int kind, const juce::ValueTree& control, const DeviceImage& image)
+{
+    const int id = control[MapIds::id];
+    Boxes boxes;
+    auto& [type, channel, value, option] = boxes;
+
+    type.caption = isKeyboard (id) ? "Velocity Curve" : "Msg Type";
+    channel.caption = "Channel";
+    value.caption = isKeyboard (id) ? "Octave" : "Message";
+    option.caption = isKeyboard (id) ? "Trans" : isPedalOrWheel (id) ? "Sustain" : "Clockwise";
+
+    if (isKeyboard (id))
+    {
+        type.editable = channel.editable = value.editable = option.editable = true;
+    }
+    else if (isPedalOrWheel (id))
+    {
+        type.editable = channel.editable = true;
+        value.editable = id != ControlId::pitchWheel;
+        option.editable = id == ControlId::sustainPedal;
+    }
+    else if (mode == userDefinedMode)
+    {
+        type.editable = id != ControlId::progButton && id != ControlId::jogButton;
+        channel.editable = id != ControlId::fader;
+        value.editable = true;
+        option.editable = hasClockwise (id);
+    }
+
+    const auto& header = image.keyboardHeader;
+    const auto record = (size_t) recordIndexOf (id);
+    // Only the pedals and wheels have a record in the pedal table.
+    const ControlRecord pedalRecord = isPedalOrWheel (id) ? image.pedalRecords[record] : ControlRecord {};
+    const auto& modeRecord = image.modeTable (mode)[record];
+    const int typeCode =
+        isKeyboard (id) ? noteType : typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
+
+    // Type.
+    if (isKeyboard (id))
+    {
+        for (int i = 0; i < 7; ++i)
+            type.entries.add ("Curve " + juce::String (i + 1));
+        type.selected = header[3];
+    }
+    else
+    {
+        const char* names[numMessageTypes] = { "Note", "CC", "Program", "Pitch Bend" };
+        for (int i = 0; i < numMessageTypes; ++i)
+            type.entries.add (juce::String (i + 1) + ") " + names[i]);
+        type.selected = (! isPedalOrWheel (id) && mode == proToolsMode) ? -1 : typePosition (typeCode);
+    }
+
+    // Channel.
+    for (int ch = 1; ch <= 16; ++ch)
+        channel.entries.add (juce::String (ch));
+    if (isKeyboard (id))
+        channel.selected = header[0] & 0x0F;
+    else if (isPedalOrWheel (id))
+        channel.selected = pedalRecord[1] & 0x0F;
+    else
+        channel.selected = mode == proToolsMode ? -1 : modeRecord[1] & 0x0F;
+
+    // Value.
+    if (isKeyboard (id))
+    {
+        addShiftEntries (value);
+        value.selected = header[1] - 4;
+    }
+    else if (isPedalOrWheel (id))
+    {
+        const auto* names = FunctionLabels::valueNameTable (typeCode);
+        for (int n = 0; n < 128; ++n)
+        {
+            value.entries.add (juce::String (n) + ") " + names[n]);
+            value.values.add (n);
+        }
+        value.selected = pedalRecord[2];
+    }
+    else
+    {
+        for (int n = 0; n < FunctionLabels::valueListCount (mode, kind); ++n)
+        {
+            value.entries.add (juce::String (n) + ") " + FunctionLabels::valueListName (mode, kind, n, typeCode));
+            value.values.add (FunctionLabels::valueListItem (mode, kind, n));
+        }
+        const bool shown = mode == userDefinedMode || mode == nuendoMode || mode == cubaseMode || mode == 4;
+        value.selected = shown ? FunctionLabels::valueListPosition (mode, kind, modeRecord[2]) : -1;
+    }
+
+    // Option.
+    if (isKeyboard (id))
+    {
+        addShiftEntries (option);
+        option.selected = header[2] - 4;
+    }
+    else if (isPedalOrWheel (id))
+    {
+        option.entries.add ("by treading");
+        option.entries.add ("by loosening");
+        option.selected = id == ControlId::sustainPedal ? (int) control[MapIds::sustain] : -1;
+    }
+    else if (mode == userDefinedMode)
+    {
+        option.entries.add ("1) Yes");
+        option.entries.add ("2) No");
+        option.selected = hasClockwise (id) ? (int) control[MapIds::clockwise] : -1;
+    }
+
+    // The editor's list shows nothing for a position past its end.
+    for (auto* box : { &type, &channel, &value, &option })
+        if (! juce::isPositiveAndBelow (box->selected, box->entries.size()))
+            box->selected = -1;
+    return boxes;
+}
+} // namespace ControlBoxes

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "DeviceImage.h"
+
+// What the editor's four property boxes show for a control in a mode: their captions, their
+// entries, the entry selected (read from the device image, as the controller would take it)
+// and whether the box can be edited. The editor fills its boxes from this; the command
+// line's describe prints the selected entries.
+namespace ControlBoxes
+{
+struct Box
+{
+    juce::String caption;
+    bool editable = false;
+    juce::StringArray entries;
+    juce::Array<int> values; // one number per entry, where the entries stand for values
+    int selected = -1;       // -1: nothing shown
+
+    juce::String selectedText() const { return entries[selected]; }
+};
+
+struct Boxes
+{
+    Box type, channel, value, option;
+};
+
+// kind: the kind the surface gives the control; control: its tree in the mode's map.
+Boxes forControl (int mode, int kind, const juce::ValueTree& control, const DeviceImage& image);
+
+// Whether the control has an option box that means something (transposition, sustain or
+// turning direction).
+bool hasOption (int controlId);
+} // namespace ControlBoxes

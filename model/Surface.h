@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MappingSchema.h"
+#include <vector>
+
+// The controller's top panel as the editor draws it: where each control's button sits and
+// the legend printed under it.
+namespace Surface
+{
+struct Placement
+{
+    int controlId;
+    const char* legend; // null: none
+    int x, y, w, h;
+};
+
+// The one button that stands for control 24 or 25, whichever its state picks.
+inline constexpr int sharedButtonId = -24;
+
+// Buttons of the button kind, in the order their legends are created.
+const std::vector<Placement>& buttonPlacements();
+const std::vector<Placement>& pedalPlacements();
+// Three buttons without a control, drawn disabled.
+const std::vector<Placement>& disabledPlacements();
+// The keyboard and the controls without a legend (17, the jog wheel 18 and the fader 21).
+const std::vector<Placement>& unlabelledPlacements();
+
+// The kind the surface gives a control: the Master button counts as a button, and the
+// disabled buttons without a control get none (-1).
+int kindOf (int controlId);
+
+// A control the surface shows, with the name a reader knows it by: its legend ("Play",
+// "Sus", the shared button as "Pan 1" and "Pan 2"), or for the unlabelled ones "Keys",
+// "Button 17", "Jog Wheel" and "Fader".
+struct ShownControl
+{
+    int controlId;
+    juce::String name;
+};
+
+// Every control the surface shows, in the order the surface creates their buttons.
+std::vector<ShownControl> shownControls();
+} // namespace Surface
