@@ -61,6 +61,10 @@ bool parseArguments (const juce::StringArray& args, int allowed, Options& option
              : arg == "--recover" ? options.recover
                                   : options.leaveUpgradeMode) = true;
         }
+        else if (arg == "--json" && (allowed & allowJson) != 0)
+        {
+            options.json = true;
+        }
         else if (arg == "--emulate" && (allowed & allowEmulate) != 0)
         {
             if (! hasValue || (args[i + 1] != "normal" && args[i + 1] != "upgrade"))

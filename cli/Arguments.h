@@ -20,6 +20,7 @@ struct Options
     bool leaveUpgradeMode = false;
     juce::String emulate;       // "normal" or "upgrade": one emulated unit instead of the system's ports
     bool standardInput = false; // the file argument was "-"
+    bool json = false;
 };
 
 // The options a command takes.
@@ -31,7 +32,8 @@ enum Allowed
     allowUpgrade = 8, // --file, --server, --yes, --version, --recover, --leave-upgrade-mode
     allowServerUrl = 16,
     allowFile = 32, // a file argument
-    allowEmulate = 64
+    allowEmulate = 64,
+    allowJson = 128
 };
 
 // False with a reason when the arguments are not understood.

@@ -1,12 +1,14 @@
 // veltro-cli: the mapping engine and the port code of Tevrak X Veltro, without a window.
 
 #include "model/Corvex.h"
+#include "model/FunctionLabels.h"
 #include "base/KeyboardModels.h"
 #include "base/Version.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
 #include "Arguments.h"
 #include "DecodeCommand.h"
+#include "DescribeCommand.h"
 #include "base/BoundedFile.h"
 #include "FirmwareDump.h"
 #include "UpgradeCommand.h"
@@ -25,6 +27,15 @@ Starts from the factory mapping (Tevrak 3, mode Cubase), applies the model and t
 mode, loads FILE as the editor's Load does, and prints every MIDI message that
 sending would put on the port: one message per line, upper-case hex bytes.
 NAME is a host name such as "Pro Tools"; INDEX is 0..10.
+)";
+
+const char* const describeUsage = R"(usage: veltro-cli describe [--model 3|4|5|6|8] [--json] FILE.veltro
+
+Loads FILE as the editor's Load does and prints, for every control the editor's panel
+shows, in the panel's order, what it sends as the editor's boxes show it in the file's
+mode: message type, channel and value with its name, and the curve, octave,
+transposition, sustain or turning direction where the control has them ("-" where a box
+shows nothing). --json prints the same as one JSON object.
 )";
 
 const char* const sendUsage =
@@ -228,6 +239,16 @@ int runDecodeCommand (const Options& options)
     return runDecode (text, std::cout);
 }
 
+int runDescribeCommand (const Options& options)
+{
+    if (options.file == juce::File() || options.standardInput)
+        return usageError (describeUsage, "describe needs a mapping file");
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return fail (loaded);
+    describeCurrentMapping (options.file, options.json, std::cout);
+    return 0;
+}
+
 int runCatalogueCommand (const Options& options) { return runCatalogue (options.productId, std::cout, std::cerr); }
 
 int runPorts (const Options&)
@@ -316,6 +337,8 @@ struct Command
 const Command commands[] = {
     { "dump", "print the exact MIDI messages that sending the mapping puts on the port", dumpUsage,
       allowModel | allowMode | allowFile, runDump },
+    { "describe", "print what each control of a mapping file sends, as the editor shows it", describeUsage,
+      allowModel | allowFile | allowJson, runDescribeCommand },
     { "send", "send the mapping to a MIDI output port", sendUsage,
       allowModel | allowMode | allowPort | allowFile | allowEmulate, runSend },
     { "ports", "list MIDI output and input ports", portsUsage, allowEmulate | allowModel, runPorts },
@@ -394,6 +417,7 @@ int main (int argc, char* argv[])
     // The engine writes a settings file when it goes; the tool keeps it away from the program's.
     juce::TemporaryFile settingsFolder;
     MappingTransmission::installInEngine();
+    FunctionLabels::fillWritableTables();
     Corvex::setSettingsFolder (settingsFolder.getFile());
 
     const int exitCode = run (args);

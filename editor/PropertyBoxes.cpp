@@ -13,7 +13,7 @@ ControlBoxes::Boxes boxesFor (MappableButton& button)
     const int mode = engine != nullptr ? engine->getCurrentMode() : cubaseMode;
     const auto control =
         engine != nullptr ? engine->getCurrentMap().getControlById (button.controlNumber) : juce::ValueTree();
-    return ControlBoxes::forControl (mode, button.kind, control, DeviceImage::get());
+    return ControlBoxes::forControl (mode, button.controlNumber, button.kind, control, DeviceImage::get());
 }
 
 void showBox (MapComboBox& box, const ControlBoxes::Box& contents)

@@ -1,6 +1,9 @@
-// A mapping file from anywhere, loaded as the editor's Load does, then saved again.
+// A mapping file from anywhere, loaded as the editor's Load does, shown as the editor's
+// boxes (and describe) show each control, then saved again.
 
+#include "model/ControlBoxes.h"
 #include "model/Corvex.h"
+#include "model/Surface.h"
 #include <unistd.h>
 
 namespace
@@ -24,7 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto* engine = Corvex::getInstance();
     const auto input = scratch.getChildFile ("in.veltro");
     input.replaceWithData (data, size);
-    if (engine->loadMapping (input).wasOk())
-        (void) engine->saveMapping (scratch.getChildFile ("out.veltro"));
+    if (engine->loadMapping (input).failed())
+        return 0;
+
+    const auto map = engine->getCurrentMap();
+    for (const auto& control : Surface::shownControls())
+        (void) ControlBoxes::forControl (engine->getCurrentMode(), control.controlId,
+                                         Surface::kindOf (control.controlId), map.getControlById (control.controlId),
+                                         DeviceImage::get());
+    (void) engine->saveMapping (scratch.getChildFile ("out.veltro"));
     return 0;
 }

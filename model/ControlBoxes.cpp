@@ -29,9 +29,8 @@ void addShiftEntries (Box& box)
 
 bool hasOption (int id) { return isKeyboard (id) || id == ControlId::sustainPedal || hasClockwise (id); }
 
-Boxes forControl (int mode, int kind, const juce::ValueTree& control, const DeviceImage& image)
+Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, const DeviceImage& image)
 {
-    const int id = control[MapIds::id];
     Boxes boxes;
     auto& [type, channel, value, option] = boxes;
 

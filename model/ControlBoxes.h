@@ -24,8 +24,9 @@ struct Boxes
     Box type, channel, value, option;
 };
 
-// kind: the kind the surface gives the control; control: its tree in the mode's map.
-Boxes forControl (int mode, int kind, const juce::ValueTree& control, const DeviceImage& image);
+// kind: the kind the surface gives the control; control: its tree in the mode's map (which a
+// file may have left out: then its properties read as absent).
+Boxes forControl (int mode, int controlId, int kind, const juce::ValueTree& control, const DeviceImage& image);
 
 // Whether the control has an option box that means something (transposition, sustain or
 // turning direction).

@@ -16,11 +16,11 @@ struct Run
 };
 
 // Without an input, the factory mapping.
-Run dump (const juce::File& input, const juce::File& scratch)
+Run dump (const juce::File& input, const juce::File& scratch, const juce::String& commandName = "dump")
 {
     const auto out = scratch.getChildFile ("out"), err = scratch.getChildFile ("err");
     const auto argument = input == juce::File() ? juce::String() : " " + input.getFullPathName().quoted();
-    const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " dump" + argument + " >"
+    const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " " + commandName + argument + " >"
                          + out.getFullPathName().quoted() + " 2>" + err.getFullPathName().quoted();
     const int status = std::system (command.toRawUTF8());
     return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, out.loadFileAsString(), err.loadFileAsString() };
@@ -32,12 +32,16 @@ juce::String repeated (const char* text, int times) { return juce::String::repea
 class RegressionFilesTest : public EngineFixture
 {
 protected:
+    // Both commands that load a file as the editor does refuse it the same way.
     void expectRefused (const juce::File& input, const juce::String& what)
     {
-        const auto run = dump (input, folder);
-        EXPECT_EQ (run.exitCode, 1) << what;
-        EXPECT_EQ (run.err, "Could not load mapping data\n") << what;
-        EXPECT_TRUE (run.out.isEmpty()) << what;
+        for (auto* command : { "dump", "describe" })
+        {
+            const auto run = dump (input, folder, command);
+            EXPECT_EQ (run.exitCode, 1) << command << ": " << what;
+            EXPECT_EQ (run.err, "Could not load mapping data\n") << command << ": " << what;
+            EXPECT_TRUE (run.out.isEmpty()) << command << ": " << what;
+        }
     }
 };
 
@@ -53,6 +57,7 @@ TEST_F (RegressionFilesTest, mappingFilesAreRefusedOrLoadedAsWellFormedFilesAre)
             const auto run = dump (f, folder);
             EXPECT_EQ (run.exitCode, 0) << f.getFileName() << run.err;
             EXPECT_EQ (run.out, factory) << f.getFileName(); // Cubase as the factory set it
+            EXPECT_EQ (dump (f, folder, "describe").exitCode, 0) << f.getFileName();
         }
         else
         {

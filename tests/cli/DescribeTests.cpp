@@ -1,0 +1,152 @@
+// veltro-cli describe against the editor itself: for every control, the tool prints what
+// the editor's boxes show after the editor's own Load of the same file.
+
+#include "editor/EditorFixture.h"
+
+namespace
+{
+struct Described
+{
+    int exitCode = -1;
+    juce::String out, err;
+};
+
+Described describe (const juce::StringArray& args, const juce::File& scratch)
+{
+    const auto out = scratch.getChildFile ("describe.out"), err = scratch.getChildFile ("describe.err");
+    juce::String command = juce::String (VELTRO_CLI_PATH).quoted() + " describe";
+    for (const auto& a : args)
+        command << " " << a.quoted();
+    command << " >" << out.getFullPathName().quoted() << " 2>" << err.getFullPathName().quoted();
+    const int status = std::system (command.toRawUTF8());
+    return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, out.loadFileAsString(), err.loadFileAsString() };
+}
+} // namespace
+
+class DescribeTest : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        scratch = juce::File::createTempFile ("veltro-describe");
+        scratch.createDirectory();
+    }
+
+    void TearDown() override
+    {
+        scratch.deleteRecursively();
+        EditorFixture::TearDown();
+    }
+
+    // Selects the control in the panel (the shared button flips until it shows the one asked for).
+    void showControl (int id)
+    {
+        for (int i = 0; i < 2; ++i)
+            if (select (id).controlNumber == id)
+                return;
+    }
+
+    void pick (MapComboBox& box, int index) { box.setSelectedItemIndex (index, juce::sendNotificationSync); }
+
+    juce::File scratch;
+};
+
+TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad)
+{
+    // What the panel shows after loading the file, against what the tool prints for it.
+    auto compareWithPanel = [this] (const juce::File& file) {
+        const auto run = describe ({ "--json", file.getFullPathName() }, scratch);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto described = juce::JSON::parse (run.out);
+        ASSERT_TRUE (described.isObject()) << run.out;
+
+        panel->loadMappingFile (file);
+        EXPECT_EQ (described["mode"].toString(), dawModeDisplayName (Corvex::getInstance()->getCurrentMode()));
+        const auto* controls = described["controls"].getArray();
+        ASSERT_NE (controls, nullptr);
+        EXPECT_EQ (controls->size(), 29); // every control but 22 and 26..30, the shared button's two included
+        for (const auto& control : *controls)
+        {
+            const int id = control["id"];
+            showControl (id);
+            const std::pair<juce::String, MapComboBox*> boxes[] = {
+                { panel->getTypeLabel().getText(), &panel->getTypeBox() },
+                { "Channel", &panel->getChannelBox() },
+                { panel->getValueLabel().getText(), &panel->getValueBox() },
+                { panel->getOptionLabel().getText(), &panel->getOptionBox() },
+            };
+            for (const auto& [caption, box] : boxes)
+            {
+                const juce::Identifier field (caption);
+                if (box == &panel->getOptionBox() && ! control.hasProperty (field))
+                    continue; // no option for this control
+                const auto shown = box->getText().isEmpty() ? juce::String ("-") : box->getText();
+                EXPECT_EQ (control[field].toString(), shown)
+                    << file.getFileName() << " control " << id << " " << caption;
+            }
+        }
+    };
+
+    // Pro Tools as the factory set it; then a User Defined mapping edited through the boxes.
+    chooseMode (proToolsMode);
+    const auto proTools = scratch.getChildFile ("protools.veltro");
+    panel->saveMappingFile (proTools);
+    compareWithPanel (proTools);
+
+    chooseMode (userDefinedMode);
+    showControl (1);
+    pick (panel->getTypeBox(), 1);    // CC
+    pick (panel->getChannelBox(), 4); // channel 5
+    pick (panel->getValueBox(), 11);
+    showControl (ControlId::jogWheel);
+    pick (panel->getOptionBox(), 1); // turning the other way
+    showControl (ControlId::keyboard);
+    pick (panel->getValueBox(), 6); // octave +2
+    const auto userDefined = scratch.getChildFile ("user.veltro");
+    panel->saveMappingFile (userDefined);
+    compareWithPanel (userDefined);
+    ASSERT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+
+    // The text form, read as a person would. The name is from the controller-name table (11
+    // is "Expression*(GM)").
+    const auto text = describe ({ userDefined.getFullPathName() }, scratch).out;
+    EXPECT_TRUE (text.contains ("Mode: User Defined (MCP)\n")) << text;
+    EXPECT_TRUE (text.contains ("\nFlip       Msg Type: 2) CC | Channel: 5 | Message: 11) Expression*(GM)\n")) << text;
+    EXPECT_TRUE (text.contains ("| Octave: +2 |")) << text;
+    EXPECT_TRUE (text.contains ("Clockwise: 2) No")) << text;
+}
+
+TEST_F (DescribeTest, aFileThatDoesNotLoadIsAClearErrorAndOneWithoutControlsIsDescribed)
+{
+    struct Case
+    {
+        const char* what;
+        juce::StringArray args;
+        int exitCode;
+        const char* error;
+    };
+    const auto garbage = scratch.getChildFile ("garbage.veltro");
+    garbage.replaceWithText ("<map mode=\"Cubase\"><controls><control id=\"1\" type=\"<\"/></controls></map>");
+    const auto empty = scratch.getChildFile ("empty.veltro");
+    empty.replaceWithText ("<map mode=\"User Defined\"/>");
+    const auto run = describe ({ empty.getFullPathName() }, scratch);
+    EXPECT_EQ (run.exitCode, 0) << "a map without controls loads in the editor too";
+    EXPECT_TRUE (run.out.contains ("\nPlay ")) << run.out;
+
+    const Case cases[] = {
+        { "not well-formed", { garbage.getFullPathName() }, 1, "Could not load mapping data\n" },
+        { "missing",
+          { scratch.getChildFile ("missing.veltro").getFullPathName() },
+          1,
+          "Could not load mapping data\n" },
+        { "no file", {}, 2, "veltro-cli: describe needs a mapping file\n" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = describe (c.args, scratch);
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.what;
+        EXPECT_TRUE (run.err.startsWith (c.error)) << c.what << ": " << run.err;
+        EXPECT_TRUE (run.out.isEmpty()) << c.what;
+    }
+}
