@@ -15,6 +15,7 @@ packages=(
     libgtest-dev
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
     python3 openssl ca-certificates util-linux clang-format
+    dpkg-dev file lintian desktop-file-utils
 )
 
 if [ "${1:-}" = "--fuzz" ]; then
