@@ -52,9 +52,7 @@ int main()
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
     EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI", defaultKeyboardModel.productId);
-    EmulatedTevrakUnit::Faults faults;
-    faults.replyAtOnce = true;
-    unit.setFaults (faults);
+    unit.answerAtOnce();
     unit.switchToUpgradeMode();
 
     // Pacing on, as the wizard sets it on this platform.

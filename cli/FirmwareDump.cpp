@@ -11,9 +11,7 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
     ScopedMidiPortSystem useEmulatedPorts (ports);
 
     EmulatedTevrakUnit unit (ports, zelvor::getProductName (productId) + "X MIDI", productId);
-    EmulatedTevrakUnit::Faults faults;
-    faults.replyAtOnce = true;
-    unit.setFaults (faults);
+    unit.answerAtOnce();
     unit.switchToUpgradeMode();
 
     // The pauses between messages change no byte, so the dump skips them.

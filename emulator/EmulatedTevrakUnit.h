@@ -63,6 +63,15 @@ public:
     void unplugAfterMessages (int count);
     void setFaults (const Faults& faults);
 
+    // A unit without faults that answers every command at once: the transfer's own pauses
+    // are then all it takes (dumps, benchmarks, rehearsals).
+    void answerAtOnce()
+    {
+        Faults faults;
+        faults.replyAtOnce = true;
+        setFaults (faults);
+    }
+
     std::vector<Received> getReceived() const;
     std::vector<MappingStreamDecoder::Transfer> getTransfers() const;
     juce::StringArray getViolations() const;

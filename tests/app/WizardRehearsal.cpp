@@ -17,9 +17,7 @@ int main (int argc, char** argv)
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
     EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI", defaultKeyboardModel.productId);
-    EmulatedTevrakUnit::Faults faults;
-    faults.replyAtOnce = true;
-    unit.setFaults (faults);
+    unit.answerAtOnce();
 
     auto* wizard = new zelvor::FirmwareUpgradeComponent (defaultKeyboardModel.productId, false);
     wizard->getEngine().firmwareFile = juce::File (juce::String::fromUTF8 (argv[1]));

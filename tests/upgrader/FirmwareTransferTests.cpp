@@ -74,9 +74,7 @@ TEST_F (FirmwareTransferTest, sequenceNumbersWrapAfter256Packets)
 {
     // Pacing off and answers at once keep this large image quick; the packets are the same.
     UpgraderFlags::windowsVersionIndex = 0;
-    EmulatedTevrakUnit::Faults faults;
-    faults.replyAtOnce = true;
-    unit->setFaults (faults);
+    unit->answerAtOnce();
     enterAndActivate();
 
     const auto image = makeImage (257 * 512 + 1);
