@@ -114,9 +114,9 @@ juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetN
     return view.chooseUnit (choice, "Choose Your Zelvor Device");
 }
 
-void UpgradeEngine::enableConnect()
+void UpgradeEngine::setConnectEnabled (bool enabled)
 {
-    stepEnabled[0] = true;
+    stepEnabled[0] = enabled;
     view.stepsChanged (stepEnabled);
 }
 
@@ -151,27 +151,26 @@ void UpgradeEngine::activate()
             if (handler->isReady())
             {
                 setCompletedStep (2);
-                stepEnabled[0] = false;
-                view.stepsChanged (stepEnabled);
+                setConnectEnabled (false);
             }
             else
             {
                 inform ("Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
                 setCompletedStep (1);
-                enableConnect();
+                setConnectEnabled (true);
             }
         }
         else
         {
             warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
             setCompletedStep (1);
-            enableConnect();
+            setConnectEnabled (true);
         }
     }
     else
     {
         setCompletedStep (1);
-        enableConnect();
+        setConnectEnabled (true);
     }
 
     if (accepted && UpgraderFlags::autoMode)

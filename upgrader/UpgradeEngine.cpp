@@ -84,7 +84,6 @@ void UpgradeEngine::lockConnectAndEnter()
 
 void UpgradeEngine::setBusy (bool shouldBeBusy)
 {
-    busy = shouldBeBusy;
     UpgraderFlags::busy = shouldBeBusy;
     stepEnabled.fill (! shouldBeBusy);
     view.stepsChanged (stepEnabled);

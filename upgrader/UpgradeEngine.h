@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UpgradeView.h"
+#include "UpgraderFlags.h"
 #include <juce_data_structures/juce_data_structures.h>
 #include <memory>
 
@@ -41,7 +42,7 @@ public:
     int getCompletedStep() const;
     double getProgress() const;
     bool isStepEnabled (int index) const { return stepEnabled[(size_t) index]; }
-    bool isBusy() const { return busy; }
+    bool isBusy() const { return UpgraderFlags::busy; }
     void setBusy (bool shouldBeBusy);
     void setUpgradeProgress (int step, int done, int total);
     void setStatusText (const juce::String& text);
@@ -90,12 +91,12 @@ private:
     bool loadChosenFile (const juce::File& file);
     void finishLoad (bool loaded);
     juce::String chooseUnit (int product, const juce::String& targetName);
-    void enableConnect();
+    void setConnectEnabled (bool enabled);
     void warn (const juce::String& boxTitle, const juce::String& message);
     void inform (const juce::String& boxTitle, const juce::String& message);
 
     UpgradeView& view;
-    bool resetUnitsOnClose = true, busy = false;
+    bool resetUnitsOnClose = true;
     std::array<bool, 5> stepEnabled {};
 
     juce::CriticalSection progressLock;
