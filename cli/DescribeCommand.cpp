@@ -34,11 +34,12 @@ void describeCurrentMapping (const juce::File& file, bool json, std::ostream& ou
 
     juce::Array<juce::var> controls;
     juce::StringArray lines;
+    const auto shown = Surface::shownControls();
     int nameWidth = 0;
-    for (const auto& control : Surface::shownControls())
+    for (const auto& control : shown)
         nameWidth = juce::jmax (nameWidth, control.name.length());
 
-    for (const auto& control : Surface::shownControls())
+    for (const auto& control : shown)
     {
         const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
                                                      map.getControlById (control.controlId), DeviceImage::get());
