@@ -1,13 +1,47 @@
 #include "InstanceActivation.h"
+#include "base/UserFolders.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-juce::File InstanceActivation::noteFile() { return juce::File ("~").getChildFile (".tevrak-x-veltro-activate"); }
-
-InstanceActivation::InstanceActivation()
+namespace
 {
-    const auto home = juce::File ("~").getFullPathName();
-    lock =
-        std::make_unique<juce::InterProcessLock> ("tevrak-x-veltro-" + juce::String::toHexString (home.hashCode64()));
-    first = lock->enter (0);
+// A folder only this user can write: nobody else can hold the lock or leave notes there.
+bool isPrivateFolder (const juce::File& folder)
+{
+    struct stat info = {};
+    return ::lstat (folder.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode)
+           && info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+} // namespace
+
+juce::File InstanceActivation::privateFolder()
+{
+    const auto runtime = UserFolders::fromVariable ("XDG_RUNTIME_DIR", {});
+    if (runtime != juce::File() && isPrivateFolder (runtime))
+        return runtime;
+
+    const auto cache = UserFolders::cache();
+    const auto own = cache.getChildFile ("tevrak-x-veltro");
+    ::mkdir (cache.getFullPathName().toRawUTF8(), 0700);
+    ::mkdir (own.getFullPathName().toRawUTF8(), 0700);
+    return isPrivateFolder (own) ? own : juce::File();
+}
+
+juce::File InstanceActivation::noteFile() const { return folder.getChildFile ("tevrak-x-veltro.activate"); }
+
+InstanceActivation::InstanceActivation() : folder (privateFolder())
+{
+    // Without a private folder there is no lock anyone could be trusted to hold: run alone.
+    first = true;
+    if (folder == juce::File())
+        return;
+
+    const auto lockPath = folder.getChildFile ("tevrak-x-veltro.lock").getFullPathName();
+    lockFd = ::open (lockPath.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lockFd >= 0 && ::flock (lockFd, LOCK_EX | LOCK_NB) != 0)
+        first = errno != EWOULDBLOCK;
 
     if (first)
     {
@@ -23,8 +57,8 @@ InstanceActivation::InstanceActivation()
 InstanceActivation::~InstanceActivation()
 {
     stopTimer();
-    if (first)
-        lock->exit();
+    if (lockFd >= 0)
+        ::close (lockFd); // lets the lock go
 }
 
 void InstanceActivation::timerCallback()

@@ -2,9 +2,10 @@
 
 #include <juce_events/juce_events.h>
 
-// Keeps the program to one running copy per user and home folder. JUCE stops a second
-// copy on Linux but never tells the first; here the second copy leaves a note in the home
-// folder that the first one picks up to come to the front.
+// Keeps the program to one running copy per user. The lock and the note a second copy leaves
+// for the first (to bring it to the front) live in a folder only the user can write
+// ($XDG_RUNTIME_DIR, else a private folder in the user's cache), so no other user can hold
+// the lock and stop the program.
 class InstanceActivation final : private juce::Timer
 {
 public:
@@ -19,9 +20,11 @@ public:
 
 private:
     void timerCallback() override;
-    static juce::File noteFile();
+    static juce::File privateFolder();
+    juce::File noteFile() const;
 
-    std::unique_ptr<juce::InterProcessLock> lock;
+    const juce::File folder;
+    int lockFd = -1;
     bool first = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstanceActivation)

@@ -1,4 +1,5 @@
 #include "SafeXml.h"
+#include <climits>
 #include <expat.h>
 
 namespace SafeXml
@@ -7,6 +8,7 @@ namespace
 {
 struct TreeBuilder
 {
+    const Limits& limits;
     XML_Parser parser = nullptr;
     juce::Array<juce::ValueTree> open; // the elements not yet closed, outermost first
     juce::ValueTree root;
@@ -23,14 +25,14 @@ struct TreeBuilder
     {
         if (refused)
             return;
-        if (++elements > maxElements || open.size() >= maxElementDepth || (open.isEmpty() && root.isValid()))
+        if (++elements > limits.elements || open.size() >= limits.elementDepth || (open.isEmpty() && root.isValid()))
             return refuse();
 
         juce::ValueTree element { juce::Identifier (juce::String (juce::CharPointer_UTF8 (name))) };
         int count = 0;
         for (auto** a = attributes; a[0] != nullptr; a += 2)
         {
-            if (++count > maxAttributes)
+            if (++count > limits.attributes)
                 return refuse();
             element.setProperty (juce::Identifier (juce::String (juce::CharPointer_UTF8 (a[0]))),
                                  juce::String (juce::CharPointer_UTF8 (a[1])), nullptr);
@@ -70,13 +72,13 @@ void XMLCALL onEntityDeclaration (void* user, const XML_Char*, int, const XML_Ch
 }
 } // namespace
 
-juce::ValueTree parse (const void* data, size_t numBytes)
+juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits)
 {
-    if (data == nullptr || numBytes == 0 || (juce::int64) numBytes > maxBytes)
+    if (data == nullptr || numBytes == 0 || (juce::int64) numBytes > limits.bytes || numBytes > INT_MAX)
         return {};
 
     // The given encoding overrides the document's own declaration: only UTF-8 is read.
-    TreeBuilder builder;
+    TreeBuilder builder { limits };
     builder.parser = XML_ParserCreate ("UTF-8");
     if (builder.parser == nullptr)
         return {};
@@ -95,5 +97,8 @@ juce::ValueTree parse (const void* data, size_t numBytes)
     return builder.root;
 }
 
-juce::ValueTree parse (const juce::MemoryBlock& bytes) { return parse (bytes.getData(), bytes.getSize()); }
+juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits)
+{
+    return parse (bytes.getData(), bytes.getSize(), limits);
+}
 } // namespace SafeXml

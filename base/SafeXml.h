@@ -14,6 +14,14 @@ inline constexpr int maxElementDepth = 16;
 inline constexpr int maxAttributes = 64; // on one element
 inline constexpr int maxElements = 10000;
 
-juce::ValueTree parse (const void* data, size_t numBytes);
-juce::ValueTree parse (const juce::MemoryBlock& bytes);
+struct Limits
+{
+    juce::int64 bytes = maxBytes;
+    int elementDepth = maxElementDepth;
+    int attributes = maxAttributes;
+    int elements = maxElements;
+};
+
+juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits = {});
+juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits = {});
 } // namespace SafeXml

@@ -2,6 +2,7 @@
 #include "base/KeyboardModels.h"
 #include "base/Utf8.h"
 #include "emulator/MappingStreamDecoder.h"
+#include <cstring>
 #include <ostream>
 
 namespace
@@ -56,7 +57,9 @@ void printTransfer (const MappingStreamDecoder::Transfer& transfer, std::ostream
 
 int runDecode (const juce::MemoryBlock& text, std::ostream& out)
 {
-    if (! isValidUtf8 (static_cast<const char*> (text.getData()), text.getSize()))
+    // A NUL would end the text early and hide whatever follows it.
+    const auto* bytes = static_cast<const char*> (text.getData());
+    if (! isValidUtf8 (bytes, text.getSize()) || std::memchr (bytes, 0, text.getSize()) != nullptr)
     {
         out << "not text: the input must be lines of hex bytes as \"veltro-cli dump\" prints them\n";
         return 1;

@@ -1,4 +1,5 @@
 #include "DescribeCommand.h"
+#include "base/Json.h"
 #include "base/KeyboardModels.h"
 #include "model/ControlBoxes.h"
 #include "model/Corvex.h"
@@ -63,7 +64,7 @@ void describeCurrentMapping (const juce::File& file, bool json, std::ostream& ou
         root->setProperty ("model", model);
         root->setProperty ("mode", dawModeDisplayName (mode));
         root->setProperty ("controls", controls);
-        out << juce::JSON::toString (juce::var (root)) << "\n";
+        out << Json::write (juce::var (root)) << "\n";
         return;
     }
 

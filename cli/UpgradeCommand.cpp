@@ -98,9 +98,8 @@ public:
         return 0;
     }
 
-    juce::File chooseFirmwareFile (const juce::File&) override { return firmwareFile; }
-
-    void setFirmwareFile (const juce::File& file) { firmwareFile = file; }
+    // The firmware is given in advance; the engine never asks for a file.
+    juce::File chooseFirmwareFile (const juce::File&) override { return {}; }
 
     void statusChanged (const juce::String& text) override
     {
@@ -168,7 +167,6 @@ private:
     std::ostream &out, &err;
     std::istream& in;
     bool targetNotFound = false, barOpen = false, transferShown = false;
-    juce::File firmwareFile;
     juce::String status, lastStatus;
     double progress = 0, transferStart = 0, transferStartProgress = 0, lastDrawn = 0;
 };
@@ -183,9 +181,9 @@ const char* const waitingAdvice =
 
 bool unitWaitingInUpgradeMode() { return countPortsContaining (upgradePortText, true) > 0; }
 
-// The catalogue's version (the first offered when none is named), downloaded whole into the
-// folder under its own file name.
-juce::Result downloadFirmware (const UpgradeRequest& request, const juce::File& folder, juce::File& downloaded,
+// The catalogue's version (the first offered when none is named), downloaded whole into
+// memory; its name is the file name on the server.
+juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name, juce::MemoryBlock& image,
                                std::ostream& out)
 {
     juce::ValueTree firmwares ("firmwares");
@@ -199,14 +197,14 @@ juce::Result downloadFirmware (const UpgradeRequest& request, const juce::File& 
         return juce::Result::fail ("The firmware server has no version " + request.version + " for this model.");
 
     const auto url = firmwareDownloadUrl (entry);
-    out << "Downloading " << entry["name"].toString() << " V" << entry["version"].toString() << "...\n" << std::flush;
+    out << "Downloading " << printableText (entry["name"].toString() + " V" + entry["version"].toString()) << "...\n"
+        << std::flush;
     const auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes);
     if (! response.isWholeBody())
         return juce::Result::fail ("Could not download firmware file");
 
-    downloaded = folder.getChildFile (juce::File::createLegalFileName (url.getFileName()));
-    if (! downloaded.replaceWithData (response.body.getData(), response.body.getSize()))
-        return juce::Result::fail ("Could not download firmware file");
+    name = url.getFileName();
+    image = response.body;
     return juce::Result::ok();
 }
 
@@ -271,24 +269,24 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return leaveUpgradeMode (view, out, err);
 
     // The firmware first: nothing goes to a unit for a file or a download that would be refused.
-    juce::TemporaryFile downloadFolder;
-    const juce::ScopeGuard removeDownload { [&downloadFolder] { downloadFolder.getFile().deleteRecursively(); } };
-    auto firmware = request.firmwareFile;
-    if (request.fromServer)
-    {
-        downloadFolder.getFile().createDirectory();
-        if (auto fetched = downloadFirmware (request, downloadFolder.getFile(), firmware, out); fetched.failed())
-        {
-            err << fetched.getErrorMessage() << "\n";
-            return upgradeFailed;
-        }
-    }
-
     UpgradeEngine engine (request.productId, false, view);
     // A unit waiting in upgrade mode stays there, to be written again: the command never
     // lets it go behind the user's back.
     engine.keepUnitsInUpgradeModeOnClose();
-    if (auto checked = engine.preloadFirmware (firmware); checked.failed())
+    auto checked = juce::Result::ok();
+    if (request.fromServer)
+    {
+        juce::String name;
+        juce::MemoryBlock image;
+        checked = downloadFirmware (request, name, image, out);
+        if (checked.wasOk())
+            checked = engine.preloadFirmware (name, image);
+    }
+    else
+    {
+        checked = engine.preloadFirmware (request.firmwareFile);
+    }
+    if (checked.failed())
     {
         err << checked.getErrorMessage() << "\n";
         return upgradeFailed;
@@ -314,7 +312,6 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return unitInUpgradeMode;
     }
 
-    view.setFirmwareFile (firmware);
     // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
     UpgraderFlags::testMode = request.recover;
     bool succeeded = false;

@@ -1,19 +1,42 @@
 #include "Corvex.h"
 #include "EditHistory.h"
 #include "MappingFile.h"
+#include "Session.h"
 #include "base/KeyboardModels.h"
+#include "base/SettingsFile.h"
+#include "base/UserFolders.h"
+#include <iostream>
 
 struct Corvex::Impl
 {
     Impl()
     {
-        properties.setStorageParameters (settingsOptions());
         ensureModes();
+        restoreSession();
     }
 
     virtual ~Impl() = default;
 
-    static juce::PropertiesFile::Options settingsOptions();
+    // The last run's session, when there is one; a bad one is put aside and the run starts
+    // from the factory state.
+    void restoreSession()
+    {
+        const auto file = getSettingsFile();
+        if (! file.exists() && ! file.isSymbolicLink())
+            return;
+
+        Session::State state;
+        if (const auto loaded = Session::load (file, state); loaded.failed())
+        {
+            SettingsFile::setAside (file, loaded.getErrorMessage());
+            return;
+        }
+        modes.removeAllChildren (nullptr);
+        for (const auto& map : state.modes)
+            modes.appendChild (map.createCopy(), nullptr);
+        selectMode (dawModeFromName (state.modes[MapIds::current].toString()));
+        DeviceImage::get().setContents (state.image);
+    }
 
     void ensureModes()
     {
@@ -36,7 +59,6 @@ struct Corvex::Impl
         modes.setProperty (MapIds::current, dawModeName (modeIndex), nullptr);
     }
 
-    juce::ApplicationProperties properties;
     juce::String deviceName;
     int productId = defaultKeyboardModel.productId;
     juce::ValueTree modes { MapIds::modes };
@@ -54,22 +76,6 @@ bool instanceDeleted = false;
 juce::File settingsFolderOverride;
 Corvex::Sender mappingSender;
 } // namespace
-
-juce::PropertiesFile::Options Corvex::Impl::settingsOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "Tevx";
-    options.filenameSuffix = ".conf";
-    options.folderName = "ZelvorAudio/Tevx";
-    options.commonToAllUsers = true;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-
-    // An absolute folder name replaces the system location.
-    if (settingsFolderOverride != juce::File())
-        options.folderName = settingsFolderOverride.getFullPathName();
-
-    return options;
-}
 
 Corvex::Corvex() : impl (std::make_unique<Impl>()) {}
 
@@ -118,9 +124,11 @@ void Corvex::deleteInstance()
     delete toDelete;
 }
 
-void Corvex::resetForTesting()
+void Corvex::resetForTesting (bool keepSession)
 {
     deleteInstance();
+    if (! keepSession)
+        getSettingsFile().deleteFile();
     const juce::ScopedLock sl (instanceLock);
     instanceDeleted = false;
 }
@@ -131,7 +139,12 @@ void Corvex::setSettingsFolder (const juce::File& folder)
     settingsFolderOverride = folder;
 }
 
-juce::File Corvex::getSettingsFile() { return Impl::settingsOptions().getDefaultFile(); }
+juce::File Corvex::getSettingsFile()
+{
+    const juce::ScopedLock sl (instanceLock);
+    const auto folder = settingsFolderOverride != juce::File() ? settingsFolderOverride : UserFolders::settingsFolder();
+    return folder.getChildFile ("Tevx.conf");
+}
 
 ModeMap Corvex::getCurrentMap() const { return ModeMap::wrapping (impl->current); }
 
@@ -159,16 +172,10 @@ void Corvex::setDeviceName (const juce::String& portName) { impl->deviceName = p
 
 Corvex::Snapshot Corvex::takeSnapshot() const { return { impl->modes.createCopy(), DeviceImage::get().getContents() }; }
 
-void Corvex::restoreSnapshot (const Snapshot& snapshot)
+void Corvex::showRestoredState (const DeviceImage::Contents& image)
 {
-    // The "modes" tree itself stays (it is shared); its maps are replaced by copies.
-    auto& modes = impl->modes;
-    modes.removeAllChildren (nullptr);
-    for (const auto& map : snapshot.modes)
-        modes.appendChild (map.createCopy(), nullptr);
-    modes.copyPropertiesFrom (snapshot.modes, nullptr);
-    impl->selectMode (dawModeFromName (snapshot.modes[MapIds::current].toString()));
-    DeviceImage::get().setContents (snapshot.image);
+    impl->selectMode (dawModeFromName (impl->modes[MapIds::current].toString()));
+    DeviceImage::get().setContents (image);
 }
 
 EditHistory& Corvex::getHistory()
@@ -183,9 +190,9 @@ juce::ValueTree Corvex::getMapForMode (int modeIndex) const { return impl->mapFo
 
 void Corvex::saveSettings()
 {
-    if (auto* settings = impl->properties.getCommonSettings (true))
-        if (auto xml = impl->modes.createXml())
-            settings->setValue ("modes", xml.get());
+    const auto file = getSettingsFile();
+    if (const auto saved = Session::save (file, { impl->modes, DeviceImage::get().getContents() }); saved.failed())
+        std::cerr << "The session could not be kept: " << saved.getErrorMessage() << "\n";
 }
 
 juce::Result Corvex::saveMapping (const juce::File& file)

@@ -53,8 +53,10 @@ public:
         }
     };
     Snapshot takeSnapshot() const;
-    // Puts the copy back; the editor rebinds its controls afterwards, as after a Load.
-    void restoreSnapshot (const Snapshot& snapshot);
+
+    // After the edit history has put the mode trees back: selects the mode they name and
+    // puts the image back. The editor rebinds its controls afterwards, as after a Load.
+    void showRestoredState (const DeviceImage::Contents& image);
 
     // The undo and redo history of this run's edits.
     EditHistory& getHistory();
@@ -68,8 +70,10 @@ public:
     static void setSettingsFolder (const juce::File& folder);
     static juce::File getSettingsFile();
 
-    // Forgets a deleted instance so that a fresh one can be made (tests only).
-    static void resetForTesting();
+    // Deletes the instance and forgets it so that a new one can be made (tests only). The
+    // new one starts from the factory state, or, with keepSession, from the session the
+    // deleted one saved, as a new start of the program does.
+    static void resetForTesting (bool keepSession = false);
 
 private:
     Corvex();

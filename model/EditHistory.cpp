@@ -1,51 +1,241 @@
 #include "EditHistory.h"
+#include <optional>
+
+namespace
+{
+// Where a node sits below the modes: the child indices from the root down.
+using Path = std::vector<int>;
+
+Path pathOf (const juce::ValueTree& root, juce::ValueTree node)
+{
+    Path path;
+    while (node.isValid() && node != root)
+    {
+        const auto parent = node.getParent();
+        path.insert (path.begin(), parent.indexOf (node));
+        node = parent;
+    }
+    return path;
+}
+
+juce::ValueTree nodeAt (juce::ValueTree root, const Path& path)
+{
+    for (const int index : path)
+        root = root.getChild (index);
+    return root;
+}
+
+juce::int64 bytesOf (const juce::var& value) { return 16 + (juce::int64) value.toString().getNumBytesAsUTF8(); }
+
+juce::int64 bytesOf (const juce::ValueTree& tree)
+{
+    juce::int64 bytes = 64;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        bytes += 16 + bytesOf (tree[tree.getPropertyName (i)]);
+    for (const auto& child : tree)
+        bytes += bytesOf (child);
+    return bytes;
+}
+} // namespace
+
+// One change to the modes, with what undoes it.
+struct EditHistory::Change
+{
+    enum class Kind
+    {
+        property,
+        childAdded,
+        childRemoved,
+        childMoved
+    };
+    Kind kind;
+    Path path; // of the tree whose property changed, or of the parent
+    juce::Identifier property;
+    std::optional<juce::var> before, after; // absent: no such property
+    int index = 0, otherIndex = 0;
+    juce::ValueTree child; // a private copy: what was added or removed
+
+    void apply (juce::ValueTree& root, bool forward) const
+    {
+        auto node = nodeAt (root, path);
+        const bool adding = (kind == Kind::childAdded) == forward;
+        switch (kind)
+        {
+            case Kind::property:
+                if (const auto& value = forward ? after : before)
+                    node.setProperty (property, *value, nullptr);
+                else
+                    node.removeProperty (property, nullptr);
+                break;
+            case Kind::childAdded:
+            case Kind::childRemoved:
+                if (adding)
+                    node.addChild (child.createCopy(), index, nullptr);
+                else
+                    node.removeChild (index, nullptr);
+                break;
+            case Kind::childMoved:
+                node.moveChild (forward ? index : otherIndex, forward ? otherIndex : index, nullptr);
+                break;
+        }
+    }
+
+    juce::int64 bytes() const
+    {
+        return 64 + (int) path.size() * 4 + (before ? bytesOf (*before) : 0) + (after ? bytesOf (*after) : 0)
+               + (child.isValid() ? bytesOf (child) : 0);
+    }
+};
 
 class EditHistory::Step final : public juce::UndoableAction
 {
 public:
-    Step (Corvex& e, Corvex::Snapshot beforeStep, Corvex::Snapshot afterStep)
-        : engine (e), before (std::move (beforeStep)), after (std::move (afterStep))
+    Step (Corvex& e, juce::ValueTree m, std::vector<Change> c, DeviceImage::Contents beforeStep,
+          DeviceImage::Contents afterStep, juce::int64& total)
+        : engine (e), modes (std::move (m)), changes (std::move (c)), before (beforeStep), after (afterStep),
+          modeAfter (modes[MapIds::current]), bytesKept (total)
     {
+        // The mode the step was made in; an undo shows it again.
+        modeBefore = modeAfter;
+        for (const auto& change : changes)
+            if (change.kind == Change::Kind::property && change.path.empty() && change.property == MapIds::current)
+            {
+                modeBefore = change.before.value_or (juce::var());
+                break;
+            }
+        for (const auto& change : changes)
+            bytes += change.bytes();
+        bytes += 2 * (juce::int64) sizeof (DeviceImage::Contents);
+        bytesKept += bytes;
     }
+
+    ~Step() override { bytesKept -= bytes; }
 
     bool perform() override
     {
         // The first time the change has been made already; a redo puts it back.
         if (done)
-            engine.restoreSnapshot (after);
+        {
+            for (const auto& change : changes)
+                change.apply (modes, true);
+            modes.setProperty (MapIds::current, modeAfter, nullptr);
+            engine.showRestoredState (after);
+        }
         done = true;
         return true;
     }
 
     bool undo() override
     {
-        engine.restoreSnapshot (before);
+        for (auto it = changes.rbegin(); it != changes.rend(); ++it)
+            it->apply (modes, false);
+        modes.setProperty (MapIds::current, modeBefore, nullptr);
+        engine.showRestoredState (before);
         return true;
     }
 
-    // Every step counts as one unit, so that the count of steps kept is what limits them.
-    int getSizeInUnits() override { return 1; }
+    // Small steps count one unit each, so that at least stepsKept of them are kept; a large
+    // one counts as its share of maxBytesKept.
+    int getSizeInUnits() override
+    {
+        const auto bytesPerUnit = maxBytesKept / stepsKept;
+        return (int) juce::jmax ((juce::int64) 1, (bytes + bytesPerUnit - 1) / bytesPerUnit);
+    }
 
 private:
+    juce::int64 bytes = 0;
     Corvex& engine;
-    const Corvex::Snapshot before, after;
+    juce::ValueTree modes;
+    const std::vector<Change> changes;
+    const DeviceImage::Contents before, after;
+    juce::var modeBefore;
+    const juce::var modeAfter;
+    juce::int64& bytesKept;
     bool done = false;
 };
 
-EditHistory::EditHistory (Corvex& e) : engine (e), manager (stepsKept, stepsKept) {}
+EditHistory::EditHistory (Corvex& e)
+    : engine (e), modes (e.getModes()), shadow (modes.createCopy()), manager (stepsKept, 1)
+{
+    modes.addListener (this);
+}
+
+EditHistory::~EditHistory() { modes.removeListener (this); }
+
+juce::ValueTree EditHistory::shadowOf (const juce::ValueTree& live) const
+{
+    return nodeAt (shadow, pathOf (modes, live));
+}
+
+void EditHistory::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    auto mirror = shadowOf (tree);
+    if (recording != nullptr)
+    {
+        Change change { Change::Kind::property, pathOf (modes, tree), property, {}, {}, 0, 0, {} };
+        if (mirror.hasProperty (property))
+            change.before = mirror[property];
+        if (tree.hasProperty (property))
+            change.after = tree[property];
+        recording->push_back (std::move (change));
+    }
+    if (tree.hasProperty (property))
+        mirror.setProperty (property, tree[property], nullptr);
+    else
+        mirror.removeProperty (property, nullptr);
+}
+
+void EditHistory::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
+{
+    const int index = parent.indexOf (child);
+    auto copy = child.createCopy();
+    if (recording != nullptr)
+        recording->push_back ({ Change::Kind::childAdded, pathOf (modes, parent), {}, {}, {}, index, 0, copy });
+    shadowOf (parent).addChild (copy.createCopy(), index, nullptr);
+}
+
+void EditHistory::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int index)
+{
+    auto mirror = shadowOf (parent);
+    const auto removed = mirror.getChild (index);
+    if (recording != nullptr)
+        recording->push_back ({ Change::Kind::childRemoved, pathOf (modes, parent), {}, {}, {}, index, 0, removed });
+    mirror.removeChild (index, nullptr);
+}
+
+void EditHistory::valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex)
+{
+    if (recording != nullptr)
+        recording->push_back ({ Change::Kind::childMoved, pathOf (modes, parent), {}, {}, {}, oldIndex, newIndex, {} });
+    shadowOf (parent).moveChild (oldIndex, newIndex, nullptr);
+}
 
 void EditHistory::perform (const std::function<void()>& change)
 {
-    auto before = engine.takeSnapshot();
+    const auto imageBefore = DeviceImage::get().getContents();
+    std::vector<Change> changes;
+    recording = &changes;
     change();
-    auto after = engine.takeSnapshot();
-    if (after.isSameAs (before))
+    recording = nullptr;
+    const auto imageAfter = DeviceImage::get().getContents();
+
+    // A map taken out and put back as it was (a Load of what is there) changes nothing.
+    const bool sameMapAgain = changes.size() >= 2 && changes[0].kind == Change::Kind::childRemoved
+                              && changes[1].kind == Change::Kind::childAdded && changes[0].path == changes[1].path
+                              && changes[0].index == changes[1].index
+                              && changes[0].child.isEquivalentTo (changes[1].child);
+    bool nothing = imageAfter == imageBefore;
+    for (size_t i = sameMapAgain ? 2 : 0; nothing && i < changes.size(); ++i)
+        nothing = changes[i].kind == Change::Kind::property && changes[i].before == changes[i].after;
+    if (nothing)
         return;
 
     manager.beginNewTransaction();
-    manager.perform (new Step (engine, std::move (before), std::move (after)));
+    manager.perform (new Step (engine, modes, std::move (changes), imageBefore, imageAfter, bytesKept));
 }
 
 bool EditHistory::undo() { return manager.undo(); }
 
 bool EditHistory::redo() { return manager.redo(); }
+
+juce::int64 EditHistory::getBytesKept() const { return bytesKept; }

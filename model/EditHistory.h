@@ -3,13 +3,16 @@
 #include "Corvex.h"
 #include <juce_data_structures/juce_data_structures.h>
 
-// Undo and redo of the editor's edits. Each step keeps the whole state before and after it
-// (the mode trees and the device image are small), so that undoing puts back exactly the
-// bytes Send Data would have sent before the step.
-class EditHistory final
+// Undo and redo of the editor's edits. A step keeps only what it changed: each property set
+// or removed with its old and new value, each map added or removed as it was, and the device
+// image before and after (1.7 KB). So a box edit costs a few hundred bytes however large the
+// loaded maps are, and undoing puts back exactly the bytes Send Data would have sent before
+// the step.
+class EditHistory final : private juce::ValueTree::Listener
 {
 public:
     explicit EditHistory (Corvex& engine);
+    ~EditHistory() override;
 
     // Runs the change as one step; a change that changes nothing leaves no step.
     void perform (const std::function<void()>& change);
@@ -19,14 +22,32 @@ public:
     bool canUndo() const { return manager.canUndo(); }
     bool canRedo() const { return manager.canRedo(); }
 
-    // Steps kept at least; older ones go once there are more.
+    // Steps kept at least, as long as they hold no more than maxBytesKept together; the
+    // oldest go first. The newest step is always kept, however large.
     static constexpr int stepsKept = 200;
+    static constexpr juce::int64 maxBytesKept = 32 * 1024 * 1024;
+
+    // About how many bytes the steps kept hold.
+    juce::int64 getBytesKept() const;
+
+    struct Change;
 
 private:
     class Step;
 
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
+
+    juce::ValueTree shadowOf (const juce::ValueTree& live) const;
+
     Corvex& engine;
-    juce::UndoManager manager;
+    juce::ValueTree modes;
+    juce::ValueTree shadow; // a private copy of the modes as they are, for the old values
+    std::vector<Change>* recording = nullptr;
+    juce::int64 bytesKept = 0;
+    juce::UndoManager manager; // last, so that its steps go before what they count into
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditHistory)
 };

@@ -1,8 +1,7 @@
 #include "MappingFile.h"
 #include "base/SafeXml.h"
 #include "base/BoundedFile.h"
-#include <sys/stat.h>
-#include <unistd.h>
+#include "base/AtomicFile.h"
 
 namespace MappingFile
 {
@@ -31,42 +30,8 @@ juce::String toFileText (const juce::ValueTree& map)
 
 bool writeTextReplacing (const juce::File& file, const juce::String& text)
 {
-    // A file that is there keeps its permissions, and a write-protected one is left alone
-    // (even for root, who could write it anyway).
-    struct stat existing = {};
-    const auto pathName = file.getFullPathName();
-    const auto* path = pathName.toRawUTF8();
-    const bool replacing = ::stat (path, &existing) == 0;
-    if (replacing
-        && (! S_ISREG (existing.st_mode) || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
-            || ::access (path, W_OK) != 0))
-        return false;
-
     const auto utf8 = text.toUTF8();
-    const auto numBytes = utf8.sizeInBytes() - 1;
-
-    juce::TemporaryFile temp (file);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (! out.openedOk())
-            return false;
-
-        // A short write (full disk, size limit) must not be renamed over the old file.
-        if (! out.write (utf8.getAddress(), numBytes))
-            return false;
-
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (temp.getFile().getSize() != (juce::int64) numBytes)
-        return false;
-
-    if (replacing && ::chmod (temp.getFile().getFullPathName().toRawUTF8(), existing.st_mode & 07777) != 0)
-        return false;
-
-    return temp.overwriteTargetFileWithTemporary();
+    return AtomicFile::write (file, utf8.getAddress(), utf8.sizeInBytes() - 1).wasOk();
 }
 
 namespace

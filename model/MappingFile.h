@@ -10,7 +10,8 @@ namespace MappingFile
 // beyond the reader's limits, not well-formed UTF-8 XML, or its root is not "map".
 juce::ValueTree readMapTree (const juce::File& file);
 
-// Writes the text through a temporary file, so a failed write never leaves a partial file.
+// Writes the text atomically (see AtomicFile): through a symbolic link to the file it names,
+// in place for a file with several hard links; true only when the whole text was written.
 bool writeTextReplacing (const juce::File& file, const juce::String& text);
 
 // The XML text of a map tree as it is saved; empty when the tree has no XML.

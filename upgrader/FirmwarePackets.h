@@ -15,8 +15,9 @@ constexpr int dataBytesPerPacket = 512;
 constexpr int preambleSize = 10;
 
 // The images the transfer takes: at least one whole packet, under 2 MiB.
+constexpr juce::int64 minImageBytes = dataBytesPerPacket;
 constexpr juce::int64 maxImageBytes = 2 * 1024 * 1024 - 1;
-constexpr bool isImageSizeAcceptable (juce::int64 size) { return size >= dataBytesPerPacket && size <= maxImageBytes; }
+constexpr bool isImageSizeAcceptable (juce::int64 size) { return size >= minImageBytes && size <= maxImageBytes; }
 constexpr juce::uint8 preambleByte = 0x55;
 
 enum Command : juce::uint8

@@ -1,6 +1,8 @@
 #include "FirmwareServer.h"
 #include "ProductCatalogue.h"
 #include "base/SafeXml.h"
+#include "base/SettingsFile.h"
+#include "base/UserFolders.h"
 #include <curl/curl.h>
 
 namespace zelvor
@@ -23,21 +25,26 @@ juce::String& runOverride()
 }
 } // namespace
 
-juce::File upgraderSettingsFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("ZelvorAudio/Tevx/upgrader.settings");
-}
+juce::File upgraderSettingsFile() { return UserFolders::settingsFolder().getChildFile ("upgrader.settings"); }
 
 juce::String firmwareServerBaseUrl()
 {
-    if (runOverride().isNotEmpty())
-        return runOverride();
+    return runOverride().isNotEmpty() ? runOverride() : configuredFirmwareServerBaseUrl();
+}
 
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    juce::PropertiesFile settings (upgraderSettingsFile(), options);
-    const auto configured = settings.getValue ("firmwareServerBaseUrl").trim();
+juce::String configuredFirmwareServerBaseUrl()
+{
+    // A file that is missing names no server; one that cannot be read safely is put aside.
+    const auto file = upgraderSettingsFile();
+    if (! file.exists() && ! file.isSymbolicLink())
+        return makerServer;
+    juce::StringPairArray settings;
+    if (const auto read = SettingsFile::read (file, {}, settings); read.failed())
+    {
+        SettingsFile::setAside (file, read.getErrorMessage());
+        return makerServer;
+    }
+    const auto configured = settings["firmwareServerBaseUrl"].trim();
     return isHttpsAddress (configured) ? withTrailingSlash (configured) : makerServer;
 }
 
@@ -58,12 +65,41 @@ struct Transfer
     juce::int64 maxBodyBytes;
     const std::function<bool()>& shouldStop;
     bool stoppedAtBody = false;
+    bool bodyStarted = false;
+    ResponseFraming framing; // of the last response header block seen
 };
+
+// Collects what says where the body ends, for the last response only: every redirect or
+// interim answer starts a new header block with its status line. Trailers after the body
+// are left out.
+size_t receiveHeader (char* data, size_t size, size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*> (user);
+    const auto bytes = size * count;
+    if (transfer.bodyStarted)
+        return bytes;
+    const juce::String line (juce::CharPointer_UTF8 (data), juce::CharPointer_UTF8 (data + bytes));
+    if (line.startsWith ("HTTP/"))
+    {
+        transfer.framing = {};
+        return bytes;
+    }
+    const auto name = line.upToFirstOccurrenceOf (":", false, false).trim().toLowerCase();
+    const auto value = line.fromFirstOccurrenceOf (":", false, false).trim();
+    if (name == "content-length")
+        transfer.framing.contentLengths.add (value);
+    else if (name == "transfer-encoding")
+        transfer.framing.transferEncodings.add (value.toLowerCase());
+    else if (name == "content-encoding")
+        transfer.framing.contentEncodings.add (value.toLowerCase());
+    return bytes;
+}
 
 size_t receiveBody (char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*> (user);
     const auto bytes = size * count;
+    transfer.bodyStarted = true;
     if (! transfer.readBody)
     {
         transfer.stoppedAtBody = true; // the status is all that was asked for
@@ -112,6 +148,8 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
     set = set && curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) maxBodyBytes) == CURLE_OK;
     set = set && curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
     set = set && curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK;
+    set = set && curl_easy_setopt (handle, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
     set = set && curl_easy_setopt (handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
     set = set && curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, onProgress) == CURLE_OK;
     set = set && curl_easy_setopt (handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
@@ -120,8 +158,9 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
         return response;
 
     const auto result = curl_easy_perform (handle);
-    long status = 0;
+    long status = 0, httpVersion = 0;
     curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo (handle, CURLINFO_HTTP_VERSION, &httpVersion);
 
     // A final answer came when curl took a status for the last address it was sent to; a
     // redirect that could not be followed leaves a 3xx status and no connection.
@@ -129,11 +168,35 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
     const bool redirectLeft = status >= 300 && status < 400;
     response.connected = status > 0 && ! redirectLeft && (answered || readBody);
     response.status = (int) status;
-    // Complete only when curl saw the whole body arrive as the server framed it.
-    response.complete = readBody && result == CURLE_OK;
+    // Complete only when curl saw the whole body arrive and the server said where it ends:
+    // a body that simply stops when the connection closes may have been cut anywhere.
+    transfer.framing.streamFramed = httpVersion >= CURL_HTTP_VERSION_2_0;
+    response.complete = readBody && result == CURLE_OK && transfer.framing.endIsKnown (response.body.getSize());
     if (! response.complete)
         response.body.reset();
     return response;
+}
+
+bool ResponseFraming::endIsKnown (size_t bodyBytes) const
+{
+    // Nothing was asked to be encoded, so any content coding is not the file itself.
+    for (const auto& coding : contentEncodings)
+        if (coding.isNotEmpty() && coding != "identity")
+            return false;
+
+    if (! transferEncodings.isEmpty())
+        return transferEncodings.size() == 1 && transferEncodings[0] == "chunked";
+
+    if (contentLengths.isEmpty())
+        return streamFramed;
+
+    const auto& first = contentLengths[0];
+    if (first.isEmpty() || ! first.containsOnly ("0123456789") || first.length() > 12)
+        return false;
+    for (const auto& length : contentLengths)
+        if (length != first)
+            return false;
+    return (juce::uint64) first.getLargeIntValue() == (juce::uint64) bodyBytes;
 }
 
 bool isServerReachable (const juce::URL& url, int deadlineMs)
@@ -183,7 +246,7 @@ juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares)
 
     const auto left = (int) (deadline - juce::Time::getMillisecondCounterHiRes());
     const auto response = fetchHttps (address, 5000, left, true, maxCatalogueBytes);
-    if (! (response.connected && response.status >= 200 && response.status <= 299 && response.complete))
+    if (! (response.connected && response.status == 200 && response.complete))
         return juce::Result::fail ("Error connecting to server");
 
     return parseFirmwareList (response.body, productId, firmwares);
@@ -195,11 +258,31 @@ juce::URL firmwareDownloadUrl (const juce::ValueTree& entry)
     return isSafeFirmwarePath (fw) ? juce::URL (firmwareServerBaseUrl() + fw) : juce::URL();
 }
 
+juce::String printableText (const juce::String& text)
+{
+    juce::String out;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '\t')
+            out << "\\t";
+        else if (c == '\n')
+            out << "\\n";
+        else if (c == '\r')
+            out << "\\r";
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+            out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+        else
+            out << juce::String::charToString (c);
+    }
+    return out;
+}
+
 juce::StringArray versionChoices (const juce::ValueTree& firmwares)
 {
     juce::StringArray lines;
     for (const auto& entry : firmwares)
-        lines.add (entry["name"].toString() + " V" + entry["version"].toString());
+        lines.add (printableText (entry["name"].toString() + " V" + entry["version"].toString()));
     return lines;
 }
 

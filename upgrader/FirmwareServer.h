@@ -11,6 +11,10 @@ namespace zelvor
 // name another https address; only https addresses are ever used.
 juce::String firmwareServerBaseUrl();
 
+// The address the settings file names (read within limits; a bad file is put aside), else
+// the maker's.
+juce::String configuredFirmwareServerBaseUrl();
+
 // Sets the address for this run; false (and nothing changes) unless it is an https address.
 bool setFirmwareServerBaseUrl (const juce::String& url);
 
@@ -25,8 +29,21 @@ struct HttpsResponse
     juce::MemoryBlock body;
     bool complete = false; // the whole body arrived as the server framed it, within the cap
 
-    // A 2xx answer whose whole, non-empty body arrived: the only kind that may be used.
-    bool isWholeBody() const { return connected && status >= 200 && status <= 299 && complete && ! body.isEmpty(); }
+    // A 200 answer whose whole, non-empty body arrived: the only kind that may be used. A
+    // 206 or any other success code carries something other than the whole file.
+    bool isWholeBody() const { return connected && status == 200 && complete && ! body.isEmpty(); }
+};
+
+// What a response's headers say about where its body ends.
+struct ResponseFraming
+{
+    juce::StringArray contentLengths, transferEncodings, contentEncodings;
+    bool streamFramed = false; // HTTP/2 and later end each stream explicitly
+
+    // True when the body's end was stated by the server and the body met it: one
+    // Content-Length (repeated only with the same value) equal to the bytes received, or a
+    // chunked body (libcurl fails one that misses its last chunk). No content coding.
+    bool endIsKnown (size_t bodyBytes) const;
 };
 
 // One GET. Redirects are followed up to five times, to https addresses only; certificates
@@ -56,7 +73,12 @@ juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, ju
 // Where a catalogue entry's firmware is downloaded from; empty for an unsafe entry.
 juce::URL firmwareDownloadUrl (const juce::ValueTree& entry);
 
-// The version chooser's lines, one per catalogue entry: "name Vversion".
+// The text with its control characters (C0, DEL, C1, line and paragraph separators) written
+// as escapes (\t, \n, \r, \uXXXX), so that a server's text never starts a new line or
+// moves the cursor.
+juce::String printableText (const juce::String& text);
+
+// The version chooser's lines, one per catalogue entry: "name Vversion", printable.
 juce::StringArray versionChoices (const juce::ValueTree& firmwares);
 
 // True when a catalogue entry's "fw" is a plain relative path on the server.

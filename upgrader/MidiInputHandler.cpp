@@ -83,19 +83,16 @@ juce::Result Handler::loadFirmware (const juce::File& file)
 {
     imageSize = 0;
     image.free();
-    imageFile = file;
-
     juce::MemoryBlock contents;
     if (auto read = readFirmwareImage (file, contents); read.failed())
         return read;
 
-    setImage (file, contents);
+    setImage (contents);
     return juce::Result::ok();
 }
 
-void Handler::setImage (const juce::File& file, const juce::MemoryBlock& contents)
+void Handler::setImage (const juce::MemoryBlock& contents)
 {
-    imageFile = file;
     // One zero byte follows the image.
     image.calloc (contents.getSize() + 1);
     memcpy (image.get(), contents.getData(), contents.getSize());

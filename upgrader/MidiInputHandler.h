@@ -28,8 +28,8 @@ public:
     // or larger than any image the transfer takes.
     juce::Result loadFirmware (const juce::File& file);
 
-    // Takes an image already read from the file.
-    void setImage (const juce::File& file, const juce::MemoryBlock& contents);
+    // Takes an image already read (from a file or a download).
+    void setImage (const juce::MemoryBlock& contents);
     juce::uint32 getImageSize() const noexcept { return imageSize; }
     int getUnitProductId() const noexcept { return unitProductId; }
 
@@ -49,7 +49,6 @@ private:
     UpgradeEngine& owner;
     std::unique_ptr<MidiInputPort> midiInput;
     std::unique_ptr<MidiOutputPort> midiOutput;
-    juce::File imageFile;
     juce::HeapBlock<juce::uint8> image;
     juce::uint32 imageSize = 0;
     const int unitProductId;

@@ -53,9 +53,12 @@ public:
     void setIdentifiedProduct (int productId);
 
     // Reads and checks a firmware file before any unit is touched: its name for the product,
-    // then its size as the transfer takes it. A later Load of the same file takes the image
-    // as read here.
+    // then its size as the transfer takes it. Load then takes the image as read here, with
+    // no chooser.
     juce::Result preloadFirmware (const juce::File& file);
+
+    // The same for an image already in memory (a download), named as its file would be.
+    juce::Result preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image);
 
     // Sends every unit in upgrade mode the reset packet; true when none is left.
     bool leaveUpgradeMode();
@@ -89,6 +92,7 @@ private:
     void sendResetToUpgradePorts();
     void setTitle (const juce::String& newTitle);
     bool loadChosenFile (const juce::File& file);
+    bool loadImage (const juce::MemoryBlock& image);
     void finishLoad (bool loaded);
     juce::String chooseUnit (int product, const juce::String& targetName);
     void setConnectEnabled (bool enabled);
@@ -106,6 +110,7 @@ private:
 
     std::unique_ptr<MidiInputHandler> handler;
     juce::File preloadedFile;
+    juce::String preloadedName;
     juce::MemoryBlock preloadedImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpgradeEngine)

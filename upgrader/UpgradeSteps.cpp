@@ -16,12 +16,12 @@ const juce::String wizardTitle { "Firmware Upgrade" };
 const juce::String notUpgradable { "This device may be not able to be upgraded by this software." };
 const juce::String onlyOneDevice { "Connect ONLY the device you want to update." };
 
-// Downloads on a thread of its own, so the wizard can keep its message loop running.
+// Downloads on a thread of its own, so the wizard can keep its message loop running. The
+// image stays in memory: no temporary file can cut it.
 class FirmwareDownload final : private juce::Thread
 {
 public:
-    FirmwareDownload (juce::URL source, juce::File target)
-        : juce::Thread ("Firmware download"), url (std::move (source)), file (std::move (target))
+    explicit FirmwareDownload (juce::URL source) : juce::Thread ("Firmware download"), url (std::move (source))
     {
         startThread();
     }
@@ -29,22 +29,24 @@ public:
     ~FirmwareDownload() override { stopThread (10000); }
 
     bool isFinished() const { return finished; }
-    bool succeeded() const { return ok; }
+
+    // The whole image, or nothing: a missing file, an error page or a cut connection must
+    // never reach the unit. Read only once the task has finished.
+    const juce::MemoryBlock& getImage() const { return image; }
 
 private:
     void run() override
     {
-        // Only a complete 2xx body is written: a missing file, an error page or a cut
-        // connection must never reach the unit.
-        const auto response =
+        auto response =
             fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, [this] { return threadShouldExit(); });
-        ok = response.isWholeBody() && file.replaceWithData (response.body.getData(), response.body.getSize());
+        if (response.isWholeBody())
+            image.swapWith (response.body);
         finished = true;
     }
 
     const juce::URL url;
-    const juce::File file;
-    std::atomic<bool> finished { false }, ok { false };
+    juce::MemoryBlock image;
+    std::atomic<bool> finished { false };
 };
 } // namespace
 
@@ -187,31 +189,41 @@ void UpgradeEngine::load()
             if (! juce::isPositiveAndBelow (version, firmwares.getNumChildren()))
                 return;
 
-            juce::TemporaryFile download;
-            firmwareFile = download.getFile();
             setBusy (true);
-            bool downloaded = false;
+            juce::MemoryBlock image;
             {
-                FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)), firmwareFile);
+                FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)));
                 while (! task.isFinished())
                     waitMs (32);
-                downloaded = task.succeeded();
+                image = task.getImage();
             }
             setBusy (false);
             setCompletedStep (2);
 
-            if (! downloaded)
+            if (image.isEmpty())
             {
                 warn ("Firmware Download", "Could not download firmware file");
                 return;
             }
-            if (loadChosenFile (firmwareFile))
+            if (loadImage (image))
                 loaded3();
             return finishLoad (loaded);
         }
     }
 
-    if (useFileChooser)
+    if (useFileChooser && preloadedName.isNotEmpty())
+    {
+        // Given in advance (the command line): checked as a chosen file is, never read again.
+        firmwareFile = preloadedFile;
+        if (! firmwareFileMatchesProduct (preloadedName.toLowerCase().trim(), h.getUnitProductId()))
+        {
+            warn ("Load File", "Not the matching firmware!");
+            return;
+        }
+        if (loadImage (preloadedImage))
+            loaded3();
+    }
+    else if (useFileChooser)
     {
         const auto chosen = view.chooseFirmwareFile (firmwareFile);
         if (chosen == juce::File())
@@ -237,31 +249,47 @@ void UpgradeEngine::finishLoad (bool loaded)
 
 juce::Result UpgradeEngine::preloadFirmware (const juce::File& file)
 {
+    juce::MemoryBlock image;
     if (! firmwareFileMatchesProduct (file.getFileName().toLowerCase().trim(), productId))
         return juce::Result::fail ("Not the matching firmware!");
-
-    preloadedFile = juce::File();
-    if (auto read = readFirmwareImage (file, preloadedImage); read.failed())
+    if (auto read = readFirmwareImage (file, image); read.failed())
         return read;
-    if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) preloadedImage.getSize()))
-        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName() + ": under 512 bytes)");
+    if (auto taken = preloadFirmware (file.getFileName(), image); taken.failed())
+        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName() + ": under "
+                                   + juce::String (FirmwarePackets::minImageBytes) + " bytes)");
     preloadedFile = file;
+    return juce::Result::ok();
+}
+
+juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image)
+{
+    preloadedName = {};
+    preloadedFile = juce::File();
+    if (! firmwareFileMatchesProduct (fileName.toLowerCase().trim(), productId))
+        return juce::Result::fail ("Not the matching firmware!");
+    if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
+        return juce::Result::fail ("Firmware exception! (" + fileName + ": under "
+                                   + juce::String (FirmwarePackets::minImageBytes) + " or over "
+                                   + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
+    preloadedImage = image;
+    preloadedName = fileName;
     return juce::Result::ok();
 }
 
 bool UpgradeEngine::loadChosenFile (const juce::File& file)
 {
-    if (file == preloadedFile)
-    {
-        getHandler().setImage (file, preloadedImage);
-        lastLoadResult = juce::Result::ok();
-        return true;
-    }
     lastLoadResult = getHandler().loadFirmware (file);
     if (lastLoadResult.wasOk())
         return true;
     warn ("Load File", lastLoadResult.getErrorMessage());
     return false;
+}
+
+bool UpgradeEngine::loadImage (const juce::MemoryBlock& image)
+{
+    getHandler().setImage (image);
+    lastLoadResult = juce::Result::ok();
+    return true;
 }
 
 void UpgradeEngine::upgrade()

@@ -201,12 +201,8 @@ protected:
         return wizard;
     }
 
-    // The common settings file when it can be written (as root), else the user's.
-    juce::File settingsFile() const
-    {
-        const juce::File common ("/var/ZelvorAudio/Tevx/Tevx.conf");
-        return juce::File ("/var").hasWriteAccess() ? common : home.getChildFile ("ZelvorAudio/Tevx/Tevx.conf");
-    }
+    // The user's own settings file, which holds the session.
+    juce::File settingsFile() const { return home.getChildFile (".config/ZelvorAudio/Tevx/Tevx.conf"); }
 
     static inline juce::String display;
     static inline int xvfbPid = 0;

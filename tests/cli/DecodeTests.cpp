@@ -86,3 +86,15 @@ TEST_F (DecodeTest, everyDepartureIsNamedWithItsLine)
     std::ostringstream out;
     EXPECT_EQ (runDecode (juce::MemoryBlock ("\xff\xfe", 2), out), 1) << "bytes that are not text";
 }
+
+TEST_F (DecodeTest, textHoldingANulIsRefusedWhateverSurroundsIt)
+{
+    const auto dump = transferLines (147, cubaseMode).joinIntoString ("\n") + "\n";
+    juce::MemoryOutputStream input;
+    input << dump;
+    input.writeByte (0);
+    input << "junk\n" << dump;
+    std::ostringstream out;
+    EXPECT_EQ (runDecode (input.getMemoryBlock(), out), 1);
+    EXPECT_TRUE (juce::String (out.str()).startsWith ("not text")) << out.str();
+}

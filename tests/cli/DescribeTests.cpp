@@ -2,6 +2,8 @@
 // the editor's boxes show after the editor's own Load of the same file.
 
 #include "editor/EditorFixture.h"
+#include "cli/DescribeCommand.h"
+#include <sstream>
 
 namespace
 {
@@ -149,4 +151,25 @@ TEST_F (DescribeTest, aFileThatDoesNotLoadIsAClearErrorAndOneWithoutControlsIsDe
         EXPECT_TRUE (run.err.startsWith (c.error)) << c.what << ": " << run.err;
         EXPECT_TRUE (run.out.isEmpty()) << c.what;
     }
+}
+
+TEST_F (DescribeTest, jsonEscapesEveryControlCharacterOfTheFileName)
+{
+    juce::String name;
+    for (juce::juce_wchar c = 1; c < 0x20; ++c)
+        name += juce::String::charToString (c);
+    name += juce::String::charToString (0x7F) + ".veltro";
+    const auto file = scratch.getChildFile (name);
+    ASSERT_TRUE (Corvex::getInstance()->saveMapping (file).wasOk());
+
+    std::ostringstream out;
+    describeCurrentMapping (file, true, out);
+    const auto text = juce::String (out.str()).trimEnd();
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        ASSERT_TRUE (c >= 0x20 && c != 0x7F) << "raw control character " << (int) c;
+    }
+    EXPECT_TRUE (text.contains ("\\u0007"));
+    EXPECT_EQ (juce::JSON::parse (text)["file"].toString(), file.getFullPathName());
 }

@@ -232,3 +232,133 @@ TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
     EXPECT_EQ (runCatalogue (147, out, err), 1);
     EXPECT_TRUE (juce::String (err.str()).contains ("The firmware server is currently unavailable."));
 }
+
+// The server's faults of framing (serve.py): each makes a body that may not be the whole
+// file look like one to a client that trusts the connection's end or any 2xx.
+TEST_F (FirmwareServerTest, downloadsWhoseEndIsNotKnownNeverReachTheUnit)
+{
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        bool upgrades;
+    };
+    const Case cases[] = {
+        { "no length, cut without close_notify", "unframed/", false },
+        { "HTTP/1.0 without a length", "http10/", false },
+        { "206 with half the file", "partial/", false },
+        { "gzip that was not asked for", "gzip/", false },
+        { "two Content-Length headers that disagree", "two-lengths/", false },
+        { "a chunked body with its last chunk", "chunked/", true },
+    };
+    const auto image = makeImage (4096, "tevrak_3x_fw_1.3.bin");
+    image.copyFileTo (servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.3.bin"));
+    for (const auto& c : cases)
+    {
+        useServer ("GOOD", c.path);
+        serveCatalogue (entry (147, "Tevrak 3X", "1.3", "tevrak/tevrak_3x_fw_1.3.bin"));
+        dialogs.boxes.clear();
+        wizard.reset();
+        unit.reset();
+        unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+        makeWizard();
+        enterAndActivate();
+        wizard->load();
+        if (c.upgrades)
+        {
+            EXPECT_TRUE (dialogs.boxes.empty()) << c.what;
+            ASSERT_EQ (wizard->getCompletedStep(), 3) << c.what;
+            wizard->upgrade();
+            EXPECT_TRUE (wizard->lastUpgradeResult.wasOk()) << c.what;
+            EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image)) << c.what;
+            continue;
+        }
+        ASSERT_EQ (dialogs.boxes.size(), 1u) << c.what;
+        EXPECT_EQ (dialogs.boxes[0].title, "Firmware Download") << c.what;
+        EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file") << c.what;
+        EXPECT_EQ (wizard->getHandler().getImageSize(), 0u) << c.what;
+        EXPECT_EQ (wizard->getCompletedStep(), 2) << c.what;
+        EXPECT_TRUE (unit->getFirmwareImage().empty()) << c.what;
+        wizard->leaveUpgradeMode();
+        ASSERT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+    }
+}
+
+TEST_F (FirmwareServerTest, theCommandLineSendsNothingForADownloadWhoseEndIsNotKnown)
+{
+    const auto image = makeImage (4096, "tevrak_3x_fw_1.3.bin");
+    image.copyFileTo (servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.3.bin"));
+    serveCatalogue (entry (147, "Tevrak 3X", "1.3", "tevrak/tevrak_3x_fw_1.3.bin"));
+    UpgradeRequest request;
+    request.fromServer = true;
+    request.assumeYes = true;
+
+    for (auto* path : { "unframed/", "partial/", "two-lengths/" })
+    {
+        useServer ("GOOD", path);
+        std::ostringstream out, err;
+        std::istringstream in;
+        EXPECT_EQ (runUpgrade (request, out, err, in), 1) << path;
+        EXPECT_TRUE (juce::String (err.str()).contains ("Could not download firmware file")) << path;
+        EXPECT_FALSE (juce::String (out.str()).contains ("upgraded")) << path;
+        EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::normal) << path;
+        EXPECT_TRUE (unit->getFirmwareImage().empty()) << path;
+    }
+
+    useServer ("GOOD", "chunked/");
+    std::ostringstream out, err;
+    std::istringstream in;
+    ASSERT_EQ (runUpgrade (request, out, err, in), 0) << err.str();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+}
+
+TEST_F (FirmwareServerTest, cataloguesWhoseEndIsNotKnownAreRefused)
+{
+    for (auto* path : { "unframed-all/", "http10-all/", "partial-all/", "gzip-all/", "two-lengths-all/" })
+    {
+        useServer ("GOOD", path);
+        juce::ValueTree firmwares ("untouched");
+        EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), "Error connecting to server") << path;
+        EXPECT_TRUE (firmwares.hasType ("untouched")) << path;
+    }
+    useServer ("GOOD", "chunked-all/");
+    juce::ValueTree firmwares;
+    EXPECT_TRUE (fetchFirmwareList (147, firmwares).wasOk()) << "a chunked catalogue with its last chunk";
+}
+
+// run-https-tests.sh runs this alone with TMPDIR on a tmpfs that has 16 KiB free: a
+// download written to a temporary file there would be cut.
+TEST_F (FirmwareServerTest, aDownloadLargerThanTheFreeTemporarySpaceReachesTheUnitWhole)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("VELTRO_SMALL_TMPDIR", {}).isEmpty())
+        GTEST_SKIP() << "run alone by run-https-tests.sh";
+    ASSERT_LE (juce::File::getSpecialLocation (juce::File::tempDirectory).getBytesFreeOnVolume(), 16 * 1024);
+
+    std::vector<juce::uint8> bytes (20000); // over the 16 KiB free, and quick to write twice
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = (juce::uint8) (i * 13 + i / 251);
+    ASSERT_TRUE (
+        servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.4.bin").replaceWithData (bytes.data(), bytes.size()));
+    serveCatalogue (entry (147, "Tevrak 3X", "1.4", "tevrak/tevrak_3x_fw_1.4.bin"));
+    auto padded = bytes;
+    padded.resize ((padded.size() + 511) / 512 * 512, 0);
+
+    useServer ("GOOD");
+    enterAndActivate();
+    wizard->load();
+    ASSERT_EQ (wizard->getCompletedStep(), 3);
+    wizard->upgrade();
+    EXPECT_TRUE (wizard->lastUpgradeResult.wasOk()) << wizard->lastUpgradeResult.getErrorMessage();
+    EXPECT_EQ (unit->getFirmwareImage(), padded);
+    wizard.reset();
+
+    unit.reset();
+    unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    UpgradeRequest request;
+    request.fromServer = true;
+    request.assumeYes = true;
+    std::ostringstream out, err;
+    std::istringstream in;
+    ASSERT_EQ (runUpgrade (request, out, err, in), 0) << err.str();
+    EXPECT_EQ (unit->getFirmwareImage(), padded);
+}

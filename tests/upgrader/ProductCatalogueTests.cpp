@@ -1,4 +1,6 @@
+#include "upgrader/FirmwareServer.h"
 #include "upgrader/ProductCatalogue.h"
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace zelvor;
@@ -105,4 +107,58 @@ TEST (FirmwareServerAddress, onlyHttpsAddressesAreTakenAndCatalogueEntriesMustSt
     for (const auto& c : cases)
         EXPECT_EQ (isSafeFirmwarePath (c.fw), c.safe) << c.fw;
     EXPECT_FALSE (isSafeFirmwarePath (juce::CharPointer_UTF8 ("caf\xc3\xa9.bin")));
+}
+
+TEST (FirmwareServerSettings, aBadSettingsFileNamesNoServerAndIsKeptAside)
+{
+    const auto scratch = juce::File::createTempFile ("veltro-config");
+    const auto saved = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    ::setenv ("XDG_CONFIG_HOME", scratch.getFullPathName().toRawUTF8(), 1);
+    const auto file = upgraderSettingsFile();
+    ASSERT_EQ (file, scratch.getChildFile ("ZelvorAudio/Tevx/upgrader.settings"));
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    const auto maker = configuredFirmwareServerBaseUrl();
+    EXPECT_TRUE (maker.startsWith ("https://")) << "no file: the maker's server";
+
+    auto write = [&file] (const juce::String& text) { file.replaceWithText (text); };
+    write ("<PROPERTIES><VALUE name=\"firmwareServerBaseUrl\" val=\"https://mirror.example/fw\"/></PROPERTIES>");
+    EXPECT_EQ (configuredFirmwareServerBaseUrl(), "https://mirror.example/fw/");
+    write ("<PROPERTIES><VALUE name=\"firmwareServerBaseUrl\" val=\"http://mirror.example/fw\"/></PROPERTIES>");
+    EXPECT_EQ (configuredFirmwareServerBaseUrl(), maker) << "only https is taken";
+
+    const std::function<void()> spoilers[] = {
+        [&] { write ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 300000)); },
+        [&] { file.deleteFile(), ::mkfifo (file.getFullPathName().toRawUTF8(), 0600); },
+        [&] { write (juce::String::repeatedString ("x", 100000)); },
+    };
+    for (const auto& spoil : spoilers)
+    {
+        spoil();
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (configuredFirmwareServerBaseUrl(), maker);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
+        EXPECT_FALSE (file.exists());
+        const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false,
+                                                                     "upgrader.settings.bad-*");
+        EXPECT_EQ (aside.size(), 1);
+        for (const auto& f : aside)
+            f.deleteFile();
+    }
+
+    if (saved.isNotEmpty())
+        ::setenv ("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
+    else
+        ::unsetenv ("XDG_CONFIG_HOME");
+    scratch.deleteRecursively();
+}
+
+TEST (FirmwareServerSettings, versionChoicesNeverStartANewLineOrCarryControlCharacters)
+{
+    juce::ValueTree firmwares ("firmwares");
+    juce::ValueTree entry ("firmware");
+    entry.setProperty ("name", "Tevrak 3X V9.9\thttps://evil.example/x.bin\nnext\r\x1b[2J", nullptr);
+    entry.setProperty ("version", juce::String ("1") + juce::String::charToString (0x2028) + "\x7f", nullptr);
+    firmwares.appendChild (entry, nullptr);
+    const auto line = versionChoices (firmwares)[0];
+    EXPECT_EQ (line, "Tevrak 3X V9.9\\thttps://evil.example/x.bin\\nnext\\r\\u001b[2J V1\\u2028\\u007f");
 }

@@ -75,3 +75,9 @@ for name in good otherhost expired selfsigned stall; do
 done
 
 unshare -m sh -c 'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"' "$work/bundle.crt" "$binary" "$@"
+
+# Again with the temporary folder on a tmpfs that has 16 KiB free, for the one test that needs it.
+mkdir -p "$work/small-tmp"
+unshare -m sh -c 'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && mount -t tmpfs -o size=64k tmpfs "$1" \
+    && head -c 49152 /dev/zero > "$1/filler" && shift && exec "$@"' "$work/bundle.crt" "$work/small-tmp" \
+    env TMPDIR="$work/small-tmp" VELTRO_SMALL_TMPDIR=1 "$binary" --gtest_filter='*FreeTemporarySpace*'

@@ -7,16 +7,51 @@ catalogue is served whole and every other file is cut short of its announced len
 Below /chunked-cut/ the same, but chunked and cut before the last chunk; below
 /chunked-cut-all/ the catalogue too. Below /trickle/ the catalogue comes at 150 bytes a
 second. Below /oversized/ every file is a 3 MiB chunked body; below /oversized-fw/ all but
-the catalogue. With --stall it accepts
+the catalogue. Below /MODE/ for the modes of FRAMING the catalogue is served whole and
+every other file is sent with that fault of framing; below /MODE-all/ the catalogue too.
+With --stall it accepts
 connections and never answers, to test time-outs. Writes its port to --port-file.
 """
 import argparse
+import gzip
 import http.server
 import os
 import socket
 import ssl
 import threading
 import time
+
+
+def framed_badly(handler, mode, body):
+    """Sends body as the mode says, each a way a body can be mistaken for the whole file."""
+    w = handler.wfile
+    if mode == "unframed":  # no length, cut after 1000 bytes, no TLS close_notify
+        w.write(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body[:1000])
+    elif mode == "http10":  # the whole body, but its end is only the connection's end
+        w.write(b"HTTP/1.0 200 OK\r\n\r\n" + body)
+    elif mode == "partial":  # the first half, as a range nobody asked for
+        half = body[:len(body) // 2]
+        w.write(b"HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-%d/%d\r\nContent-Length: %d\r\n"
+                b"Connection: close\r\n\r\n" % (len(half) - 1, len(body), len(half)) + half)
+    elif mode == "gzip":  # compressed, though no encoding was asked for
+        packed = gzip.compress(body)
+        w.write(b"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: %d\r\nConnection: close\r\n\r\n"
+                % len(packed) + packed)
+    elif mode == "two-lengths":  # two lengths that disagree, the body fitting the second
+        half = body[:len(body) // 2]
+        w.write(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nContent-Length: %d\r\nConnection: close\r\n\r\n"
+                % (len(body), len(half)) + half)
+    elif mode == "chunked":  # well framed: chunks and the last chunk
+        w.write(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n")
+        for i in range(0, len(body), 700):
+            piece = body[i:i + 700]
+            w.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+        w.write(b"0\r\n\r\n")
+    w.flush()
+    handler.close_connection = True
+
+
+FRAMING = ("unframed", "http10", "partial", "gzip", "two-lengths", "chunked")
 
 
 def main():
@@ -96,6 +131,17 @@ def main():
                     self.wfile.write(b"0\r\n\r\n")
                     self.close_connection = True
                     return
+            for mode in FRAMING:
+                for prefix, whole_catalogue in (("/%s/" % mode, True), ("/%s-all/" % mode, False)):
+                    if self.path.startswith(prefix):
+                        rest = self.path[len(prefix):]
+                        if whole_catalogue and rest == "firmware.xml":
+                            self.path = "/good/firmware.xml"
+                            super().do_GET()
+                            return
+                        path = os.path.join(root, "good", rest)
+                        framed_badly(self, mode, open(path, "rb").read() if os.path.isfile(path) else b"")
+                        return
             if self.path.startswith("/cut/"):
                 rest = self.path[len("/cut/"):]
                 if rest == "firmware.xml":

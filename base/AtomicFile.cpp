@@ -1,0 +1,134 @@
+#include "AtomicFile.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace AtomicFile
+{
+namespace
+{
+juce::Result failure (const juce::File& file, const juce::String& what)
+{
+    return juce::Result::fail (file.getFullPathName() + ": " + what);
+}
+
+juce::String lastError() { return juce::String (std::strerror (errno)); }
+
+bool writeAll (int fd, const char* data, size_t numBytes)
+{
+    while (numBytes > 0)
+    {
+        const auto n = ::write (fd, data, numBytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        numBytes -= (size_t) n;
+    }
+    return true;
+}
+
+mode_t currentUmask()
+{
+    const auto mask = ::umask (022);
+    ::umask (mask);
+    return mask;
+}
+
+void syncFolder (const juce::File& folder)
+{
+    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ::fsync (fd);
+        ::close (fd);
+    }
+}
+
+// Writes the whole content into an existing file, for files whose other names must see it.
+bool writeInPlace (const juce::File& target, const char* data, size_t numBytes)
+{
+    const int fd = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Reserving the room first means the write below cannot stop half way for a full disk.
+    bool ok = numBytes == 0 || ::posix_fallocate (fd, 0, (off_t) numBytes) == 0;
+    ok = ok && writeAll (fd, data, numBytes) && ::ftruncate (fd, (off_t) numBytes) == 0 && ::fsync (fd) == 0;
+    return ::close (fd) == 0 && ok;
+}
+} // namespace
+
+juce::File resolveLinks (const juce::File& file)
+{
+    auto path = file;
+    // As the system does, give up on a chain of links that is too long or loops.
+    for (int hop = 0; hop < 40; ++hop)
+    {
+        struct stat info = {};
+        if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return path;
+        char buffer[4096];
+        const auto n = ::readlink (path.getFullPathName().toRawUTF8(), buffer, sizeof (buffer) - 1);
+        if (n <= 0)
+            return path;
+        const juce::String target (juce::CharPointer_UTF8 (buffer), juce::CharPointer_UTF8 (buffer + n));
+        path = path.getParentDirectory().getChildFile (target);
+    }
+    return path;
+}
+
+juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode)
+{
+    const auto target = resolveLinks (file);
+    const auto targetPath = target.getFullPathName();
+
+    struct stat existing = {};
+    const bool replacing = ::lstat (targetPath.toRawUTF8(), &existing) == 0;
+    if (replacing && ! S_ISREG (existing.st_mode))
+        return failure (file, "not a regular file");
+    // A write-protected file is left alone, even by root, who could write it anyway.
+    if (replacing
+        && ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (targetPath.toRawUTF8(), W_OK) != 0))
+        return failure (file, "write-protected");
+
+    const auto folder = target.getParentDirectory();
+    auto pattern = (folder.getChildFile ("." + target.getFileName() + ".XXXXXX").getFullPathName()).toStdString();
+    const int fd = ::mkstemp (pattern.data());
+    if (fd < 0)
+        return failure (file, "cannot create a file in its folder (" + lastError() + ")");
+    const juce::File temp { juce::String (pattern.c_str()) };
+    bool keepTemp = false;
+    const juce::ScopeGuard removeTemp { [&] {
+        if (! keepTemp)
+            ::unlink (pattern.c_str());
+    } };
+
+    const auto mode = replacing ? (existing.st_mode & 07777) : ((mode_t) newFileMode & ~currentUmask());
+    bool ok = writeAll (fd, static_cast<const char*> (data), numBytes);
+    const auto writeError = lastError();
+    ok = ok && ::fchmod (fd, mode) == 0 && ::fsync (fd) == 0;
+    if (::close (fd) != 0)
+        ok = false;
+    if (! ok)
+        return failure (file, "could not write the whole content (" + writeError + ")");
+
+    if (replacing && existing.st_nlink > 1)
+    {
+        if (! writeInPlace (target, static_cast<const char*> (data), numBytes))
+        {
+            keepTemp = true; // the new content stays whole beside the file
+            return failure (file, "could not write in place; the new content is in " + temp.getFullPathName());
+        }
+        return juce::Result::ok();
+    }
+
+    if (::rename (pattern.c_str(), targetPath.toRawUTF8()) != 0)
+        return failure (file, "could not replace the file (" + lastError() + ")");
+    keepTemp = true; // renamed: nothing left to remove
+    syncFolder (folder);
+    return juce::Result::ok();
+}
+} // namespace AtomicFile

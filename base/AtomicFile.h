@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Replaces a file's content so that a crash, a signal or a full disk leaves either the old
+// content or the new one whole, never a mix.
+namespace AtomicFile
+{
+// The new content goes to a temporary file in the target's folder, is flushed to disk and
+// renamed over the target. A symbolic link is followed: the file it names is written, and
+// the link stays. A file with several hard links is written in place, so that every name
+// sees the new content, but only after the whole content was written and flushed beside it
+// and the room for it reserved. An existing file keeps its permissions; one that is not a
+// regular file, or is write-protected, is refused; a new file gets newFileMode less the
+// umask. The failure says what went wrong.
+juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode = 0666);
+
+// The file a path names once symbolic links are followed (the path itself when it is none).
+juce::File resolveLinks (const juce::File& file);
+} // namespace AtomicFile

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DeviceImage.h"
+#include <juce_data_structures/juce_data_structures.h>
+
+// The editor's session: the eleven mode trees, the selected mode and the device image, kept
+// in the settings file at every quit and put back at the next start, so that the first Send
+// after a start sends what the last run would have sent.
+namespace Session
+{
+struct State
+{
+    juce::ValueTree modes;
+    DeviceImage::Contents image;
+};
+
+// Writes the settings file (a properties file with "modes", "image" and "session")
+// atomically.
+juce::Result save (const juce::File& file, const State& state);
+
+// Reads the settings file within its limits. Fails, saying why, for a file that cannot be
+// read safely or holds no whole session: the modes must be the eleven maps, each once, and
+// the image must be whole.
+juce::Result load (const juce::File& file, State& state);
+
+// The largest settings file read, and its content once decompressed: eleven mapping files at
+// their largest, and the image.
+inline constexpr juce::int64 maxFileBytes = 16 * 1024 * 1024;
+inline constexpr juce::int64 maxContentBytes = 16 * 1024 * 1024;
+} // namespace Session

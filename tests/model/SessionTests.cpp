@@ -1,0 +1,185 @@
+// The session kept in the settings file: put back at the next start, and a bad file never
+// harms the start or the quit.
+
+#include "EngineFixture.h"
+#include "base/SettingsFile.h"
+#include "model/Session.h"
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace
+{
+// Captures what goes to standard error while it lives.
+struct ErrorCapture
+{
+    ErrorCapture() : old (std::cerr.rdbuf (text.rdbuf())) {}
+    ~ErrorCapture() { std::cerr.rdbuf (old); }
+    std::ostringstream text;
+    std::streambuf* old;
+};
+
+juce::MemoryBlock compressedProperties (const juce::StringPairArray& values)
+{
+    juce::MemoryBlock bytes;
+    juce::MemoryOutputStream out (bytes, false);
+    out.write ("CPRP", 4);
+    {
+        juce::GZIPCompressorOutputStream zipped (out, 9);
+        zipped.writeInt (values.size());
+        for (int i = 0; i < values.size(); ++i)
+        {
+            zipped.writeString (values.getAllKeys()[i]);
+            zipped.writeString (values.getAllValues()[i]);
+        }
+    }
+    out.flush();
+    return bytes;
+}
+} // namespace
+
+class SessionTest : public EngineFixture
+{
+protected:
+    // Quits as the program does and starts again, with the settings file as the quit left it
+    // or, when given, as the test then makes it.
+    void restart (const std::function<void (const juce::File&)>& spoil = {})
+    {
+        Corvex::deleteInstance();
+        if (spoil)
+            spoil (settings);
+        DeviceImage::get().restoreStartupState();
+        Corvex::resetForTesting (true);
+        engine = Corvex::getInstance();
+    }
+
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        settings = Corvex::getSettingsFile();
+    }
+
+    juce::File settings;
+};
+
+TEST_F (SessionTest, aNewStartPutsBackTheTreesTheImageAndTheModeOfTheLastQuit)
+{
+    ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).getControlById (5).setProperty ("value", 60, nullptr);
+    ModeMap::wrapping (engine->getMapForMode (cubaseMode)).getControlById (32).setProperty ("chan", 3, nullptr);
+    image().userDefinedTable()[4][2] = 60;
+    image().pedalRecords[0][1] = 0xB2;
+    image().keyboardHeader[3] = 2;
+    engine->setCurrentMode (userDefinedMode);
+    const auto quit = engine->takeSnapshot();
+
+    restart();
+    const auto started = engine->takeSnapshot();
+    EXPECT_TRUE (started.isSameAs (quit));
+    EXPECT_TRUE (started.image == quit.image);
+    EXPECT_EQ (engine->getCurrentMode(), userDefinedMode);
+    EXPECT_EQ ((int) engine->getCurrentMap().getControlById (5)["value"], 60);
+    EXPECT_TRUE (settings.isAChildOf (folder));
+}
+
+TEST_F (SessionTest, theSessionLivesInTheUsersConfigurationFolder)
+{
+    Corvex::setSettingsFolder ({});
+    const auto home = ::getenv ("XDG_CONFIG_HOME");
+    const std::string saved = home != nullptr ? home : "";
+    ::setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (Corvex::getSettingsFile(), folder.getChildFile ("ZelvorAudio/Tevx/Tevx.conf"));
+    ::setenv ("XDG_CONFIG_HOME", "relative/ignored", 1);
+    EXPECT_EQ (Corvex::getSettingsFile(), juce::File ("~/.config/ZelvorAudio/Tevx/Tevx.conf"));
+    if (home != nullptr)
+        ::setenv ("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv ("XDG_CONFIG_HOME");
+    Corvex::setSettingsFolder (folder.getChildFile ("settings"));
+}
+
+TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
+{
+    engine->setCurrentMode (9);
+    const auto factory = [] {
+        Corvex::resetForTesting();
+        DeviceImage::get().restoreStartupState();
+        return Corvex::getInstance()->takeSnapshot();
+    }();
+
+    auto withValues = [] (std::function<void (juce::StringPairArray&)> change) {
+        return [change] (const juce::File& f) {
+            juce::StringPairArray values;
+            ASSERT_TRUE (
+                SettingsFile::read (f, { Session::maxFileBytes, Session::maxContentBytes, 64 }, values).wasOk());
+            change (values);
+            const auto bytes = compressedProperties (values);
+            f.replaceWithData (bytes.getData(), bytes.getSize());
+        };
+    };
+    auto removeMap = [] (juce::StringPairArray& v) {
+        v.set ("modes", v["modes"].replace ("<map mode=\"Reason\"", "<gone mode=\"Reason\""));
+    };
+    auto doubleMap = [] (juce::StringPairArray& v) {
+        v.set ("modes", v["modes"].replace ("mode=\"Reason\"", "mode=\"Cubase\""));
+    };
+    const auto deep = juce::String::repeatedString ("<a>", 300000);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> spoil;
+    };
+    const Case cases[] = {
+        { "cut short",
+          [] (const juce::File& f) {
+              juce::MemoryBlock b;
+              f.loadFileAsData (b);
+              f.replaceWithData (b.getData(), b.getSize() / 2);
+          } },
+        { "junk", [] (const juce::File& f) { f.replaceWithText ("not a session"); } },
+        { "a FIFO", [] (const juce::File& f) { f.deleteFile(), ::mkfifo (f.getFullPathName().toRawUTF8(), 0600); } },
+        { "a folder", [] (const juce::File& f) { f.deleteFile(), f.createDirectory(); } },
+        { "over the size cap",
+          [] (const juce::File& f) {
+              juce::MemoryBlock b ((size_t) Session::maxFileBytes + 1, true);
+              f.replaceWithData (b.getData(), b.getSize());
+          } },
+        { "no session version", withValues ([] (auto& v) { v.remove ("session"); }) },
+        { "a map missing", withValues (removeMap) },
+        { "a mode twice", withValues (doubleMap) },
+        { "modes nested 300,000 deep", withValues ([deep] (auto& v) { v.set ("modes", deep); }) },
+        { "an image cut short", withValues ([] (auto& v) { v.set ("image", v["image"].dropLastCharacters (2)); }) },
+        { "an image that is not hex",
+          withValues ([] (auto& v) { v.set ("image", v["image"].replaceSection (0, 2, "zz")); }) },
+    };
+    for (const auto& c : cases)
+    {
+        ErrorCapture errors;
+        restart (c.spoil);
+        const auto message = juce::String (errors.text.str());
+        EXPECT_TRUE (engine->takeSnapshot().isSameAs (factory)) << c.what;
+        EXPECT_EQ (engine->getCurrentMode(), cubaseMode) << c.what;
+        EXPECT_FALSE (settings.exists()) << c.what;
+        EXPECT_EQ (message.trim().indexOfChar ('\n'), -1) << c.what << ": " << message;
+        EXPECT_TRUE (message.contains (settings.getFullPathName()) && message.contains ("kept as")) << message;
+
+        // Kept aside, never deleted.
+        const auto aside = settings.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false,
+                                                                         settings.getFileName() + ".bad-*");
+        EXPECT_EQ (aside.size(), 1) << c.what;
+        for (const auto& f : aside)
+            f.deleteRecursively();
+        engine->setCurrentMode (9);
+    }
+}
+
+TEST_F (SessionTest, aFifoWhereTheSessionGoesDoesNotHoldUpTheQuit)
+{
+    settings.getParentDirectory().createDirectory();
+    ASSERT_EQ (::mkfifo (settings.getFullPathName().toRawUTF8(), 0600), 0);
+    ErrorCapture errors;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    Corvex::deleteInstance();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
+    EXPECT_TRUE (juce::String (errors.text.str()).contains ("The session could not be kept"));
+}
