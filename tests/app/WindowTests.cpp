@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cmath>
 
@@ -90,6 +91,8 @@ protected:
     {
         home = juce::File::createTempFile ("veltro-home");
         home.createDirectory();
+        runtimeFolder = home.getChildFile ("run");
+        ::mkdir (runtimeFolder.getFullPathName().toRawUTF8(), 0700);
         screenshotFolder.createDirectory();
     }
 
@@ -107,7 +110,15 @@ protected:
         home.deleteRecursively();
     }
 
-    juce::String env() const { return "HOME=" + home.getFullPathName().quoted() + " DISPLAY=" + display + " "; }
+    // The program's own folders all inside the test's home, so that nothing of the machine's
+    // user (a running copy, a session) takes part.
+    juce::String env() const
+    {
+        return "HOME=" + home.getFullPathName().quoted()
+               + " XDG_CONFIG_HOME=" + home.getChildFile (".config").getFullPathName().quoted()
+               + " XDG_CACHE_HOME=" + home.getChildFile (".cache").getFullPathName().quoted()
+               + " XDG_RUNTIME_DIR=" + runtimeFolder.getFullPathName().quoted() + " DISPLAY=" + display + " ";
+    }
 
     int startProgram()
     {
@@ -206,7 +217,7 @@ protected:
 
     static inline juce::String display;
     static inline int xvfbPid = 0;
-    juce::File home;
+    juce::File home, runtimeFolder;
     int appPid = 0;
 };
 
@@ -238,6 +249,50 @@ TEST_F (RealWindowTest, theMainWindowOpensWithItsTitleAndSizeAndEscapeQuitsWriti
     auto modes = properties.getXmlValue ("modes");
     ASSERT_NE (modes, nullptr);
     EXPECT_EQ (modes->getNumChildElements(), 11);
+}
+
+TEST_F (RealWindowTest, aFifoWhereTheSessionIsNeitherHoldsUpTheStartNorTheQuit)
+{
+    const auto session = settingsFile();
+    session.getParentDirectory().createDirectory();
+    ASSERT_EQ (::mkfifo (session.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto errors = home.getChildFile ("errors.txt");
+    appPid = capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
+                      + errors.getFullPathName().quoted() + " & echo $!")
+                 .getIntValue();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    EXPECT_TRUE (errors.loadFileAsString().contains ("kept as")) << errors.loadFileAsString();
+
+    // A FIFO put there again while the program runs is not written into at the quit either.
+    ASSERT_EQ (::mkfifo (session.getFullPathName().toRawUTF8(), 0600), 0);
+    bool quit = false;
+    for (int attempt = 0; attempt < 8 && ! quit; ++attempt)
+    {
+        key (window, "Escape");
+        quit = waitUntil ([this] { return ! isRunning (appPid); }, 2000);
+    }
+    EXPECT_TRUE (quit) << "Escape did not quit";
+}
+
+TEST_F (RealWindowTest, aLockInAFolderOthersCanWriteCannotStopTheProgram)
+{
+    // A runtime folder anyone can write, holding a lock that another user took: not used.
+    ASSERT_EQ (::chmod (runtimeFolder.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto foreign = runtimeFolder.getChildFile ("tevrak-x-veltro.lock");
+    ASSERT_TRUE (foreign.create().wasOk());
+    const int holder =
+        capture ("flock " + foreign.getFullPathName().quoted() + " sleep 60 >/dev/null 2>&1 & echo $!").getIntValue();
+
+    const auto window = startMainWindow();
+    kill (holder, SIGTERM);
+    ASSERT_TRUE (window.isNotEmpty()) << "the program did not start";
+    const auto own = home.getChildFile (".cache/tevrak-x-veltro");
+    EXPECT_TRUE (own.getChildFile ("tevrak-x-veltro.lock").existsAsFile());
+    struct stat info = {};
+    ASSERT_EQ (::stat (own.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0700u);
 }
 
 TEST_F (RealWindowTest, aSecondStartExitsWithoutASecondWindow)

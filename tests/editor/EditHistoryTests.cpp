@@ -158,3 +158,75 @@ TEST_F (EditHistoryTest, aResetAndALoadAreOneStepEachAndAFailedLoadIsNone)
     panel->keyPressed (undoKey);
     EXPECT_FALSE (State::now() == before) << "the failed load left no step: undo went to the step before";
 }
+
+namespace
+{
+// A User Defined file near the reader's limits (about 1 MB, 10,000 elements), made from a
+// file the editor saved: the extra elements are kept with the map, as a load keeps them.
+juce::File largestAcceptedFile (ContentComponent& panel, const juce::File& folder, const juce::String& name, char fill)
+{
+    const auto saved = folder.getChildFile ("plain.veltro");
+    panel.saveMappingFile (saved);
+    auto text = saved.loadFileAsString();
+    const auto padding = juce::String::repeatedString (juce::String::charToString (fill), 90);
+    juce::MemoryOutputStream extra;
+    for (int i = 0; i < 9800; ++i)
+        extra << "<x v=\"" << padding << "\"/>";
+    text = text.replace ("</map>", extra.toString() + "</map>");
+    const auto file = folder.getChildFile (name);
+    file.replaceWithText (text);
+    return file;
+}
+} // namespace
+
+TEST_F (EditHistoryTest, twoHundredEditsAfterLoadingTheLargestFileHoldLittle)
+{
+    chooseMode (userDefinedMode);
+    const auto file = largestAcceptedFile (*panel, folder, "large.veltro", 'a');
+    ASSERT_GT (file.getSize(), 900 * 1024);
+    panel->loadMappingFile (file);
+    ASSERT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+    ASSERT_GT (Corvex::getInstance()->getMapForMode (userDefinedMode).getNumChildren(), 9000);
+    const auto loaded = State::now();
+    auto& history = Corvex::getInstance()->getHistory();
+    const auto afterLoad = history.getBytesKept();
+
+    juce::Random random (22);
+    int edits = 0;
+    while (edits < 200)
+        edits += editSomething (random) ? 1 : 0;
+    EXPECT_LT (history.getBytesKept() - afterLoad, 200 * 4096) << "a box edit keeps a few hundred bytes";
+
+    while (history.canUndo() && ! (State::now() == loaded))
+        panel->keyPressed (undoKey);
+    EXPECT_TRUE (State::now() == loaded) << "every edit undoes back to the loaded file";
+}
+
+TEST_F (EditHistoryTest, largeStepsAreDroppedOldestFirstOnceTheyHoldTooMuch)
+{
+    chooseMode (userDefinedMode);
+    const juce::File files[] = { largestAcceptedFile (*panel, folder, "a.veltro", 'a'),
+                                 largestAcceptedFile (*panel, folder, "b.veltro", 'b') };
+    auto& history = Corvex::getInstance()->getHistory();
+    juce::int64 largest = 0, last = 0;
+    for (int i = 0; i < 30; ++i)
+    {
+        panel->loadMappingFile (files[i % 2]);
+        largest = juce::jmax (largest, history.getBytesKept() - last);
+        last = history.getBytesKept();
+        EXPECT_LE (history.getBytesKept(), EditHistory::maxBytesKept + largest) << "load " << i;
+    }
+    ASSERT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+
+    // The newest steps are still there, the oldest are gone.
+    auto extraValue = [] {
+        return Corvex::getInstance()->getMapForMode (userDefinedMode).getChild (1)["v"].toString();
+    };
+    ASSERT_TRUE (extraValue().startsWith ("b"));
+    panel->keyPressed (undoKey);
+    EXPECT_TRUE (extraValue().startsWith ("a"));
+    int undos = 1;
+    while (history.canUndo())
+        undos += history.undo() ? 1 : 0;
+    EXPECT_LT (undos, 30);
+}

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include <unistd.h>
 
 using CorvexTest = EngineFixture;
 
@@ -64,7 +65,7 @@ TEST_F (CorvexTest, deletingTheEngineWritesTheModesToTheSettingsFileAndItIsNotMa
     EXPECT_EQ (xml->getNumChildElements(), 11);
 }
 
-TEST_F (CorvexTest, aNewEngineStartsFromTheFactoryWhateverTheSettingsFileHolds)
+TEST_F (CorvexTest, aNewEngineWithoutASessionStartsFromTheFactory)
 {
     ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 1, nullptr);
     engine->setCurrentMode (9);
@@ -73,4 +74,25 @@ TEST_F (CorvexTest, aNewEngineStartsFromTheFactoryWhateverTheSettingsFileHolds)
     engine = Corvex::getInstance();
     EXPECT_EQ (engine->getCurrentMode(), 1);
     EXPECT_EQ ((int) ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4)["value"], 91);
+}
+
+TEST_F (CorvexTest, savingThroughALinkWritesTheFileItNamesAndSaysSoOnlyWhenItWorked)
+{
+    file ("real").createDirectory();
+    const auto target = file ("real/mine.veltro");
+    target.replaceWithText ("old");
+    const auto link = file ("link.veltro");
+    ASSERT_EQ (::symlink ("real/mine.veltro", link.getFullPathName().toRawUTF8()), 0);
+    const auto twin = file ("twin.veltro");
+    ASSERT_EQ (::link (target.getFullPathName().toRawUTF8(), twin.getFullPathName().toRawUTF8()), 0);
+
+    engine->setCurrentMode (userDefinedMode);
+    ASSERT_TRUE (engine->saveMapping (link).wasOk());
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (target.loadFileAsString().contains ("User Defined"));
+    EXPECT_EQ (twin.loadFileAsString(), target.loadFileAsString()) << "the hard link sees the new content";
+
+    const auto nowhere = file ("nowhere.veltro");
+    ASSERT_EQ (::symlink ("missing/mine.veltro", nowhere.getFullPathName().toRawUTF8()), 0);
+    EXPECT_EQ (engine->saveMapping (nowhere).getErrorMessage(), "Failed to write mapping file");
 }

@@ -362,3 +362,17 @@ TEST_F (FirmwareServerTest, aDownloadLargerThanTheFreeTemporarySpaceReachesTheUn
     ASSERT_EQ (runUpgrade (request, out, err, in), 0) << err.str();
     EXPECT_EQ (unit->getFirmwareImage(), padded);
 }
+
+TEST_F (FirmwareServerTest, aCatalogueNameCannotForgeALineOfTheCatalogueCommand)
+{
+    useServer ("GOOD");
+    serveCatalogue (
+        entry (147, "Tevrak 3X V9.9&#9;https://evil.example/x.bin&#10;Tevrak 3X", "1&#13;", "tevrak/a.bin"));
+    std::ostringstream out, err;
+    ASSERT_EQ (runCatalogue (147, out, err), 0) << err.str();
+    juce::StringArray lines;
+    lines.addLines (juce::String (out.str()).trimEnd());
+    ASSERT_EQ (lines.size(), 1) << out.str();
+    EXPECT_EQ (lines[0], "Tevrak 3X V9.9\\thttps://evil.example/x.bin\\nTevrak 3X V1\\r\t" + server ("GOOD")
+                             + "good/tevrak/a.bin");
+}
