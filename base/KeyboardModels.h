@@ -45,3 +45,6 @@ constexpr int keyboardModelIndexOfProduct (int productId)
 }
 
 constexpr bool isKeyboardModelProduct (int productId) { return keyboardModelIndexOfProduct (productId) >= 0; }
+
+// Contained in the port name of every unit of the line that waits in firmware upgrade mode.
+inline constexpr const char* upgradePortWord = "Zelvor firmware upgrade";

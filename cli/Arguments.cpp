@@ -53,12 +53,14 @@ bool parseArguments (const juce::StringArray& args, int allowed, Options& option
                 return (error = "--port takes a port name"), false;
             options.portName = args[++i];
         }
-        else if ((arg == "--server" || arg == "--yes" || arg == "--recover" || arg == "--leave-upgrade-mode")
+        else if ((arg == "--server" || arg == "--yes" || arg == "--recover" || arg == "--leave-upgrade-mode"
+                  || arg == "--force")
                  && (allowed & allowUpgrade) != 0)
         {
             (arg == "--server"    ? options.fromServer
              : arg == "--yes"     ? options.assumeYes
              : arg == "--recover" ? options.recover
+             : arg == "--force"   ? options.force
                                   : options.leaveUpgradeMode) = true;
         }
         else if (arg == "--json" && (allowed & allowJson) != 0)

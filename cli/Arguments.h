@@ -18,6 +18,7 @@ struct Options
     bool modelGiven = false;
     bool recover = false;
     bool leaveUpgradeMode = false;
+    bool force = false;         // write a firmware file named for another model of the line
     juce::String emulate;       // "normal" or "upgrade": one emulated unit instead of the system's ports
     bool standardInput = false; // the file argument was "-"
     bool json = false;
@@ -29,7 +30,7 @@ enum Allowed
     allowModel = 1,
     allowMode = 2,
     allowPort = 4,
-    allowUpgrade = 8, // --file, --server, --yes, --version, --recover, --leave-upgrade-mode
+    allowUpgrade = 8, // --file, --server, --yes, --version, --recover, --leave-upgrade-mode, --force
     allowServerUrl = 16,
     allowFile = 32, // a file argument
     allowEmulate = 64,

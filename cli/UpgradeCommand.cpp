@@ -282,6 +282,12 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         if (checked.wasOk())
             checked = engine.preloadFirmware (name, image);
     }
+    else if (firmwareFileNamesOtherModel (request.firmwareFile.getFileName(), request.productId) && ! request.force)
+    {
+        checked = juce::Result::fail (request.firmwareFile.getFileName() + " is named for another model: a "
+                                      + getProductName (request.productId) + "'s firmware files are named "
+                                      + firmwareFileRule (request.productId) + ". Give --force to write it anyway.");
+    }
     else
     {
         checked = engine.preloadFirmware (request.firmwareFile);

@@ -16,6 +16,7 @@ struct UpgradeRequest
     juce::String version;          // with fromServer: the catalogue's version to take; empty: the first offered
     bool recover = false;          // write into the one unit waiting in upgrade mode, taken as productId
     bool leaveUpgradeMode = false; // only ask a waiting unit to leave upgrade mode
+    bool force = false;            // take a file named for another model of the line
 };
 
 // How runUpgrade ends.

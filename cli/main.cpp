@@ -56,8 +56,8 @@ transfer refuses prints the reason on standard error, with exit code 1.
 
 const char* const upgradeUsage =
     R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server [--version V]] [--model 3|4|5|6|8]
-                          [--server-url URL] [--yes] [--emulate normal|upgrade]
-       veltro-cli upgrade --recover --model 3|4|5|6|8 (--file FILE.bin | --server [--version V]) [--yes]
+                          [--server-url URL] [--yes] [--force] [--emulate normal|upgrade]
+       veltro-cli upgrade --recover --model 3|4|5|6|8 (--file FILE.bin | --server [--version V]) [--yes] [--force]
        veltro-cli upgrade --leave-upgrade-mode
 
 Runs the upgrade wizard's steps without dialogs: checks the firmware (FILE, or the
@@ -215,6 +215,7 @@ int runUpgradeCommand (const Options& options)
     request.version = options.version;
     request.recover = options.recover;
     request.leaveUpgradeMode = options.leaveUpgradeMode;
+    request.force = options.force;
     request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO);
     return runUpgrade (request, std::cout, std::cerr, std::cin);
 }

@@ -1,5 +1,6 @@
 #include "MappingTransmission.h"
 #include "model/Corvex.h"
+#include "base/KeyboardModels.h"
 
 namespace MappingTransmission
 {
@@ -10,6 +11,10 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
 
     if (portName.isEmpty())
         return juce::Result::fail ("No device selected");
+
+    // A unit waiting in upgrade mode takes only firmware: a mapping sent there is lost.
+    if (portName.containsIgnoreCase (upgradePortWord))
+        return juce::Result::fail (portName + ": the unit is in firmware upgrade mode and takes no mapping");
 
     bool listed = false;
     auto output = ports.openOutputNamed (portName, &listed);

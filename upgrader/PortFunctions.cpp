@@ -2,10 +2,11 @@
 #include "ProductCatalogue.h"
 #include "UpgraderFlags.h"
 #include "ports/MidiPorts.h"
+#include "base/KeyboardModels.h"
 
 namespace zelvor
 {
-const char* const upgradePortText = "Zelvor firmware upgrade";
+const char* const upgradePortText = upgradePortWord;
 const char* const upgradePortDisplayText = "Zelvor firmware upgrade manager";
 
 namespace

@@ -26,6 +26,26 @@ int identifyProduct (const juce::String& portName)
     return unknownProductId;
 }
 
+juce::String firmwareFileRule (int productId)
+{
+    const int index = keyboardModelIndexOfProduct (productId);
+    return index >= 0 ? "tevrak_" + juce::String (keyboardModels[(size_t) index].number) + "x_*.bin" : juce::String();
+}
+
+bool firmwareFileNamesOtherModel (const juce::String& fileName, int productId)
+{
+    auto names = [&fileName] (const KeyboardModel& model) {
+        return fileName.matchesWildcard ("*tevrak_" + juce::String (model.number) + "x_*", true);
+    };
+    const int own = keyboardModelIndexOfProduct (productId);
+    if (own < 0 || names (keyboardModels[(size_t) own]))
+        return false;
+    for (const auto& model : keyboardModels)
+        if (names (model))
+            return true;
+    return false;
+}
+
 bool isKnownProduct (int productId) { return productId != unknownProductId; }
 
 bool firmwareFileMatchesProduct (const juce::String& fileName, int productId)

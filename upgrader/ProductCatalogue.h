@@ -16,5 +16,14 @@ int identifyProduct (const juce::String& portName);
 bool isKnownProduct (int productId);
 
 // The file name alone, already lower case and trimmed.
+// How the line's firmware files are named for a model ("tevrak_8x_*.bin"); empty for other
+// products.
+juce::String firmwareFileRule (int productId);
+
+// True when the name is that of another model of the line ("tevrak_3x_..." for a Tevrak 8)
+// and not this one's. The wizard takes such a file (any model's file fits the line's check);
+// the command line refuses it unless told to.
+bool firmwareFileNamesOtherModel (const juce::String& fileName, int productId);
+
 bool firmwareFileMatchesProduct (const juce::String& fileName, int productId);
 } // namespace zelvor

@@ -39,12 +39,16 @@ UnitChoice findUnits (int productId, const juce::String& targetName)
 
 UnitChoice waitForUnits (int productId, const juce::String& targetName)
 {
-    auto choice = findUnits (productId, targetName);
-    for (int attempt = 1; attempt < 3 && ! choice.targetFound(); ++attempt)
+    // Every look that finds nothing is followed by 3 x 50 ms, the last one included, so the
+    // warning comes after the full wait.
+    UnitChoice choice;
+    for (int attempt = 0; attempt < 3; ++attempt)
     {
+        choice = findUnits (productId, targetName);
+        if (choice.targetFound())
+            break;
         for (int i = 0; i < 3; ++i)
             waitMs (50);
-        choice = findUnits (productId, targetName);
     }
     return choice;
 }

@@ -55,7 +55,10 @@ void UpgradeEngine::enter()
         }
         else
         {
-            for (int attempt = 0; attempt < 3 && ! entered && ! UpgraderFlags::abortRequested; ++attempt)
+            // The first attempt always sends; Escape is looked at only after each pass, so
+            // one left over from the Connect wait cannot stop Enter before it has asked.
+            bool aborted = false;
+            for (int attempt = 0; attempt < 3 && ! entered && ! aborted; ++attempt)
             {
                 waitMs (100);
                 sendEnterRequest (*output, productId);
@@ -70,7 +73,10 @@ void UpgradeEngine::enter()
                         break;
                     }
                     if (UpgraderFlags::abortRequested)
+                    {
+                        aborted = true;
                         break;
+                    }
                 }
             }
         }
@@ -107,8 +113,9 @@ juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetN
     const auto choice = waitForUnits (product, targetName);
     if (! choice.targetFound())
         view.showBox (UpgradeView::Box::plain, {}, "Warning: Cannot find target unit!");
-    else if (UpgraderFlags::autoMode)
-        return choice.preselectedName(); // OK on the user's behalf
+    else if (UpgraderFlags::autoMode && isAcceptableUnit (choice.preselectedName(), targetName))
+        return choice.preselectedName(); // OK on the user's behalf, by OK's own rule
+    // Otherwise the chooser is left to the user, as after an OK it refused.
 
     // The steps check what comes back themselves: a view may offer any port.
     return view.chooseUnit (choice, "Choose Your Zelvor Device");

@@ -295,6 +295,23 @@ TEST_F (RealWindowTest, aLockInAFolderOthersCanWriteCannotStopTheProgram)
     EXPECT_EQ (info.st_mode & 0777, 0700u);
 }
 
+TEST_F (RealWindowTest, withoutAUsableDisplayTheProgramSaysSoInOneLineAndExits1)
+{
+    const auto errors = home.getChildFile ("errors.txt");
+    for (const juce::String display : { "", ":987" })
+    {
+        const auto command = "timeout 20 env -u DISPLAY " + env().replace ("DISPLAY=" + RealWindowTest::display, "")
+                             + (display.isEmpty() ? juce::String() : "DISPLAY=" + display + " ")
+                             + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
+                             + errors.getFullPathName().quoted();
+        EXPECT_EQ (shell (command), 1) << command;
+        juce::StringArray lines;
+        lines.addLines (errors.loadFileAsString().trim());
+        ASSERT_EQ (lines.size(), 1) << errors.loadFileAsString();
+        EXPECT_TRUE (lines[0].startsWith ("tevrak-x-veltro: cannot open the display")) << lines[0];
+    }
+}
+
 TEST_F (RealWindowTest, aSecondStartExitsWithoutASecondWindow)
 {
     appPid = startProgram();

@@ -1,5 +1,6 @@
 #include "upgrader/UpgraderFixture.h"
 #include "cli/UpgradeCommand.h"
+#include "upgrader/ProductCatalogue.h"
 #include <sstream>
 
 class UpgradeCommandTest : public UpgraderFixture
@@ -163,4 +164,42 @@ TEST_F (UpgradeCommandTest, onATerminalTheConnectWaitCountsDownOnALineOfItsOwn)
             EXPECT_TRUE (line.trim().matchesWildcard ("Waiting for a unit: * s left", false)) << line;
         }
     }
+}
+
+TEST_F (UpgradeCommandTest, aFileNamedForAnotherModelIsRefusedUnlessForced)
+{
+    // The unit is a Tevrak 8; the file is a Tevrak 3's.
+    unit.reset();
+    unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 8X MIDI", 151);
+    auto request = withFile (makeImage (1100, "tevrak_3x_fw.bin"));
+    request.productId = 151;
+    EXPECT_EQ (run (request), 1);
+    EXPECT_EQ (juce::String (err.str()).trim(), "tevrak_3x_fw.bin is named for another model: a Tevrak 8's firmware "
+                                                "files are named tevrak_8x_*.bin. Give --force to write it anyway.");
+    EXPECT_TRUE (unit->getReceived().empty());
+
+    request.force = true;
+    EXPECT_EQ (run (request), 0) << err.str();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (request.firmwareFile));
+}
+
+TEST (FirmwareFileNames, aNameNamesAnotherModelOnlyWhenItIsNotThisOnes)
+{
+    struct Case
+    {
+        const char* name;
+        int productId;
+        bool other;
+    };
+    const Case cases[] = {
+        { "tevrak_3x_fw.bin", 151, true },
+        { "tevrak_8x_fw.bin", 151, false },
+        { "TEVRAK_4X_FW.BIN", 147, true },
+        { "tevrak_3x_fw.bin", 147, false },
+        { "other_fw.bin", 147, false },
+        { "tevrak_3x_fw.bin", 94, false },
+        { "tevrak_8x_tevrak_3x_.bin", 151, false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (zelvor::firmwareFileNamesOtherModel (c.name, c.productId), c.other) << c.name << " " << c.productId;
 }

@@ -259,13 +259,22 @@ TEST_F (VeltroCliTest, rehearsalsRunTheRealCommandsAgainstAnEmulatedUnitAndSayWh
         { { "upgrade", "--emulate", "normal", "--file", file ("tevrak_3x_fw_gone.bin").getFullPathName(), "--yes" },
           1,
           "emulated unit: normal mode, firmware none" },
+        // A mapping sent to a unit waiting in upgrade mode would be lost: refused, never "Done!".
+        { { "send", "--emulate", "upgrade", "--port", "Zelvor firmware upgrade" },
+          1,
+          "emulated unit: upgrade mode, mapping none" },
     };
     for (const auto& c : cases)
     {
         const auto run = cli (c.args);
         EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ") << "\n" << run.err;
         EXPECT_EQ (run.out[run.out.size() - 1], c.lastLine) << c.args.joinIntoString (" ");
+        EXPECT_FALSE (run.out.contains ("Done!")) << c.args.joinIntoString (" ");
     }
+    const auto refused = cli ({ "send", "--emulate", "upgrade", "--port", "Zelvor firmware upgrade" });
+    EXPECT_TRUE (
+        refused.err.contains ("Zelvor firmware upgrade: the unit is in firmware upgrade mode and takes no mapping"))
+        << refused.err;
 
     // A send holds what dump prints: product, mode and the 152 data bytes as nibble pairs.
     const auto dumped = cli ({ "dump", "--mode", "User Defined" });

@@ -197,3 +197,65 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
     EXPECT_TRUE (UpgraderFlags::repeatMode);
     UpgraderFlags::repeatMode = false;
 }
+
+TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsking)
+{
+    auto& w = makeWizard();
+    w.unitPortName = "Tevrak 3X MIDI";
+    UpgraderFlags::abortRequested = true; // as Escape during the Connect wait leaves it
+    w.enter();
+    UpgraderFlags::abortRequested = false;
+
+    EXPECT_EQ (w.getCompletedStep(), 1);
+    EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
+    EXPECT_TRUE (dialogs.boxes.empty());
+}
+
+TEST_F (UnitDiscoveryTest, anEscapeStopsEnterOnlyAfterItsFirstRequestAndPass)
+{
+    EmulatedTevrakUnit::Faults faults;
+    faults.ignoresEnterMessage = true;
+    unit->setFaults (faults);
+    auto& w = makeWizard();
+    w.unitPortName = "Tevrak 3X MIDI";
+    UpgraderFlags::abortRequested = true;
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    w.enter();
+    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+    UpgraderFlags::abortRequested = false;
+
+    ASSERT_EQ (unit->getReceived().size(), 2u) << "one request, sent";
+    EXPECT_EQ (unit->getReceived()[1].bytes, FirmwarePackets::enterUpgradeMessage (147, 9));
+    EXPECT_GE (took, 700.0) << "100 ms, then a whole pass of 500 ms, before Escape counts";
+    EXPECT_LT (took, 2000.0) << "and no second pass";
+    EXPECT_EQ (w.getCompletedStep(), 0);
+}
+
+TEST_F (UnitDiscoveryTest, autoModeTakesThePreselectedUnitOnlyByTheChoosersOkRule)
+{
+    // A strictly filtered name ("* port ?") found as the product's first port.
+    unit.reset();
+    unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X port 1", 147);
+    UpgraderFlags::autoMode = true;
+    dialogs.answer = [] (const UnitChoice&) { return juce::String(); }; // the user cancels
+    // The strict look of the Connect wait never counts such a port: Escape ends the wait.
+    juce::Timer::callAfterDelay (200, [] { UpgraderFlags::abortRequested = true; });
+    auto& w = makeWizard();
+    UpgraderFlags::autoMode = false;
+    UpgraderFlags::abortRequested = false;
+
+    EXPECT_EQ (dialogs.chooserTitles, juce::StringArray ("Choose Your Zelvor Device")) << "left to the user";
+    EXPECT_EQ (w.getCompletedStep(), -1) << "the chain stopped at Connect";
+    EXPECT_TRUE (unit->getReceived().empty());
+}
+
+TEST_F (UnitDiscoveryTest, theChooserWaitsAfterItsThirdFailedLookBeforeItWarns)
+{
+    unit.reset(); // nothing to find
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto choice = waitForUnits (147, {});
+    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_FALSE (choice.targetFound());
+    EXPECT_GE (took, 3 * 150.0);
+}
