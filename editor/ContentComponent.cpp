@@ -1,4 +1,5 @@
 #include "ContentComponent.h"
+#include "model/MappingFile.h"
 #include "model/EditHistory.h"
 #include "ui/ChooserDialog.h"
 #include "device/DeviceSelectComponent.h"
@@ -57,6 +58,17 @@ ContentComponent::ContentComponent()
 
     showAlert = [] (const juce::String& title, const juce::String& message) {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    };
+    // The words of JUCE's own file chooser when it meets a name that exists.
+    askToReplace = [] (const juce::File& file, std::function<void (bool)> answer) {
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle ("File already exists")
+                                          .withMessage ("There's already a file called: " + file.getFullPathName()
+                                                        + "\n\nAre you sure you want to overwrite it?")
+                                          .withButton ("Overwrite")
+                                          .withButton ("Cancel"),
+                                      [answer] (int result) { answer (result == 1); });
     };
 
     setWantsKeyboardFocus (true);
@@ -313,7 +325,7 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
             if (loading)
                 safeThis->loadMappingFile (file);
             else
-                safeThis->saveMappingFile (file);
+                safeThis->saveChosenFile (file);
         });
     }
     else if (clicked == &firmwareButton)
@@ -350,6 +362,19 @@ void ContentComponent::saveMappingFile (const juce::File& file)
     if (auto* engine = Corvex::getInstance())
         if (const auto result = engine->saveMapping (file); result.failed())
             showAlert ("Save Mapping", result.getErrorMessage());
+}
+
+void ContentComponent::saveChosenFile (const juce::File& chosen)
+{
+    const auto file = MappingFile::withDefaultExtension (chosen);
+    if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
+        return saveMappingFile (file);
+
+    juce::Component::SafePointer<ContentComponent> safeThis (this);
+    askToReplace (file, [safeThis, file] (bool replace) {
+        if (replace && safeThis != nullptr)
+            safeThis->saveMappingFile (file);
+    });
 }
 
 void ContentComponent::showAboutBox()

@@ -39,6 +39,15 @@ public:
     void loadMappingFile (const juce::File& file);
     void saveMappingFile (const juce::File& file);
 
+    // Save File's answer to the chooser: a name without an extension gets ".veltro", and
+    // the file that names is replaced only after the user agreed, as the chooser asks for a
+    // name it shows.
+    void saveChosenFile (const juce::File& chosen);
+
+    // Asks whether to replace a file; calls back with true to go ahead. A box unless
+    // replaced (tests answer it themselves).
+    std::function<void (const juce::File& file, std::function<void (bool)> answer)> askToReplace;
+
     // Shows a result to the user; a warning box unless replaced (tests record them instead).
     std::function<void (const juce::String& title, const juce::String& message)> showAlert;
     // Opens the about box; set by the application, which owns it.

@@ -15,6 +15,11 @@ juce::ValueTree readMapTree (const juce::File& file)
     return tree.hasType (MapIds::map) ? tree : juce::ValueTree();
 }
 
+juce::File withDefaultExtension (const juce::File& chosen)
+{
+    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension ("veltro") : chosen;
+}
+
 juce::String toFileText (const juce::ValueTree& map)
 {
     auto xml = map.createXml();

@@ -14,6 +14,10 @@ juce::ValueTree readMapTree (const juce::File& file);
 // in place for a file with several hard links; true only when the whole text was written.
 bool writeTextReplacing (const juce::File& file, const juce::String& text);
 
+// The file a Save of this name writes: ".veltro" added when the name has no extension, so
+// that Load, which lists "*.veltro", finds it. Another extension is kept as typed.
+juce::File withDefaultExtension (const juce::File& chosen);
+
 // The XML text of a map tree as it is saved; empty when the tree has no XML.
 juce::String toFileText (const juce::ValueTree& map);
 

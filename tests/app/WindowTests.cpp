@@ -312,6 +312,94 @@ TEST_F (RealWindowTest, withoutAUsableDisplayTheProgramSaysSoInOneLineAndExits1)
     }
 }
 
+TEST_F (RealWindowTest, saveFileAddsTheExtensionAndAsksBeforeReplacing)
+{
+    const auto window = startMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    juce::Thread::sleep (300);
+    const auto typed = home.getChildFile ("mysetup");
+    const auto saved = home.getChildFile ("mysetup.veltro");
+
+    // JUCE's own chooser (no native one here): its "file:" box at (300, 436), Save at (545, 476).
+    auto saveAs = [&] {
+        // The "Save File" button sits at (661, 456), 94 x 23.
+        const auto chooser = actUntilWindow ([&] { click (window, 708, 467); }, "Save Mapping");
+        if (chooser.isEmpty())
+            return false;
+        juce::Thread::sleep (300);
+        click (chooser, 300, 436);
+        shell ("DISPLAY=" + display + " xdotool type --window " + chooser + " " + typed.getFullPathName().quoted());
+        click (chooser, 545, 476);
+        return waitUntil ([&] { return windowsNamed ("Save Mapping").isEmpty(); }, 5000);
+    };
+
+    ASSERT_TRUE (saveAs());
+    ASSERT_TRUE (waitUntil ([&] { return saved.existsAsFile(); }, 5000)) << "no mysetup.veltro";
+    EXPECT_FALSE (typed.exists());
+    EXPECT_TRUE (saved.loadFileAsString().contains ("<map"));
+
+    // The same name again: the file it names exists, so the user is asked; Overwrite at (212, 193).
+    saved.replaceWithText ("mine");
+    ASSERT_TRUE (saveAs());
+    const auto question = waitForWindow ("File already exists");
+    ASSERT_TRUE (question.isNotEmpty()) << "not asked before replacing";
+    EXPECT_EQ (saved.loadFileAsString(), "mine");
+    click (question, 212, 193);
+    EXPECT_TRUE (waitUntil ([&] { return saved.loadFileAsString().contains ("<map"); }, 5000)) << "not replaced";
+}
+
+TEST_F (RealWindowTest, aBoxChangedBeforeEscapeShowsTheChangeAfterTheNextStart)
+{
+    // The sustain pedal ("Sus") sits at (704, 240) on the surface, which starts at y 44; the
+    // channel box at (415, 424), 110 x 22; its list's items are 20 pixels high.
+    const auto boxPicture = [this] (const juce::String& window, const juce::String& name) {
+        const auto file = screenshotFolder.getChildFile (name);
+        shell ("DISPLAY=" + display + " import -window " + window + " -crop 110x22+415+424 +repage "
+               + file.getFullPathName().quoted());
+        return file;
+    };
+    const auto differingPixels = [] (const juce::File& a, const juce::File& b) {
+        // A faint edge may differ with the pointer's place; the digits never do.
+        return capture ("compare -metric AE -fuzz 15% " + a.getFullPathName().quoted() + " "
+                        + b.getFullPathName().quoted() + " null: 2>&1")
+            .getIntValue();
+    };
+
+    auto window = startMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    juce::Thread::sleep (300);
+    click (window, 719, 298);
+    juce::Thread::sleep (300);
+    const auto factory = boxPicture (window, "session-box-factory.png");
+
+    const auto list = actUntilWindow ([&] { click (window, 470, 435); }, "menu");
+    ASSERT_TRUE (list.isNotEmpty()) << "the channel box opened no list";
+    // A popup list takes a click only after the pointer has moved over it for a moment.
+    juce::Thread::sleep (300);
+    shell ("DISPLAY=" + display + " xdotool mousemove --window " + list + " 55 150");
+    juce::Thread::sleep (300);
+    click (list, 55, 9 * 20 + 12); // channel 10
+    juce::Thread::sleep (500);
+    const auto changed = boxPicture (window, "session-box-changed.png");
+    ASSERT_GT (differingPixels (factory, changed), 0) << "the box did not change";
+
+    bool quit = false;
+    for (int attempt = 0; attempt < 8 && ! quit; ++attempt)
+    {
+        key (window, "Escape");
+        quit = waitUntil ([this] { return ! isRunning (appPid); }, 2000);
+    }
+    ASSERT_TRUE (quit) << "Escape did not quit";
+
+    window = startMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window after the restart";
+    juce::Thread::sleep (300);
+    click (window, 719, 298);
+    juce::Thread::sleep (300);
+    const auto restored = boxPicture (window, "session-box-restored.png");
+    EXPECT_EQ (differingPixels (changed, restored), 0) << "the box does not show the change after the restart";
+}
+
 TEST_F (RealWindowTest, aSecondStartExitsWithoutASecondWindow)
 {
     appPid = startProgram();

@@ -230,3 +230,26 @@ TEST_F (EditHistoryTest, largeStepsAreDroppedOldestFirstOnceTheyHoldTooMuch)
         undos += history.undo() ? 1 : 0;
     EXPECT_LT (undos, 30);
 }
+
+TEST_F (EditHistoryTest, editsThroughTheBoxesInSeveralModesComeBackAtTheNextStart)
+{
+    juce::Random random (17);
+    for (const int mode : { (int) userDefinedMode, (int) cubaseMode, 5, (int) userDefinedMode, 9 })
+    {
+        chooseMode (mode);
+        for (int i = 0; i < 6; ++i)
+            editSomething (random);
+    }
+    const auto quit = State::now();
+    ASSERT_EQ (Corvex::getInstance()->getCurrentMode(), 9);
+
+    // As Escape quits: the window goes, then the engine, which keeps the session.
+    panel.reset();
+    Corvex::deleteInstance();
+    DeviceImage::get().restoreStartupState();
+    Corvex::resetForTesting (true);
+    panel = std::make_unique<ContentComponent>();
+
+    EXPECT_TRUE (State::now() == quit) << "the same trees, image and mode, and the same bytes from Send Data";
+    EXPECT_EQ (panel->getModeBox().getSelectedItemIndex(), 9);
+}
