@@ -1,4 +1,5 @@
 #include "UpgradeCommand.h"
+#include "Interruption.h"
 #include "upgrader/FirmwareServer.h"
 #include "upgrader/PortFunctions.h"
 #include "upgrader/ProductCatalogue.h"
@@ -174,17 +175,45 @@ private:
 
 namespace
 {
-const char* const waitingAdvice =
-    "A unit is waiting in firmware upgrade mode. Write the firmware into it with \"veltro-cli upgrade --recover "
-    "--model N --file FILE.bin\" (or --server instead of --file), or let it leave upgrade mode with \"veltro-cli "
-    "upgrade --leave-upgrade-mode\".\n";
-
 bool unitWaitingInUpgradeMode() { return countPortsContaining (upgradePortText, true) > 0; }
+
+// The command that writes the same firmware again: into the unit waiting in upgrade mode
+// (recover), or from the start.
+juce::String nextCommand (const UpgradeRequest& request, const juce::String& downloadedVersion, bool recover)
+{
+    const int model = keyboardModelIndexOfProduct (request.productId);
+    juce::String command ("veltro-cli upgrade");
+    if (recover)
+        command << " --recover";
+    if (model >= 0)
+        command << " --model " << keyboardModels[(size_t) model].number;
+    if (request.fromServer)
+    {
+        command << " --server --version " << shellQuoted (downloadedVersion);
+        if (firmwareServerBaseUrl() != configuredFirmwareServerBaseUrl())
+            command << " --server-url " << shellQuoted (firmwareServerBaseUrl());
+    }
+    else
+    {
+        command << " --file " << shellQuoted (request.firmwareFile.getFullPathName());
+    }
+    if (request.force)
+        command << " --force";
+    return command;
+}
+
+// What a unit left waiting in upgrade mode needs: both ways back, the first one exact.
+juce::String waitingAdvice (const UpgradeRequest& request, const juce::String& version)
+{
+    return "A unit is waiting in firmware upgrade mode. Write the firmware into it with:\n  "
+           + nextCommand (request, version, true)
+           + "\nor let it leave upgrade mode with:\n  veltro-cli upgrade --leave-upgrade-mode\n";
+}
 
 // The catalogue's version (the first offered when none is named), downloaded whole into
 // memory; its name is the file name on the server.
-juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name, juce::MemoryBlock& image,
-                               std::ostream& out)
+juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name, juce::String& version,
+                               juce::MemoryBlock& image, std::ostream& out, const std::function<bool()>& shouldStop)
 {
     juce::ValueTree firmwares ("firmwares");
     if (auto listed = fetchFirmwareList (request.productId, firmwares); listed.failed())
@@ -199,11 +228,12 @@ juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name
     const auto url = firmwareDownloadUrl (entry);
     out << "Downloading " << printableText (entry["name"].toString() + " V" + entry["version"].toString()) << "...\n"
         << std::flush;
-    const auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes);
+    const auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, shouldStop);
     if (! response.isWholeBody())
         return juce::Result::fail ("Could not download firmware file");
 
     name = url.getFileName();
+    version = entry["version"].toString();
     image = response.body;
     return juce::Result::ok();
 }
@@ -226,7 +256,9 @@ int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
     return upgradeDone;
 }
 
-bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView& view, std::ostream& out)
+// Runs Connect, Enter, Activate and Load; false when one did not complete or a signal came.
+bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView& view, std::ostream& out,
+               Interruption& interruption, const juce::String& secondSignalAdvice)
 {
     struct Step
     {
@@ -242,10 +274,15 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
     };
     for (const auto& step : steps)
     {
+        if (interruption.wasSignalled())
+            return false;
+        // From Enter on, something goes to the unit.
+        if (step.reached == 1)
+            interruption.unitMayBeTouched (engine, secondSignalAdvice, unitInUpgradeMode);
         view.endBar();
         out << step.phase << "...\n" << std::flush;
         (engine.*step.run)();
-        if (engine.getCompletedStep() < step.reached)
+        if (engine.getCompletedStep() < step.reached || interruption.wasSignalled())
             return false;
         view.endBar();
         if (step.reached == 0)
@@ -255,6 +292,25 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
             UpgraderFlags::testMode = false;
     }
     return true;
+}
+
+// How a run stopped by a signal ends: what the unit needs next, and the exit code.
+int stoppedBySignal (const UpgradeRequest& request, const juce::String& version, bool unitTouched, std::ostream& err)
+{
+    if (! unitTouched)
+    {
+        err << "veltro-cli: stopped before anything was sent to a unit; nothing changed.\n";
+        return upgradeInterrupted;
+    }
+    if (unitWaitingInUpgradeMode())
+    {
+        err << "veltro-cli: stopped; the unit waits in firmware upgrade mode. Finish the upgrade with:\n  "
+            << nextCommand (request, version, true) << "\n";
+        return unitInUpgradeMode;
+    }
+    err << "veltro-cli: stopped; the unit is still in normal mode. Upgrade it with:\n  "
+        << nextCommand (request, version, false) << "\n";
+    return upgradeFailed;
 }
 } // namespace
 
@@ -268,17 +324,21 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     if (request.leaveUpgradeMode)
         return leaveUpgradeMode (view, out, err);
 
-    // The firmware first: nothing goes to a unit for a file or a download that would be refused.
+    Interruption interruption;
     UpgradeEngine engine (request.productId, false, view);
     // A unit waiting in upgrade mode stays there, to be written again: the command never
     // lets it go behind the user's back.
     engine.keepUnitsInUpgradeModeOnClose();
+
+    // The firmware first: nothing goes to a unit for a file or a download that would be refused.
     auto checked = juce::Result::ok();
+    juce::String version;
     if (request.fromServer)
     {
         juce::String name;
         juce::MemoryBlock image;
-        checked = downloadFirmware (request, name, image, out);
+        checked = downloadFirmware (request, name, version, image, out,
+                                    [&interruption] { return interruption.wasSignalled(); });
         if (checked.wasOk())
             checked = engine.preloadFirmware (name, image);
     }
@@ -292,17 +352,23 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     {
         checked = engine.preloadFirmware (request.firmwareFile);
     }
+    if (interruption.wasSignalled())
+        return stoppedBySignal (request, version, false, err);
     if (checked.failed())
     {
         err << checked.getErrorMessage() << "\n";
         return upgradeFailed;
     }
 
-    if (! view.askOkCancel ({},
-                            "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
-                            "power supply is connected, connect it directly to the computer (no hub), and do "
-                            "not touch it during the firmware update.",
-                            {}, {}))
+    const bool confirmed =
+        view.askOkCancel ({},
+                          "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
+                          "power supply is connected, connect it directly to the computer (no hub), and do "
+                          "not touch it during the firmware update.",
+                          {}, {});
+    if (interruption.wasSignalled())
+        return stoppedBySignal (request, version, false, err);
+    if (! confirmed)
         return upgradeFailed;
 
     if (request.recover && countPortsContaining (upgradePortText, true) != 1)
@@ -314,34 +380,49 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     }
     if (! request.recover && unitWaitingInUpgradeMode())
     {
-        err << waitingAdvice;
+        err << waitingAdvice (request, version);
         return unitInUpgradeMode;
     }
 
     // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
     UpgraderFlags::testMode = request.recover;
+    const juce::ScopeGuard clearTestMode { [] { UpgraderFlags::testMode = false; } };
+    const auto secondSignalAdvice = "\nveltro-cli: stopped at once. If the unit waits in firmware upgrade mode, "
+                                    "finish the upgrade with:\n  "
+                                    + nextCommand (request, version, true) + "\n";
     bool succeeded = false;
-    if (runSteps (engine, request, view, out))
+    const bool loaded = runSteps (engine, request, view, out, interruption, secondSignalAdvice);
+    if (loaded)
     {
         out << "Writing the firmware...\n" << std::flush;
         engine.upgrade();
         view.endBar();
         succeeded = engine.lastUpgradeResult.wasOk();
-        if (! succeeded)
+        if (! succeeded && ! interruption.wasSignalled())
             err << "Upgrade failed: " << engine.lastUpgradeResult.getErrorMessage() << "\n";
     }
-    UpgraderFlags::testMode = false;
 
     if (succeeded)
     {
         out << "Your firmware has been upgraded!\n";
         return upgradeDone;
     }
-
+    if (interruption.wasSignalled())
+        return stoppedBySignal (request, version, interruption.mayHaveTouchedUnit(), err);
     if (unitWaitingInUpgradeMode())
     {
-        err << waitingAdvice;
+        err << waitingAdvice (request, version);
         return unitInUpgradeMode;
+    }
+    if (interruption.mayHaveTouchedUnit())
+    {
+        // Asked into upgrade mode, and now neither waiting there nor, perhaps, plugged in.
+        const bool gone = countPortsContaining (engine.unitPortName, true) == 0;
+        err << (gone ? "The unit is gone. Once it is plugged in again, if it waits in firmware upgrade mode, finish "
+                       "with:\n  "
+                           + nextCommand (request, version, true) + "\nand if it starts normally, upgrade it with:\n  "
+                     : "The unit is still in normal mode. Upgrade it with:\n  ")
+            << nextCommand (request, version, false) << "\n";
     }
     return upgradeFailed;
 }

@@ -25,7 +25,8 @@ enum UpgradeExit
     upgradeDone = 0,
     upgradeFailed = 1, // the unit is in normal mode
     upgradeUsage = 2,
-    unitInUpgradeMode = 3 // a unit is left waiting in upgrade mode
+    unitInUpgradeMode = 3,   // a unit is left waiting in upgrade mode
+    upgradeInterrupted = 130 // a signal came before anything was sent to a unit
 };
 
 // Returns the exit code (UpgradeExit).

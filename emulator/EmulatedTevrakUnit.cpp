@@ -178,6 +178,8 @@ void EmulatedTevrakUnit::normalModeMessage (const Wire::Bytes& bytes)
         attentionPending = false;
         if (isEnterUpgradeRequest (bytes, productId))
         {
+            if (faults.onArrival)
+                faults.onArrival (0, -1);
             if (! faults.ignoresEnterMessage)
                 replyThread->schedule (faults.enterDelayMs, [this] { switchPorts (Mode::upgrade); });
             return;
@@ -206,6 +208,9 @@ void EmulatedTevrakUnit::packetReceived (const FirmwareStreamDecoder::Packet& pa
         unitViolations.add ("packet refused: wrong checksum");
         return;
     }
+
+    if (faults.onArrival)
+        faults.onArrival (packet.command, packet.command == writeCommand ? dataPackets : -1);
 
     switch (packet.command)
     {

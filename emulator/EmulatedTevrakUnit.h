@@ -41,6 +41,10 @@ public:
         bool replyAtOnce = false;    // answer on the sender's thread, before its send returns
         int vanishAfterPackets = -1; // the upgrade port disappears after that many data packets
         int corruptPacketAt = -1;    // that data packet arrives with a wrong checksum, once
+
+        // Called on the sender's thread when a whole packet has arrived (its command, and
+        // for a data packet its index), and when the enter request has (command 0).
+        std::function<void (juce::uint8 command, int dataPacket)> onArrival;
     };
 
     EmulatedTevrakUnit (VirtualMidiPorts& ports, const juce::String& portName,

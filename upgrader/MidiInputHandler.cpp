@@ -158,6 +158,8 @@ juce::Result Handler::upgradeFirmware()
 
     const int total = (int) imageSize + 3;
     pacingCounter = 0;
+    if (owner.isStopRequested())
+        return juce::Result::fail ("Stopped before the transfer");
 
     owner.setUpgradeProgress (4, 0, total);
     owner.setStatusText ("Connecting...");
@@ -185,6 +187,13 @@ juce::Result Handler::upgradeFirmware()
     juce::uint8 sequence = 0;
     for (juce::uint32 position = 0; position < imageSize; position += (juce::uint32) dataBytesPerPacket)
     {
+        // Stopped between two packets, the unit waits in upgrade mode to be written again.
+        if (owner.isStopRequested())
+        {
+            clearReplies();
+            return juce::Result::fail ("Stopped after " + juce::String (position) + " of " + juce::String (imageSize)
+                                       + " bytes");
+        }
         const auto packet = dataPacket (sequence++, image.get() + position, imageSize - position);
         writeAcknowledged = false;
         sendPacketBytes (packet);
@@ -204,11 +213,20 @@ juce::Result Handler::upgradeFirmware()
 
     waitMs (0);
 
+    if (owner.isStopRequested())
+    {
+        clearReplies();
+        return juce::Result::fail ("Stopped after " + juce::String (imageSize) + " of " + juce::String (imageSize)
+                                   + " bytes, before the reset");
+    }
+
     owner.setStatusText ("Resetting...");
+    owner.setFinalResetRunning (true);
     resetAcknowledged = false;
     sendCommand (commandPacket (resetCommand, 0x00));
     pollCounter = 0;
     waitWindow (resetAcknowledged, true);
+    owner.setFinalResetRunning (false);
 
     const bool acknowledged = resetAcknowledged, refused = negativeReply;
     clearReplies();

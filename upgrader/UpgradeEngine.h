@@ -60,6 +60,14 @@ public:
     // The same for an image already in memory (a download), named as its file would be.
     juce::Result preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image);
 
+    // Asks a running transfer to stop at the next packet boundary, leaving the unit waiting
+    // in upgrade mode; the final reset, once begun, is let finish. Safe to call from a
+    // signal handler.
+    void requestStop() noexcept { stopRequested = true; }
+    bool isStopRequested() const noexcept { return stopRequested; }
+    bool isFinalResetRunning() const noexcept { return finalResetRunning; }
+    void setFinalResetRunning (bool running) noexcept { finalResetRunning = running; }
+
     // Sends every unit in upgrade mode the reset packet; true when none is left.
     bool leaveUpgradeMode();
 
@@ -101,6 +109,7 @@ private:
 
     UpgradeView& view;
     bool resetUnitsOnClose = true;
+    std::atomic<bool> stopRequested { false }, finalResetRunning { false };
     std::array<bool, 5> stepEnabled {};
 
     juce::CriticalSection progressLock;

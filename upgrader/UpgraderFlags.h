@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
+
 // Module-wide state of the upgrader, shared by every wizard of a program run.
 namespace zelvor::UpgraderFlags
 {
-inline bool autoMode = false;            // steps chain without confirmations
-inline bool repeatMode = false;          // start again after a successful automatic upgrade
-inline bool abortRequested = false;      // Escape: stop waiting loops and chaining
+inline bool autoMode = false;   // steps chain without confirmations
+inline bool repeatMode = false; // start again after a successful automatic upgrade
+// Escape: stop waiting loops and chaining. Atomic: a signal handler sets it too.
+inline std::atomic<bool> abortRequested { false };
 inline bool testMode = false;            // generic unit ports count as upgrade ports
 inline bool followSelectedDevice = true; // take the product of the chosen port
 inline bool busy = false;                // a step is running

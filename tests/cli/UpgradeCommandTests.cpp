@@ -1,6 +1,8 @@
 #include "upgrader/UpgraderFixture.h"
 #include "cli/UpgradeCommand.h"
 #include "upgrader/ProductCatalogue.h"
+#include "upgrader/FirmwarePackets.h"
+#include <csignal>
 #include <sstream>
 
 class UpgradeCommandTest : public UpgraderFixture
@@ -203,3 +205,94 @@ TEST (FirmwareFileNames, aNameNamesAnotherModelOnlyWhenItIsNotThisOnes)
     for (const auto& c : cases)
         EXPECT_EQ (zelvor::firmwareFileNamesOtherModel (c.name, c.productId), c.other) << c.name << " " << c.productId;
 }
+
+namespace
+{
+using Faults = EmulatedTevrakUnit::Faults;
+using namespace zelvor::FirmwarePackets;
+
+// A signal raised when the unit has taken a packet (0: the enter request), as Ctrl+C at
+// that moment would.
+std::function<void (Faults&)> signalAt (int signal, juce::uint8 command, int dataPacket = -1)
+{
+    return [=] (Faults& f) {
+        f.onArrival = [=] (juce::uint8 c, int p) {
+            if (c == command && p == dataPacket)
+                ::raise (signal);
+        };
+    };
+}
+struct Cut
+{
+    const char* what;
+    std::function<void (Faults&)> set;
+    int exitCode;
+    bool recover; // the next command named is --recover (else a plain upgrade)
+};
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo (const Cut& c, std::ostream* os) { *os << c.what; }
+
+// Every kind of cut of an upgrade of a two-packet image: a signal at each step of discovery
+// and at each packet boundary, a refused reply, no reply, the unit unplugged, a unit that never
+// switches. Each runs as a test of its own, so that CTest runs them side by side.
+const Cut cuts[] = {
+    { "SIGINT when the enter request arrives", signalAt (SIGINT, 0), 3, true },
+    { "SIGTERM at the connect command", signalAt (SIGTERM, connectCommand), 3, true },
+    { "SIGHUP at the erase command", signalAt (SIGHUP, eraseCommand), 3, true },
+    { "SIGINT at data packet 0", signalAt (SIGINT, writeCommand, 0), 3, true },
+    { "SIGINT at the last data packet", signalAt (SIGINT, writeCommand, 1), 3, true },
+    { "SIGINT at the reset, which is let finish", signalAt (SIGINT, resetCommand), 0, false },
+    { "data packet 0 refused", [] (Faults& f) { f.negativeWriteReplyAt = 0; }, 3, true },
+    { "the last data packet refused", [] (Faults& f) { f.negativeWriteReplyAt = 1; }, 3, true },
+    { "no reply to connect", [] (Faults& f) { f.noConnectReply = true; }, 3, true },
+    { "the unit unplugged after data packet 0", [] (Faults& f) { f.vanishAfterPackets = 1; }, 1, true },
+    { "the unit never enters upgrade mode", [] (Faults& f) { f.ignoresEnterMessage = true; }, 1, false },
+};
+
+class UpgradeCutTest : public UpgradeCommandTest,
+                       public ::testing::WithParamInterface<Cut>
+{
+};
+
+// The documented exit code, never a success text, and the next command it names brings the
+// unit back to normal mode holding the image.
+TEST_P (UpgradeCutTest, endsWithItsExitCodeAndTheNextCommandFinishesTheJob)
+{
+    const auto& cut = GetParam();
+    const auto image = makeImage (1024);
+    Faults faults;
+    cut.set (faults);
+    unit->setFaults (faults);
+
+    EXPECT_EQ (run (withFile (image)), cut.exitCode) << err.str();
+    if (cut.exitCode == 0)
+    {
+        EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+        EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+        return;
+    }
+    const juce::String said (out.str() + err.str());
+    EXPECT_FALSE (said.contains ("upgraded!")) << said;
+
+    const auto expected = juce::String ("veltro-cli upgrade") + (cut.recover ? " --recover" : "") + " --model 3 --file "
+                          + image.getFullPathName();
+    EXPECT_TRUE (juce::String (err.str()).contains ("\n  " + expected + "\n")) << err.str();
+
+    unit->setFaults ({});
+    if (ports.getOutputNames().isEmpty())
+        unit->plugIn(); // plugged in again, still waiting
+    auto next = withFile (image);
+    next.recover = cut.recover;
+    EXPECT_EQ (run (next), 0) << "the next command\n" << err.str();
+    EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Cuts, UpgradeCutTest, ::testing::ValuesIn (cuts), [] (const auto& info) {
+    return std::string (juce::String (info.param.what)
+                            .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                            .toRawUTF8());
+});

@@ -310,3 +310,69 @@ TEST_F (VeltroCliTest, dumpPipedIntoDecodeRoundTripsAndHostileInputIsRefused)
         EXPECT_TRUE (run.err.startsWith ("Could not read")) << input << ": " << run.err;
     }
 }
+
+namespace
+{
+// Starts the tool, sends it the signals at the given times (milliseconds from its start),
+// and returns its exit code, its standard error and how long it ran after the last signal.
+struct Signalled
+{
+    int exitCode = -1;
+    juce::String err;
+    double afterLastSignalMs = 0;
+};
+
+Signalled runAndSignal (const juce::StringArray& args, const std::vector<std::pair<int, const char*>>& signals,
+                        const juce::File& folder)
+{
+    const auto errFile = folder.getChildFile ("signalled.err"), statusFile = folder.getChildFile ("status");
+    juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
+    for (const auto& a : args)
+        command << " '" << a.replace ("'", "'\\''") << "'";
+    command << " >/dev/null 2>" << errFile.getFullPathName().quoted() << " </dev/null & pid=$!; ";
+    int at = 0;
+    for (const auto& [ms, name] : signals)
+    {
+        command << "sleep " << juce::String ((ms - at) / 1000.0, 3) << "; kill -" << name << " $pid; ";
+        at = ms;
+    }
+    command << "date +%s%N > " << statusFile.getFullPathName().quoted() << "; wait $pid; echo $? >> "
+            << statusFile.getFullPathName().quoted() << "; date +%s%N >> " << statusFile.getFullPathName().quoted();
+    std::system (("bash -c " + command.quoted ('\'')).toRawUTF8());
+
+    juce::StringArray lines;
+    lines.addLines (statusFile.loadFileAsString().trim());
+    Signalled result;
+    result.exitCode = lines[1].getIntValue();
+    result.err = errFile.loadFileAsString();
+    result.afterLastSignalMs = (double) (lines[2].getLargeIntValue() - lines[0].getLargeIntValue()) / 1.0e6;
+    return result;
+}
+} // namespace
+
+TEST_F (VeltroCliTest, aSignalBeforeAnyUnitWasTouchedStopsAtOnceWith130)
+{
+    // No MIDI ports here: Connect waits for a unit that never comes.
+    const auto firmware = file ("tevrak_3x_fw.bin");
+    firmware.replaceWithData (juce::MemoryBlock (1024, true).getData(), 1024);
+    const auto run =
+        runAndSignal ({ "upgrade", "--file", firmware.getFullPathName(), "--yes" }, { { 1500, "TERM" } }, folder);
+    EXPECT_EQ (run.exitCode, 130) << run.err;
+    EXPECT_TRUE (run.err.contains ("stopped before anything was sent to a unit; nothing changed")) << run.err;
+    EXPECT_LT (run.afterLastSignalMs, 3000.0);
+}
+
+TEST_F (VeltroCliTest, aSecondSignalEndsTheUpgradeAtOnceAndStillSaysHowToFinish)
+{
+    std::vector<juce::uint8> image (64 * 1024, 0x5A);
+    const auto firmware = file ("tevrak_3x_fw_second.bin");
+    firmware.replaceWithData (image.data(), image.size());
+    // The transfer of 64 KiB takes many seconds; both signals come while it runs.
+    const auto run = runAndSignal ({ "upgrade", "--emulate", "normal", "--file", firmware.getFullPathName(), "--yes" },
+                                   { { 4000, "INT" }, { 4050, "INT" } }, folder);
+    EXPECT_EQ (run.exitCode, 3) << run.err;
+    EXPECT_TRUE (run.err.contains ("veltro-cli: stopped at once")) << run.err;
+    EXPECT_TRUE (run.err.contains ("veltro-cli upgrade --recover --model 3 --file " + firmware.getFullPathName()))
+        << run.err;
+    EXPECT_LT (run.afterLastSignalMs, 1000.0);
+}

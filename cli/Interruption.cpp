@@ -1,0 +1,78 @@
+#include "Interruption.h"
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::array<int, 3> handledSignals { SIGINT, SIGTERM, SIGHUP };
+std::array<struct sigaction, 3> previous {};
+
+std::atomic<int> signalsSeen { 0 };
+std::atomic<zelvor::UpgradeEngine*> engineToStop { nullptr };
+std::atomic<int> secondSignalExitCode { 0 }; // 0: the unit has not been touched yet
+char advice[2048];
+std::atomic<size_t> adviceLength { 0 };
+
+// Only async-signal-safe work here: atomics, write and _exit.
+void onSignal (int)
+{
+    const int seen = ++signalsSeen;
+    zelvor::UpgraderFlags::abortRequested = true;
+    auto* engine = engineToStop.load();
+    if (engine != nullptr)
+        engine->requestStop();
+
+    const int exitCode = secondSignalExitCode.load();
+    if (seen >= 2 && exitCode != 0 && ! (engine != nullptr && engine->isFinalResetRunning()))
+    {
+        [[maybe_unused]] const auto written = ::write (STDERR_FILENO, advice, adviceLength.load());
+        ::_exit (exitCode);
+    }
+}
+} // namespace
+
+Interruption::Interruption()
+{
+    signalsSeen = 0;
+    secondSignalExitCode = 0;
+    engineToStop = nullptr;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset (&action.sa_mask);
+    for (size_t i = 0; i < handledSignals.size(); ++i)
+        ::sigaction (handledSignals[i], &action, &previous[i]);
+}
+
+Interruption::~Interruption()
+{
+    for (size_t i = 0; i < handledSignals.size(); ++i)
+        ::sigaction (handledSignals[i], &previous[i], nullptr);
+    engineToStop = nullptr;
+    secondSignalExitCode = 0;
+}
+
+bool Interruption::wasSignalled() const noexcept { return signalsSeen > 0; }
+
+bool Interruption::mayHaveTouchedUnit() const noexcept { return secondSignalExitCode != 0; }
+
+void Interruption::unitMayBeTouched (zelvor::UpgradeEngine& engine, const juce::String& text, int exitCode)
+{
+    const auto bytes = juce::jmin ((size_t) text.getNumBytesAsUTF8(), sizeof (advice));
+    adviceLength = 0;
+    std::memcpy (advice, text.toRawUTF8(), bytes);
+    adviceLength = bytes;
+    engineToStop = &engine;
+    secondSignalExitCode = exitCode;
+    if (signalsSeen > 0)
+        engine.requestStop();
+}
+
+juce::String shellQuoted (const juce::String& text)
+{
+    if (text.isNotEmpty()
+        && text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_./,:=+@%"))
+        return text;
+    return "'" + text.replace ("'", "'\\''") + "'";
+}

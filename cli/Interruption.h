@@ -1,0 +1,28 @@
+#pragma once
+
+#include "upgrader/UpgradeEngine.h"
+
+// SIGINT, SIGTERM and SIGHUP while veltro-cli upgrade runs. Before a unit has been sent
+// anything, a signal only marks the run as stopped, and the command ends at once with
+// exit code 130. Afterwards the first signal asks the engine to stop at the next packet
+// boundary (the final reset, once begun, is let finish) and the command then prints how to
+// finish; a second one ends the program at once, printing the same advice.
+class Interruption final
+{
+public:
+    Interruption();  // installs the handlers
+    ~Interruption(); // puts the previous ones back
+
+    bool wasSignalled() const noexcept;
+    bool mayHaveTouchedUnit() const noexcept;
+
+    // From now on a unit may have been sent something: the engine to stop, and the advice a
+    // second signal prints (at most 2 KB) before it exits with exitCode.
+    void unitMayBeTouched (zelvor::UpgradeEngine& engine, const juce::String& advice, int exitCode);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Interruption)
+};
+
+// A path or word as one shell argument: single-quoted when it holds anything but plain
+// characters.
+juce::String shellQuoted (const juce::String& text);
