@@ -101,7 +101,12 @@ juce::Result read (const juce::File& file, const Limits& limits, juce::StringPai
     if (! BoundedFile::read (file, limits.maxFileBytes, bytes))
         return juce::Result::fail ("missing, unreadable, not a regular file or over "
                                    + juce::String (limits.maxFileBytes) + " bytes");
+    return parse (bytes, limits, values);
+}
 
+juce::Result parse (const juce::MemoryBlock& bytes, const Limits& limits, juce::StringPairArray& values)
+{
+    values.clear();
     const auto* start = static_cast<const char*> (bytes.getData());
     if (bytes.getSize() >= 4 && std::memcmp (start, compressedMagic, 4) == 0)
     {

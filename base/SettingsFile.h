@@ -20,6 +20,9 @@ struct Limits
 // take a missing file as empty check for it first.
 juce::Result read (const juce::File& file, const Limits& limits, juce::StringPairArray& values);
 
+// The entries of a settings file's bytes, within the limits (the file's own cap aside).
+juce::Result parse (const juce::MemoryBlock& bytes, const Limits& limits, juce::StringPairArray& values);
+
 // Writes the entries as a compressed binary properties file, atomically.
 juce::Result writeCompressed (const juce::File& file, const juce::StringPairArray& values, int newFileMode = 0600);
 

@@ -59,7 +59,8 @@ int runDecode (const juce::MemoryBlock& text, std::ostream& out)
 {
     // A NUL would end the text early and hide whatever follows it.
     const auto* bytes = static_cast<const char*> (text.getData());
-    if (! isValidUtf8 (bytes, text.getSize()) || std::memchr (bytes, 0, text.getSize()) != nullptr)
+    if (! isValidUtf8 (bytes, text.getSize())
+        || (text.getSize() > 0 && std::memchr (bytes, 0, text.getSize()) != nullptr))
     {
         out << "not text: the input must be lines of hex bytes as \"veltro-cli dump\" prints them\n";
         return 1;

@@ -72,15 +72,39 @@ juce::Result save (const juce::File& file, const State& state)
     return SettingsFile::writeCompressed (file, values);
 }
 
-juce::Result load (const juce::File& file, State& state)
+namespace
 {
-    juce::StringPairArray values;
+SettingsFile::Limits sessionLimits()
+{
     SettingsFile::Limits limits;
     limits.maxFileBytes = maxFileBytes;
     limits.maxContentBytes = maxContentBytes;
-    if (auto read = SettingsFile::read (file, limits, values); read.failed())
-        return read;
+    return limits;
+}
 
+juce::Result fromValues (const juce::StringPairArray& values, State& state);
+} // namespace
+
+juce::Result load (const juce::File& file, State& state)
+{
+    juce::StringPairArray values;
+    if (auto read = SettingsFile::read (file, sessionLimits(), values); read.failed())
+        return read;
+    return fromValues (values, state);
+}
+
+juce::Result parse (const juce::MemoryBlock& bytes, State& state)
+{
+    juce::StringPairArray values;
+    if (auto parsed = SettingsFile::parse (bytes, sessionLimits(), values); parsed.failed())
+        return parsed;
+    return fromValues (values, state);
+}
+
+namespace
+{
+juce::Result fromValues (const juce::StringPairArray& values, State& state)
+{
     if (values["session"] != sessionVersion)
         return juce::Result::fail ("not a session of this version");
 
@@ -103,4 +127,5 @@ juce::Result load (const juce::File& file, State& state)
     state.modes = modes;
     return juce::Result::ok();
 }
+} // namespace
 } // namespace Session

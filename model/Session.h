@@ -23,6 +23,9 @@ juce::Result save (const juce::File& file, const State& state);
 // the image must be whole.
 juce::Result load (const juce::File& file, State& state);
 
+// The same for the file's bytes.
+juce::Result parse (const juce::MemoryBlock& bytes, State& state);
+
 // The largest settings file read, and its content once decompressed: eleven mapping files at
 // their largest, and the image.
 inline constexpr juce::int64 maxFileBytes = 16 * 1024 * 1024;

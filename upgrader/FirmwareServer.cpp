@@ -66,7 +66,7 @@ struct Transfer
     const std::function<bool()>& shouldStop;
     bool stoppedAtBody = false;
     bool bodyStarted = false;
-    ResponseFraming framing; // of the last response header block seen
+    ResponseFraming framing {}; // of the last response header block seen
 };
 
 // Collects what says where the body ends, for the last response only: every redirect or

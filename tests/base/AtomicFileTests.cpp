@@ -1,25 +1,11 @@
 #include "base/AtomicFile.h"
+#include "ScratchFolder.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-int modeOf (const juce::File& file)
-{
-    struct stat info = {};
-    ::stat (file.getFullPathName().toRawUTF8(), &info);
-    return (int) info.st_mode;
-}
-
-struct Scratch
-{
-    Scratch() { folder.createDirectory(); }
-    ~Scratch() { folder.deleteRecursively(); }
-    juce::File at (const char* name) const { return folder.getChildFile (name); }
-    juce::File folder = juce::File::createTempFile ("veltro-atomic");
-};
-
 juce::Result writeText (const juce::File& file, const juce::String& text)
 {
     return AtomicFile::write (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -41,7 +27,7 @@ bool isLink (const juce::File& file)
 
 TEST (AtomicFile, replacesAFileWholeKeepingItsPermissionsAndLeavingNothingBehind)
 {
-    Scratch scratch;
+    ScratchFolder scratch ("veltro-atomic");
     const auto file = scratch.at ("map.veltro");
     ASSERT_TRUE (writeText (file, "new").wasOk());
     EXPECT_EQ (file.loadFileAsString(), "new");
@@ -56,7 +42,7 @@ TEST (AtomicFile, replacesAFileWholeKeepingItsPermissionsAndLeavingNothingBehind
 
 TEST (AtomicFile, writesTheFileASymbolicLinkNamesAndKeepsTheLink)
 {
-    Scratch scratch;
+    ScratchFolder scratch ("veltro-atomic");
     scratch.at ("real").createDirectory();
     const auto target = scratch.at ("real/map.veltro");
     ASSERT_TRUE (writeText (target, "old").wasOk());
@@ -84,7 +70,7 @@ TEST (AtomicFile, writesTheFileASymbolicLinkNamesAndKeepsTheLink)
 
 TEST (AtomicFile, aFileWithSeveralHardLinksIsWrittenInPlaceForEveryName)
 {
-    Scratch scratch;
+    ScratchFolder scratch ("veltro-atomic");
     const auto first = scratch.at ("a.veltro");
     const auto second = scratch.at ("b.veltro");
     ASSERT_TRUE (writeText (first, "a longer old content").wasOk());
@@ -101,7 +87,7 @@ TEST (AtomicFile, aFileWithSeveralHardLinksIsWrittenInPlaceForEveryName)
 
 TEST (AtomicFile, refusesWhatIsNotARegularWritableFile)
 {
-    Scratch scratch;
+    ScratchFolder scratch ("veltro-atomic");
     const auto fifo = scratch.at ("fifo");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto locked = scratch.at ("locked.veltro");

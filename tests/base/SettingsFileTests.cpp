@@ -1,24 +1,11 @@
 #include "base/SettingsFile.h"
+#include "ScratchFolder.h"
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include <sys/stat.h>
 
 namespace
 {
-int modeOf (const juce::File& file)
-{
-    struct stat info = {};
-    ::stat (file.getFullPathName().toRawUTF8(), &info);
-    return (int) info.st_mode;
-}
-
-struct Scratch
-{
-    Scratch() { folder.createDirectory(); }
-    ~Scratch() { folder.deleteRecursively(); }
-    juce::File folder = juce::File::createTempFile ("veltro-settings");
-};
-
 // A compressed binary properties file as JUCE lays it out: "CPRP", then a zlib stream of a
 // count and zero-ended strings.
 juce::MemoryBlock compressedFile (const std::function<void (juce::OutputStream&)>& content)
@@ -37,7 +24,7 @@ juce::MemoryBlock compressedFile (const std::function<void (juce::OutputStream&)
 
 TEST (SettingsFile, readsWhatJucesPropertiesFileWritesInEachFormat)
 {
-    Scratch scratch;
+    ScratchFolder scratch ("veltro-settings");
     const std::pair<const char*, juce::PropertiesFile::StorageFormat> formats[] = {
         { "xml", juce::PropertiesFile::storeAsXML },
         { "binary", juce::PropertiesFile::storeAsBinary },
@@ -78,7 +65,7 @@ TEST (SettingsFile, readsWhatJucesPropertiesFileWritesInEachFormat)
 
 TEST (SettingsFile, refusesHostileFilesQuicklyAndWithoutHarm)
 {
-    Scratch scratch;
+    ScratchFolder scratch ("veltro-settings");
     auto make = [&scratch] (const char* name, const juce::MemoryBlock& bytes) {
         const auto f = scratch.folder.getChildFile (name);
         f.replaceWithData (bytes.getData(), bytes.getSize());
@@ -143,7 +130,7 @@ TEST (SettingsFile, refusesHostileFilesQuicklyAndWithoutHarm)
 
 TEST (SettingsFile, aBadFileIsKeptAsideUnderANewNameNeverDeleted)
 {
-    Scratch scratch;
+    ScratchFolder scratch ("veltro-settings");
     const auto file = scratch.folder.getChildFile ("Tevx.conf");
     file.replaceWithText ("junk");
     const auto aside = SettingsFile::setAside (file, "not a properties file");

@@ -97,4 +97,8 @@ TEST_F (DecodeTest, textHoldingANulIsRefusedWhateverSurroundsIt)
     std::ostringstream out;
     EXPECT_EQ (runDecode (input.getMemoryBlock(), out), 1);
     EXPECT_TRUE (juce::String (out.str()).startsWith ("not text")) << out.str();
+
+    // Found by the fuzzer: no input at all is no transfer, and reads no null bytes.
+    std::ostringstream empty;
+    EXPECT_EQ (runDecode (juce::MemoryBlock(), empty), 1);
 }

@@ -88,6 +88,14 @@ def main():
         def raw_head(self, header):
             self.wfile.write(("HTTP/1.1 200 OK\r\n%s\r\nConnection: close\r\n\r\n" % header).encode())
 
+        def served_whole_catalogue(self, rest, whole_catalogue):
+            """Serves the good catalogue for paths whose mode spares it."""
+            if whole_catalogue and rest == "firmware.xml":
+                self.path = "/good/firmware.xml"
+                super().do_GET()
+                return True
+            return False
+
         def do_GET(self):
             port = self.server.server_address[1]
             for prefix, scheme in (("/redirect-http/", "http"), ("/redirect-https/", "https")):
@@ -99,10 +107,7 @@ def main():
                     return
             for prefix, whole_catalogue in (("/chunked-cut/", True), ("/chunked-cut-all/", False)):
                 if self.path.startswith(prefix):
-                    rest = self.path[len(prefix):]
-                    if whole_catalogue and rest == "firmware.xml":
-                        self.path = "/good/firmware.xml"
-                        super().do_GET()
+                    if self.served_whole_catalogue(self.path[len(prefix):], whole_catalogue):
                         return
                     self.raw_head("Transfer-Encoding: chunked")
                     self.wfile.write(b"3e8\r\n" + b"<" * 1000 + b"\r\n")  # and never the last chunk
@@ -120,9 +125,7 @@ def main():
                 return
             for prefix, whole_catalogue in (("/oversized/", False), ("/oversized-fw/", True)):
                 if self.path.startswith(prefix):
-                    if whole_catalogue and self.path[len(prefix):] == "firmware.xml":
-                        self.path = "/good/firmware.xml"
-                        super().do_GET()
+                    if self.served_whole_catalogue(self.path[len(prefix):], whole_catalogue):
                         return
                     self.raw_head("Transfer-Encoding: chunked")
                     chunk = b" " * 65536
@@ -135,18 +138,13 @@ def main():
                 for prefix, whole_catalogue in (("/%s/" % mode, True), ("/%s-all/" % mode, False)):
                     if self.path.startswith(prefix):
                         rest = self.path[len(prefix):]
-                        if whole_catalogue and rest == "firmware.xml":
-                            self.path = "/good/firmware.xml"
-                            super().do_GET()
+                        if self.served_whole_catalogue(rest, whole_catalogue):
                             return
                         path = os.path.join(root, "good", rest)
                         framed_badly(self, mode, open(path, "rb").read() if os.path.isfile(path) else b"")
                         return
             if self.path.startswith("/cut/"):
-                rest = self.path[len("/cut/"):]
-                if rest == "firmware.xml":
-                    self.path = "/good/firmware.xml"
-                    super().do_GET()
+                if self.served_whole_catalogue(self.path[len("/cut/"):], True):
                     return
                 self.send_response(200)
                 self.send_header("Content-Length", "4096")
