@@ -15,4 +15,10 @@ refuse "$build/app/tevrak-x-veltro" "EmulatedTevrakUnit" "the emulated unit"
 for tool in "$build/cli/veltro-cli" "$build"/bench/veltro-bench-*; do
     refuse "$tool" "zelvor::(FirmwareUpgradeComponent|DeviceSelectComponent|FirmwareSelectComponent)" "a wizard window"
 done
+# The upgrade engine's library uses nothing of JUCE's windows or graphics.
+if nm -C -u "$build/upgrader/libveltro_upgrader.a" \
+    | grep -E "juce::(Component|Graphics|Desktop|AlertWindow|LookAndFeel|Image|Font|TopLevelWindow|DialogWindow)\b" >/dev/null; then
+    echo "the upgrade engine's library uses JUCE's windows or graphics" >&2
+    status=1
+fi
 exit $status

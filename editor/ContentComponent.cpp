@@ -7,7 +7,7 @@
 #include "base/KeyboardModels.h"
 #include "base/MainWindowSize.h"
 #include "resources/Artwork.h"
-#include "upgrader/FirmwareUpgradeComponent.h"
+#include "wizard/FirmwareUpgradeComponent.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // Prints a line once the unit holds a firmware and is back in normal mode.
 
 #include "emulator/EmulatedTevrakUnit.h"
-#include "upgrader/FirmwareUpgradeComponent.h"
+#include "wizard/FirmwareUpgradeComponent.h"
 #include "upgrader/UpgraderFlags.h"
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "emulator/EmulatedTevrakUnit.h"
 #include "ports/VirtualMidiPorts.h"
 #include "ui/ChooserDialog.h"
-#include "upgrader/DeviceSelectComponent.h"
+#include "wizard/DeviceSelectComponent.h"
 #include "upgrader/WaitMs.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FirmwareUpgradeComponent.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwareSelectComponent.h"
-#include "UpgraderFlags.h"
+#include "upgrader/UpgraderFlags.h"
 #include "ui/ChooserDialog.h"
 
 namespace zelvor

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MidiInputHandler.h"
-#include "UpgradeEngine.h"
+#include "upgrader/MidiInputHandler.h"
+#include "upgrader/UpgradeEngine.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 

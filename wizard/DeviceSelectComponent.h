@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnitChoice.h"
+#include "upgrader/UnitChoice.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zelvor
