@@ -542,8 +542,10 @@ TEST_F (RealWindowTest, aWholeUpgradeOnAnEmulatedUnitRunsFromTheWizardsButtons)
     ASSERT_TRUE (waitForWindow ("Firmware Upgrade: Tevrak 3").isNotEmpty()) << "Connect did not take the unit";
     step (1);
     juce::Thread::sleep (1500); // the unit re-appears under its upgrade port
-    step (2);
-    ASSERT_TRUE (chooseUnit()) << "Activate showed no chooser";
+    // Activate takes a click only once Enter has finished, which a loaded machine may delay.
+    const auto unitChooser = actUntilWindow ([&] { step (2); }, "Choose Your Zelvor Device");
+    ASSERT_TRUE (unitChooser.isNotEmpty()) << "Activate showed no chooser";
+    click (unitChooser, 140, 175);
     juce::Thread::sleep (500);
 
     // The file chooser starts at the image: Return takes it.
