@@ -35,13 +35,17 @@ public:
     void showBox (Box, const juce::String& title, const juce::String& message) override
     {
         endBar();
-        // The chooser's own warning is replaced by a clearer refusal below; the outcome of
-        // the transfer is printed once, by the command.
-        if (message == "Warning: Cannot find target unit!")
-            targetNotFound = true;
-        else if (title != "Firmware Upgrade Success" && title != "Firmware Upgrade Error")
-            err << (title.isEmpty() ? juce::String() : title + ": ") << message.replace ("\n", " ") << "\n";
+        err << (title.isEmpty() ? juce::String() : title + ": ") << message.replace ("\n", " ") << "\n";
     }
+
+    // The chooser's own warning is replaced by a clearer refusal below, and the outcome of
+    // the transfer is printed once, by the command.
+    bool targetNotFound() override
+    {
+        targetWasNotFound = true;
+        return true;
+    }
+    bool upgradeFinished (const juce::Result&) override { return true; }
 
     bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&,
                       const juce::String&) override
@@ -65,7 +69,7 @@ public:
     {
         endBar();
         const bool lookingForUpgradePort = choice.targetName.isNotEmpty();
-        const bool found = ! std::exchange (targetNotFound, false);
+        const bool found = ! std::exchange (targetWasNotFound, false);
 
         if (! lookingForUpgradePort && request.portName.isNotEmpty())
         {
@@ -102,74 +106,74 @@ public:
     // The firmware is given in advance; the engine never asks for a file.
     juce::File chooseFirmwareFile (const juce::File&) override { return {}; }
 
-    void statusChanged (const juce::String& text) override
+    void transferPhaseChanged (TransferPhase phase) override
     {
-        status = text;
-        if (! request.interactive && text != lastStatus)
+        static const char* const names[] = { "Connecting...", "Erasing...", "Installing...", "Resetting..." };
+        phaseName = names[(int) phase];
+        if (! request.interactive)
         {
             endBar();
-            out << text << "\n" << std::flush;
+            out << phaseName << "\n" << std::flush;
         }
-        lastStatus = text;
-        if (text == "Installing...")
-            transferStart = juce::Time::getMillisecondCounterHiRes(), transferStartProgress = progress;
+        if (phase == TransferPhase::installing)
+            installStart = juce::Time::getMillisecondCounterHiRes();
         drawBar (true);
     }
 
-    void progressChanged (double newProgress) override
+    void transferProgress (juce::int64 bytesDone, juce::int64 bytesTotal) override
     {
-        progress = newProgress;
+        fraction = bytesTotal > 0 ? juce::jlimit (0.0, 1.0, (double) bytesDone / (double) bytesTotal) : 0.0;
         drawBar (false);
     }
 
-    // Connect counts the seconds of its wait in the title: "(1)" to "(15)".
-    void titleChanged (const juce::String& title) override
+    void waitingForUnit (int secondsLeft) override
     {
-        if (! request.interactive || ! title.endsWithChar (')') || ! title.containsChar ('('))
+        if (! request.interactive)
             return;
-        const int waited = title.fromLastOccurrenceOf ("(", false, false).getIntValue();
-        const int limit = UpgraderFlags::autoMode ? 20 : 15;
-        out << "\rWaiting for a unit: " << juce::jmax (0, limit - waited) << " s left   " << std::flush;
+        out << "\rWaiting for a unit: " << juce::jmax (0, secondsLeft) << " s left   " << std::flush;
         barOpen = true;
     }
 
     void transferRunning (bool running) override
     {
         transferShown = running;
+        fraction = 0;
+        installStart = 0;
         if (! running)
             endBar();
     }
 
 private:
+    // The transfer's own share of the image written, 0 to 100 %, and the time left judged
+    // from the writing so far.
     void drawBar (bool force)
     {
-        if (! request.interactive || ! transferShown)
+        if (! request.interactive || ! transferShown || phaseName.isEmpty())
             return;
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        if (! force && now - lastDrawn < 200 && progress < 1.0)
+        if (! force && now - lastDrawn < 200 && fraction < 1.0)
             return;
         lastDrawn = now;
 
-        // The transfer moves the bar from 80 % to 100 %; the time left is judged from that part.
         juce::String eta;
-        if (transferStart > 0 && progress > transferStartProgress + 0.001 && progress < 1.0)
+        if (installStart > 0 && fraction > 0.001 && fraction < 1.0)
         {
-            const auto left = (now - transferStart) * (1.0 - progress) / (progress - transferStartProgress) / 1000.0;
+            const auto left = (now - installStart) * (1.0 - fraction) / fraction / 1000.0;
             eta = juce::String::formatted (" %d:%02d left", (int) left / 60, (int) left % 60);
         }
-        const int filled = (int) (progress * 30);
-        out << "\r" << status.paddedRight (' ', 14) << " [" << juce::String::repeatedString ("#", filled)
+        const int filled = (int) (fraction * 30);
+        out << "\r" << phaseName.paddedRight (' ', 14) << " [" << juce::String::repeatedString ("#", filled)
             << juce::String::repeatedString ("-", 30 - filled) << "] "
-            << juce::String ((int) (progress * 100)).paddedLeft (' ', 3) << "%" << eta << "   " << std::flush;
+            << juce::String ((int) (fraction * 100)).paddedLeft (' ', 3) << "%" << eta << "   " << std::flush;
         barOpen = true;
     }
 
     const UpgradeRequest& request;
     std::ostream &out, &err;
     std::istream& in;
-    bool targetNotFound = false, barOpen = false, transferShown = false;
-    juce::String status, lastStatus;
-    double progress = 0, transferStart = 0, transferStartProgress = 0, lastDrawn = 0;
+    bool targetWasNotFound = false, barOpen = false, transferShown = false;
+    juce::String phaseName;
+    double fraction = 0, installStart = 0, lastDrawn = 0;
 };
 } // namespace
 

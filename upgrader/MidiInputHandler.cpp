@@ -163,6 +163,7 @@ juce::Result Handler::upgradeFirmware()
 
     owner.setUpgradeProgress (4, 0, total);
     owner.setStatusText ("Connecting...");
+    owner.transferPhaseChanged (UpgradeView::TransferPhase::connecting);
     sendCommand (commandPacket (connectCommand, 0x00));
     pollCounter = 0;
     if (! waitWindow (connectAcknowledged))
@@ -175,6 +176,7 @@ juce::Result Handler::upgradeFirmware()
 
     owner.setUpgradeProgress (4, 1, total);
     owner.setStatusText ("Erasing...");
+    owner.transferPhaseChanged (UpgradeView::TransferPhase::erasing);
     sendCommand (commandPacket (eraseCommand, eraseCodeFor (unitProductId)));
     pollCounter = 0;
     if (! waitWindow (eraseAcknowledged))
@@ -184,6 +186,8 @@ juce::Result Handler::upgradeFirmware()
 
     owner.setUpgradeProgress (4, 2, total);
     owner.setStatusText ("Installing...");
+    owner.transferPhaseChanged (UpgradeView::TransferPhase::installing);
+    owner.transferProgress (0, (juce::int64) imageSize);
     juce::uint8 sequence = 0;
     for (juce::uint32 position = 0; position < imageSize; position += (juce::uint32) dataBytesPerPacket)
     {
@@ -209,6 +213,8 @@ juce::Result Handler::upgradeFirmware()
         }
         // The position has moved past this packet before it is reported.
         owner.setUpgradeProgress (4, (int) (position + (juce::uint32) dataBytesPerPacket), total);
+        owner.transferProgress (juce::jmin ((juce::int64) imageSize, (juce::int64) position + dataBytesPerPacket),
+                                (juce::int64) imageSize);
     }
 
     waitMs (0);
@@ -221,6 +227,7 @@ juce::Result Handler::upgradeFirmware()
     }
 
     owner.setStatusText ("Resetting...");
+    owner.transferPhaseChanged (UpgradeView::TransferPhase::resetting);
     owner.setFinalResetRunning (true);
     resetAcknowledged = false;
     sendCommand (commandPacket (resetCommand, 0x00));

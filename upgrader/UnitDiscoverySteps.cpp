@@ -111,7 +111,7 @@ void UpgradeEngine::enter()
 juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetName)
 {
     const auto choice = waitForUnits (product, targetName);
-    if (! choice.targetFound())
+    if (! choice.targetFound() && ! view.targetNotFound())
         view.showBox (UpgradeView::Box::plain, {}, "Warning: Cannot find target unit!");
     else if (UpgraderFlags::autoMode && isAcceptableUnit (choice.preselectedName(), targetName))
         return choice.preselectedName(); // OK on the user's behalf, by OK's own rule

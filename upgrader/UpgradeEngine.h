@@ -46,6 +46,13 @@ public:
     void setBusy (bool shouldBeBusy);
     void setUpgradeProgress (int step, int done, int total);
     void setStatusText (const juce::String& text);
+
+    // The transfer's own reports, passed to the view as they are.
+    void transferPhaseChanged (UpgradeView::TransferPhase phase) { view.transferPhaseChanged (phase); }
+    void transferProgress (juce::int64 bytesDone, juce::int64 bytesTotal)
+    {
+        view.transferProgress (bytesDone, bytesTotal);
+    }
     juce::String getStatusText() const { return statusText; }
     juce::String getTitle() const { return title; }
     juce::String upgradeTitle() const;

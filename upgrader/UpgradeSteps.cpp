@@ -73,6 +73,7 @@ void UpgradeEngine::connect()
             }
             waitMs (1000);
             showTitleStatus (juce::String::formatted ("(%d)", round * 5 + poll + 1));
+            view.waitingForUnit (rounds * 5 - (round * 5 + poll + 1));
         }
     }
 
@@ -309,14 +310,15 @@ void UpgradeEngine::upgrade()
     view.transferRunning (false);
     setStatusText ("Firmware Upgrade");
 
+    const bool reported = view.upgradeFinished (result);
     if (result.wasOk())
     {
-        if (! UpgraderFlags::autoMode)
+        if (! UpgraderFlags::autoMode && ! reported)
             inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
         waitMs (600);
         setCompletedStep (4);
     }
-    else
+    else if (! reported)
     {
         warn ("Firmware Upgrade Error", result.getErrorMessage());
     }

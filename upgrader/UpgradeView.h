@@ -17,7 +17,41 @@ public:
         warning
     };
 
+    // The parts of the transfer, as the unit sees them.
+    enum class TransferPhase
+    {
+        connecting,
+        erasing,
+        installing,
+        resetting
+    };
+
     virtual ~UpgradeView() = default;
+
+    // Typed reports, for views that tell these apart (the window shows the texts and
+    // titles below instead).
+
+    // Connect waits for a unit; so many seconds of the wait are left.
+    virtual void waitingForUnit (int secondsLeft) { juce::ignoreUnused (secondsLeft); }
+
+    // The unit chooser found no unique unit to preselect. True when the view says so itself;
+    // otherwise the engine shows its "Warning: Cannot find target unit!" box.
+    virtual bool targetNotFound() { return false; }
+
+    // The transfer entered a phase; the bytes of the image written so far, of the total.
+    virtual void transferPhaseChanged (TransferPhase phase) { juce::ignoreUnused (phase); }
+    virtual void transferProgress (juce::int64 bytesDone, juce::int64 bytesTotal)
+    {
+        juce::ignoreUnused (bytesDone, bytesTotal);
+    }
+
+    // The Upgrade step ended with this result. True when the view reports it itself;
+    // otherwise the engine shows its success or error box.
+    virtual bool upgradeFinished (const juce::Result& result)
+    {
+        juce::ignoreUnused (result);
+        return false;
+    }
 
     virtual void stepsChanged (const std::array<bool, 5>& enabled) { juce::ignoreUnused (enabled); }
     virtual void progressChanged (double progress) { juce::ignoreUnused (progress); }

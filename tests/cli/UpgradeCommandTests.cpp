@@ -168,6 +168,36 @@ TEST_F (UpgradeCommandTest, onATerminalTheConnectWaitCountsDownOnALineOfItsOwn)
     }
 }
 
+TEST_F (UpgradeCommandTest, theBarShowsTheTransfersOwnShareAndPipedOutputEachPhaseOnce)
+{
+    const auto image = makeImage (2048);
+    auto request = withFile (image);
+    request.interactive = true;
+    ASSERT_EQ (run (request), 0) << err.str();
+
+    // Every drawing of the bar, in order: the writing goes from 0 % to 100 %.
+    juce::StringArray bars;
+    bars.addTokens (juce::String (out.str()), "\r\n", {});
+    juce::Array<int> installing;
+    for (const auto& bar : bars)
+        if (bar.startsWith ("Installing...") && bar.contains ("%"))
+            installing.add (bar.upToFirstOccurrenceOf ("%", false, false).getTrailingIntValue());
+    ASSERT_FALSE (installing.isEmpty()) << out.str();
+    EXPECT_EQ (installing.getFirst(), 0);
+    EXPECT_EQ (installing.getLast(), 100);
+    for (int i = 1; i < installing.size(); ++i)
+        EXPECT_GE (installing[i], installing[i - 1]);
+
+    unit.reset();
+    unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    ASSERT_EQ (run (withFile (image)), 0) << err.str();
+    juce::StringArray lines;
+    lines.addLines (juce::String (out.str()).trim());
+    for (auto* phase : { "Connecting...", "Erasing...", "Installing...", "Resetting..." })
+        EXPECT_EQ (std::count (lines.begin(), lines.end(), juce::String (phase)), 1) << phase << "\n" << out.str();
+    EXPECT_FALSE (lines.contains ("Firmware Upgrade")) << out.str();
+}
+
 TEST_F (UpgradeCommandTest, aFileNamedForAnotherModelIsRefusedUnlessForced)
 {
     // The unit is a Tevrak 8; the file is a Tevrak 3's.
