@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 // The Tevrak X line: one row per model, in the order every list shows them.
 struct KeyboardModel
@@ -42,6 +43,19 @@ constexpr int keyboardModelIndexOfProduct (int productId)
         if (keyboardModels[(std::size_t) i].productId == productId)
             return i;
     return -1;
+}
+
+// The model numbers as a text: "3|4|5|6|8" with "|", or "3, 4, 5, 6 or 8" with ", " and " or ".
+inline std::string keyboardModelNumbers (const char* separator, const char* lastSeparator = nullptr)
+{
+    std::string text;
+    for (int i = 0; i < numKeyboardModels; ++i)
+    {
+        if (i > 0)
+            text += (i == numKeyboardModels - 1 && lastSeparator != nullptr) ? lastSeparator : separator;
+        text += std::to_string (keyboardModels[(std::size_t) i].number);
+    }
+    return text;
 }
 
 constexpr bool isKeyboardModelProduct (int productId) { return keyboardModelIndexOfProduct (productId) >= 0; }

@@ -8,7 +8,7 @@ namespace
 // Model number to product id; -1 for anything but a model number.
 int productIdForModel (const juce::String& text)
 {
-    if (text.length() != 1 || ! text.containsOnly ("0123456789"))
+    if (text.isEmpty() || text.length() > 3 || ! text.containsOnly ("0123456789"))
         return -1;
     const int position = keyboardModelIndexOfNumber (text.getIntValue());
     return position < 0 ? -1 : keyboardModels[(size_t) position].productId;
@@ -39,7 +39,7 @@ bool parseArguments (const juce::StringArray& args, int allowed, Options& option
             options.productId = hasValue ? productIdForModel (args[++i]) : -1;
             options.modelGiven = true;
             if (options.productId < 0)
-                return (error = "--model takes 3, 4, 5, 6 or 8"), false;
+                return (error = "--model takes " + juce::String (keyboardModelNumbers (", ", " or "))), false;
         }
         else if (arg == "--mode" && (allowed & allowMode) != 0)
         {

@@ -21,7 +21,7 @@
 
 namespace
 {
-const char* const dumpUsage = R"(usage: veltro-cli dump [--model 3|4|5|6|8] [--mode NAME|INDEX] [FILE.veltro]
+const char* const dumpUsage = R"(usage: veltro-cli dump [--model {models}] [--mode NAME|INDEX] [FILE.veltro]
 
 Starts from the factory mapping (Tevrak 3, mode Cubase), applies the model and the
 mode, loads FILE as the editor's Load does, and prints every MIDI message that
@@ -29,7 +29,7 @@ sending would put on the port: one message per line, upper-case hex bytes.
 NAME is a host name such as "Pro Tools"; INDEX is 0..10.
 )";
 
-const char* const describeUsage = R"(usage: veltro-cli describe [--model 3|4|5|6|8] [--json] FILE.veltro
+const char* const describeUsage = R"(usage: veltro-cli describe [--model {models}] [--json] FILE.veltro
 
 Loads FILE as the editor's Load does and prints, for every control the editor's panel
 shows, in the panel's order, what it sends as the editor's boxes show it in the file's
@@ -39,13 +39,13 @@ shows nothing). --json prints the same as one JSON object.
 )";
 
 const char* const sendUsage =
-    R"(usage: veltro-cli send --port NAME [--model 3|4|5|6|8] [--mode NAME|INDEX] [--emulate normal|upgrade] [FILE.veltro]
+    R"(usage: veltro-cli send --port NAME [--model {models}] [--mode NAME|INDEX] [--emulate normal|upgrade] [FILE.veltro]
 
 Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints
 "Done!" or the reason it failed.
 )";
 
-const char* const firmwareDumpUsage = R"(usage: veltro-cli firmware-dump [--model 3|4|5|6|8] FILE.bin
+const char* const firmwareDumpUsage = R"(usage: veltro-cli firmware-dump [--model {models}] FILE.bin
 
 Runs the upgrade wizard's firmware transfer (connect, erase, write, reset) for the
 model's product against an emulated unit that answers every command at once, and
@@ -55,9 +55,9 @@ transfer refuses prints the reason on standard error, with exit code 1.
 )";
 
 const char* const upgradeUsage =
-    R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server [--version V]] [--model 3|4|5|6|8]
+    R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server [--version V]] [--model {models}]
                           [--server-url URL] [--yes] [--force] [--emulate normal|upgrade]
-       veltro-cli upgrade --recover --model 3|4|5|6|8 (--file FILE.bin | --server [--version V]) [--yes] [--force]
+       veltro-cli upgrade --recover --model {models} (--file FILE.bin | --server [--version V]) [--yes] [--force]
        veltro-cli upgrade --leave-upgrade-mode
 
 Runs the upgrade wizard's steps without dialogs: checks the firmware (FILE, or the
@@ -83,13 +83,13 @@ records, then every departure from the protocol with its line. Exits 0 only for 
 complete, valid mapping transfer: "veltro-cli dump | veltro-cli decode" does.
 )";
 
-const char* const catalogueUsage = R"(usage: veltro-cli catalogue [--model 3|4|5|6|8] [--server-url URL]
+const char* const catalogueUsage = R"(usage: veltro-cli catalogue [--model {models}] [--server-url URL]
 
 Lists the firmware versions the server offers for the model, one per line: the name
 and version as the wizard shows them, a tab, and the download address.
 )";
 
-const char* const portsUsage = R"(usage: veltro-cli ports [--emulate normal|upgrade [--model 3|4|5|6|8]]
+const char* const portsUsage = R"(usage: veltro-cli ports [--emulate normal|upgrade [--model {models}]]
 
 Lists the MIDI output ports, then the MIDI input ports, one name per line.
 )";
@@ -114,11 +114,14 @@ juce::Result prepareEngine (const Options& options)
     return juce::Result::ok();
 }
 
+// A usage text with the facts it names filled in from their tables.
+juce::String usageText (const juce::String& usage) { return usage.replace ("{models}", keyboardModelNumbers ("|")); }
+
 int usageError (const juce::String& usage, const juce::String& error)
 {
     if (error.isNotEmpty())
         std::cerr << "veltro-cli: " << error << "\n";
-    std::cerr << usage;
+    std::cerr << usageText (usage);
     return 2;
 }
 
@@ -135,7 +138,7 @@ std::optional<int> parseCommand (const juce::StringArray& args, int allowed, con
     if (! parseArguments (args, allowed, options, error))
         return usageError (usage, error);
     if (options.help)
-        return (std::cout << usage << ((allowed & allowEmulate) != 0 ? emulateHelp : "")), 0;
+        return (std::cout << usageText (usage) << ((allowed & allowEmulate) != 0 ? emulateHelp : "")), 0;
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include "FirmwareStreamDecoder.h"
 #include "ports/Wire.h"
 
+// The layout as the unit reads it, stated here again on purpose and not taken from the
+// encoder's constants: the decoder is what checks the encoder.
 namespace
 {
 constexpr int headerSize = 15; // preamble, product header and command code

@@ -5,12 +5,10 @@ namespace zelvor::FirmwarePackets
 {
 namespace
 {
-constexpr juce::uint8 header[] = { 0x1D, 0x03, 0x00, 0x49 };
-
 void appendHeader (Bytes& packet)
 {
     packet.insert (packet.end(), (size_t) preambleSize, preambleByte);
-    packet.insert (packet.end(), std::begin (header), std::end (header));
+    packet.insert (packet.end(), std::begin (packetHeader), std::end (packetHeader));
 }
 } // namespace
 

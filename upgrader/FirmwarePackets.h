@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <iterator>
 #include <vector>
 
 // The firmware upgrade protocol as bytes: command and data packets, their checksum,
@@ -9,10 +10,21 @@ namespace zelvor::FirmwarePackets
 {
 using Bytes = std::vector<juce::uint8>;
 
-constexpr int commandPacketSize = 17;
-constexpr int dataPacketSize = 530;
-constexpr int dataBytesPerPacket = 512;
+// A packet: the preamble, the header, the command and its parameter (a data packet's
+// sequence number and an empty header checksum), the image bytes of a data packet, and the
+// checksum of everything before it.
 constexpr int preambleSize = 10;
+inline constexpr juce::uint8 packetHeader[] = { 0x1D, 0x03, 0x00, 0x49 };
+constexpr int headerSize = (int) std::size (packetHeader);
+constexpr int commandFieldsSize = 2; // command, parameter
+constexpr int headerChecksumSize = 1;
+constexpr int checksumSize = 1;
+constexpr int dataBytesPerPacket = 512;
+constexpr int commandPacketSize = preambleSize + headerSize + commandFieldsSize + checksumSize;
+constexpr int dataPacketSize =
+    preambleSize + headerSize + commandFieldsSize + headerChecksumSize + dataBytesPerPacket + checksumSize;
+constexpr int dataOffset = dataPacketSize - checksumSize - dataBytesPerPacket;
+static_assert (commandPacketSize == 17 && dataPacketSize == 530, "the sizes the unit takes");
 
 // The images the transfer takes: at least one whole packet, under 2 MiB.
 constexpr juce::int64 minImageBytes = dataBytesPerPacket;

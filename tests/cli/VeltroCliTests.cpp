@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "device/MappingMessages.h"
+#include "base/KeyboardModels.h"
 
 namespace
 {
@@ -375,4 +376,21 @@ TEST_F (VeltroCliTest, aSecondSignalEndsTheUpgradeAtOnceAndStillSaysHowToFinish)
     EXPECT_TRUE (run.err.contains ("veltro-cli upgrade --recover --model 3 --file " + firmware.getFullPathName()))
         << run.err;
     EXPECT_LT (run.afterLastSignalMs, 1000.0);
+}
+
+TEST_F (VeltroCliTest, helpNamesTheModelsOfTheTable)
+{
+    const auto models = "--model " + juce::String (keyboardModelNumbers ("|"));
+    for (auto* command : { "dump", "describe", "send", "ports", "firmware-dump", "upgrade", "catalogue" })
+    {
+        const auto help = cli ({ command, "--help" });
+        EXPECT_EQ (help.exitCode, 0) << command;
+        EXPECT_TRUE (help.out.joinIntoString ("\n").contains (models)) << command;
+        EXPECT_FALSE (help.out.joinIntoString ("\n").contains ("{")) << command;
+    }
+    const auto wrong = cli ({ "dump", "--model", "7" });
+    EXPECT_EQ (wrong.exitCode, 2);
+    EXPECT_TRUE (
+        wrong.err.startsWith ("veltro-cli: --model takes " + juce::String (keyboardModelNumbers (", ", " or "))))
+        << wrong.err;
 }
