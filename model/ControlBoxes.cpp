@@ -15,7 +15,7 @@ juce::String shiftText (int index)
 int typePosition (int typeCode)
 {
     for (int i = 0; i < numMessageTypes; ++i)
-        if (messageTypeOrder[i] == typeCode)
+        if (messageTypes[i].code == typeCode)
             return i;
     return -1;
 }
@@ -74,9 +74,8 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     }
     else
     {
-        const char* names[numMessageTypes] = { "Note", "CC", "Program", "Pitch Bend" };
         for (int i = 0; i < numMessageTypes; ++i)
-            type.entries.add (juce::String (i + 1) + ") " + names[i]);
+            type.entries.add (juce::String (i + 1) + ") " + messageTypes[i].displayName);
         type.selected = (! isPedalOrWheel (id) && mode == proToolsMode) ? -1 : typePosition (typeCode);
     }
 

@@ -120,14 +120,14 @@ void fillWritableTables()
 
 const Entry* valueNameTable (int typeCode)
 {
-    switch (typeCode)
+    switch (messageTypeInfo (typeCode).labels)
     {
-        case ccType: return ccNames.entries;
-        case programType: return programNames;
-        case pitchType: return pitchBendNames;
-        case noteType:
-        default: return noteNames.entries;
+        case ValueLabels::controllers: return ccNames.entries;
+        case ValueLabels::programs: return programNames;
+        case ValueLabels::pitchBends: return pitchBendNames;
+        case ValueLabels::notes: return noteNames.entries;
     }
+    return noteNames.entries;
 }
 
 int valueListCount (int mode, int kind)

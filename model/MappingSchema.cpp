@@ -80,27 +80,31 @@ int recordIndexOf (int controlId)
     return 0;
 }
 
+const MessageTypeInfo& messageTypeInfo (int typeCode)
+{
+    for (const auto& type : messageTypes)
+        if (type.code == typeCode)
+            return type;
+    return messageTypes[0];
+}
+
 juce::String typeName (int typeCode)
 {
-    switch (typeCode)
-    {
-        case noteType: return "note";
-        case ccType: return "cc";
-        case programType: return "program";
-        case pitchType: return "pitch";
-        default: return {};
-    }
+    for (const auto& type : messageTypes)
+        if (type.code == typeCode)
+            return type.fileName;
+    return {};
 }
 
 int typeIndexFromName (const juce::String& name)
 {
     for (int i = 0; i < numMessageTypes; ++i)
-        if (name == typeName (messageTypeOrder[i]))
+        if (name == messageTypes[i].fileName)
             return i;
     return 0;
 }
 
 int typeCodeFromIndex (int index)
 {
-    return juce::isPositiveAndBelow (index, numMessageTypes) ? messageTypeOrder[index] : noteType;
+    return juce::isPositiveAndBelow (index, numMessageTypes) ? messageTypes[index].code : noteType;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <iterator>
 
 // Names, numbering and lookup tables shared by the mapping tree, the device image and the files.
 
@@ -100,10 +101,36 @@ enum MessageType
     pitchType = 14
 };
 
+// Which names a type's values are shown with.
+enum class ValueLabels
+{
+    notes,
+    controllers,
+    programs,
+    pitchBends
+};
+
+// The message types, one row each, in the order of the editor's type list: the code in the
+// record, the name in mapping files, the name the type box shows, and the value names.
+struct MessageTypeInfo
+{
+    MessageType code;
+    const char* fileName;
+    const char* displayName;
+    ValueLabels labels;
+};
+inline constexpr MessageTypeInfo messageTypes[] = {
+    { noteType, "note", "Note", ValueLabels::notes },
+    { ccType, "cc", "CC", ValueLabels::controllers },
+    { programType, "program", "Program", ValueLabels::programs },
+    { pitchType, "pitch", "Pitch Bend", ValueLabels::pitchBends },
+};
+inline constexpr int numMessageTypes = (int) std::size (messageTypes);
+
+// The row of a type code; the note's for a code that is no type.
+const MessageTypeInfo& messageTypeInfo (int typeCode);
+
+// The type's name in mapping files; empty for a code that is no type.
 juce::String typeName (int typeCode);
 int typeIndexFromName (const juce::String& name);
 int typeCodeFromIndex (int index);
-
-// The editor's type list, in order: note, cc, program, pitch.
-inline constexpr MessageType messageTypeOrder[] = { noteType, ccType, programType, pitchType };
-inline constexpr int numMessageTypes = 4;
