@@ -48,16 +48,10 @@ ControlRecord* MappableButton::recordToWrite()
 
 void MappableButton::setChannel (int channel)
 {
-    const auto nibble = (juce::uint8) ((channel - 1) & 0x0F);
     if (isKeyboard (controlNumber))
-    {
-        auto& header = DeviceImage::get().keyboardHeader;
-        header[0] = (juce::uint8) ((header[0] & 0xF0) | nibble);
-    }
+        writeChannelNibble (DeviceImage::get().keyboardHeader[0], channel);
     else if (auto* record = recordToWrite())
-    {
-        (*record)[1] = (juce::uint8) (((*record)[1] & 0xF0) | nibble);
-    }
+        writeRecordChannel (*record, channel);
     channelValue = channel;
 }
 
@@ -82,17 +76,14 @@ void MappableButton::setTransposition (int listIndex)
 void MappableButton::setType (int typeCode)
 {
     if (auto* record = recordToWrite())
-    {
-        (*record)[0] = (juce::uint8) (((*record)[0] & 0xF0) | (typeCode & 0x0F));
-        (*record)[1] = (juce::uint8) (((*record)[1] & 0x0F) | ((typeCode & 0x0F) << 4));
-    }
+        writeRecordType (*record, typeCode);
     typeValue = typeName (typeCode);
 }
 
 void MappableButton::setValue (int value)
 {
     if (auto* record = recordToWrite())
-        (*record)[2] = (juce::uint8) value;
+        writeRecordValue (*record, value);
     valueValue = value;
 }
 

@@ -11,6 +11,28 @@ using ControlRecord = std::array<juce::uint8, 6>;
 // records and the User Defined table, one byte per message.
 inline constexpr int numStreamBytes = 152;
 
+// The one way a control's type, channel and value go into the image, for the file load and
+// the editor's boxes alike.
+
+// A channel, 1 to 16, as the low nibble of a status byte (a record's byte 1, or the keyboard
+// header's byte 0).
+inline void writeChannelNibble (juce::uint8& statusByte, int channel)
+{
+    statusByte = (juce::uint8) ((statusByte & 0xF0) | ((channel - 1) & 0x0F));
+}
+
+// The message type: the low nibble of byte 0, and the high nibble of the status byte.
+inline void writeRecordType (ControlRecord& record, int typeCode)
+{
+    record[0] = (juce::uint8) ((record[0] & 0xF0) | (typeCode & 0x0F));
+    record[1] = (juce::uint8) ((record[1] & 0x0F) | ((typeCode & 0x0F) << 4));
+}
+
+inline void writeRecordChannel (ControlRecord& record, int channel) { writeChannelNibble (record[1], channel); }
+
+// The note, controller or program number, 0 to 127.
+inline void writeRecordValue (ControlRecord& record, int value) { record[2] = (juce::uint8) value; }
+
 // The range bytes (3 and 4) of the sustain pedal's record: treading (0) or loosening (1).
 inline void writeSustainBytes (ControlRecord& record, int byLoosening)
 {

@@ -62,15 +62,13 @@ bool inRange (const std::optional<int>& v, int low, int high) { return v.has_val
 
 void writeRecord (ControlRecord& record, int typeCode, std::optional<int> channel, std::optional<int> value)
 {
-    record[0] = (juce::uint8) ((record[0] & 0xF0) | typeCode);
-
-    // Byte 1 is the status byte: its type always follows byte 0; a channel the controller
-    // cannot hold keeps the one it had.
-    const int channelNibble = inRange (channel, 1, 16) ? *channel - 1 : (record[1] & 0x0F);
-    record[1] = (juce::uint8) ((typeCode << 4) | channelNibble);
-
+    // The status byte's type always follows byte 0; a channel or value the controller cannot
+    // hold keeps the one it had.
+    writeRecordType (record, typeCode);
+    if (inRange (channel, 1, 16))
+        writeRecordChannel (record, *channel);
     if (inRange (value, 0, 127))
-        record[2] = (juce::uint8) *value;
+        writeRecordValue (record, *value);
 }
 } // namespace
 
@@ -95,7 +93,7 @@ void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
             if (const auto curve = readIntOr (control, MapIds::curve, 0); inRange (curve, 0, 6))
                 header[3] = (juce::uint8) *curve;
             if (inRange (channel, 1, 16))
-                header[0] = (juce::uint8) ((header[0] & 0xF0) | (*channel - 1));
+                writeChannelNibble (header[0], *channel);
             if (const auto octave = readIntOr (control, MapIds::octave, 0); inRange (octave, 4, 16))
                 header[1] = (juce::uint8) *octave;
             if (const auto shift = readIntOr (control, MapIds::transposition, 0); inRange (shift, 4, 16))
