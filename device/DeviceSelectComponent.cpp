@@ -1,9 +1,13 @@
 #include "DeviceSelectComponent.h"
 #include "ports/MidiPorts.h"
 #include "ui/ChooserDialog.h"
+#include "base/KeyboardModels.h"
 
 bool isControllerPort (const juce::String& name)
 {
+    // A unit waiting in upgrade mode takes no mapping, whatever else its port is called.
+    if (name.containsIgnoreCase (upgradePortWord))
+        return false;
     return (name.containsIgnoreCase ("Tevrak") && name.containsIgnoreCase ("X"))
            || (name.containsIgnoreCase ("zelvor") && name.containsIgnoreCase ("midi"));
 }

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
+#include "device/DeviceSelectComponent.h"
 
 using namespace MappingMessages;
 
@@ -186,4 +187,22 @@ TEST_F (MappingTransmissionTest, neverMoreThanTwoMessagesWithoutAPause)
     EXPECT_GE (log[2].timeMs - log[1].timeMs, 1.9);
     for (size_t i = 4; i < log.size(); i += 2)
         EXPECT_GE (log[i].timeMs - log[i - 1].timeMs, 0.9) << i;
+}
+
+TEST (ControllerPorts, theChooserOffersNoPortOfAUnitInUpgradeMode)
+{
+    struct Case
+    {
+        const char* name;
+        bool offered;
+    };
+    const Case cases[] = {
+        { "Tevrak 3X MIDI", true },
+        { "ZELVOR Keys MIDI 1", true },
+        { "Zelvor firmware upgrade", false },
+        { "Zelvor firmware upgrade MIDI 1", false }, // would match the controller pattern otherwise
+        { "Some Synth", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (isControllerPort (c.name), c.offered) << c.name;
 }
