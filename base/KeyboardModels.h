@@ -12,15 +12,16 @@ struct KeyboardModel
     const char* name;    // display name
     const char* picture; // embedded keyboard picture
     int keys;
-    int lowestNote; // MIDI note of the lowest key
+    int lowestNote;       // MIDI note of the lowest key
+    const char* portName; // the unit's MIDI ports in normal mode
 };
 
 inline constexpr std::array<KeyboardModel, 5> keyboardModels { {
-    { 3, 147, "Tevrak 3", "kbd3.png", 37, 48 },
-    { 4, 148, "Tevrak 4", "kbd4.png", 49, 36 },
-    { 5, 149, "Tevrak 5", "kbd5.png", 61, 36 },
-    { 6, 150, "Tevrak 6", "kbd6.png", 76, 28 },
-    { 8, 151, "Tevrak 8", "kbd8.png", 88, 21 },
+    { 3, 147, "Tevrak 3", "kbd3.png", 37, 48, "Tevrak 3X MIDI" },
+    { 4, 148, "Tevrak 4", "kbd4.png", 49, 36, "Tevrak 4X MIDI" },
+    { 5, 149, "Tevrak 5", "kbd5.png", 61, 36, "Tevrak 5X MIDI" },
+    { 6, 150, "Tevrak 6", "kbd6.png", 76, 28, "Tevrak 6X MIDI" },
+    { 8, 151, "Tevrak 8", "kbd8.png", 88, 21, "Tevrak 8X MIDI" },
 } };
 
 inline constexpr int numKeyboardModels = (int) keyboardModels.size();

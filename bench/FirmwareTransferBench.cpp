@@ -51,7 +51,7 @@ int main()
 
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
-    EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI", defaultKeyboardModel.productId);
+    EmulatedTevrakUnit unit (ports, defaultKeyboardModel.portName, defaultKeyboardModel.productId);
     unit.answerAtOnce();
     unit.switchToUpgradeMode();
 

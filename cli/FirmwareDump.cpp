@@ -10,7 +10,8 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
 
-    EmulatedTevrakUnit unit (ports, zelvor::getProductName (productId) + "X MIDI", productId);
+    const int model = keyboardModelIndexOfProduct (productId);
+    EmulatedTevrakUnit unit (ports, keyboardModels[(size_t) juce::jmax (0, model)].portName, productId);
     unit.answerAtOnce();
     unit.switchToUpgradeMode();
 

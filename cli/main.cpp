@@ -282,8 +282,7 @@ juce::String crc32Of (const juce::uint8* data, size_t size)
 struct Rehearsal
 {
     explicit Rehearsal (const Options& options)
-        : unit (ports,
-                juce::String (keyboardModels[(size_t) keyboardModelIndexOfProduct (options.productId)].name) + "X MIDI",
+        : unit (ports, keyboardModels[(size_t) keyboardModelIndexOfProduct (options.productId)].portName,
                 options.productId)
     {
         if (options.emulate == "upgrade")
