@@ -1,35 +1,32 @@
 #include "UpgraderFixture.h"
 #include "upgrader/FirmwarePackets.h"
+#include "emulator/FirmwareStreamDecoder.h"
 
 using namespace zelvor;
 
 class FirmwareTransferTest : public UpgraderFixture
 {
 protected:
-    // Messages the unit received since it was cleared, as packets: attention messages and
-    // packet bytes decoded back into whole packets.
+    // Messages the unit received since it was cleared: the attention messages, and the
+    // packets as the unit's own decoder reads them.
     struct Sent
     {
         int attentions = 0;
-        std::vector<FirmwarePackets::Bytes> packets;
+        std::vector<FirmwareStreamDecoder::Packet> packets;
     };
 
     Sent sentSinceClear() const
     {
         Sent sent;
-        FirmwarePackets::Bytes current;
+        FirmwareStreamDecoder decoder;
         for (const auto& r : unit->getReceived())
         {
-            if (r.bytes == FirmwarePackets::attentionMessage())
-            {
-                ++sent.attentions;
-                continue;
-            }
-            current.push_back ((juce::uint8) ((r.bytes[1] << 4) | r.bytes[2]));
-            const size_t size = current.size() >= 15 && current[14] == 0x01 ? 530 : 17;
-            if (current.size() == size)
-                sent.packets.push_back (std::exchange (current, {}));
+            sent.attentions += r.bytes == FirmwarePackets::attentionMessage() ? 1 : 0;
+            FirmwareStreamDecoder::Packet packet;
+            if (decoder.feed (r.bytes, packet))
+                sent.packets.push_back (packet);
         }
+        EXPECT_TRUE (decoder.getViolations().isEmpty()) << decoder.getViolations().joinIntoString ("\n");
         return sent;
     }
 
@@ -58,7 +55,8 @@ TEST_F (FirmwareTransferTest, imagesOfSeveralSizesArriveWholeAndTheUnitResets)
 
         const auto sent = sentSinceClear();
         EXPECT_EQ (sent.attentions, 3) << size; // connect, erase, reset: never before data
-        EXPECT_EQ ((int) sent.packets.size(), 3 + (size + 511) / 512) << size;
+        const int dataPackets = (size + FirmwarePackets::dataBytesPerPacket - 1) / FirmwarePackets::dataBytesPerPacket;
+        EXPECT_EQ ((int) sent.packets.size(), 3 + dataPackets) << size;
         EXPECT_EQ (wizard->getStatusText(), "Resetting...");
 
         // The unit goes back to its normal port; the next round finds it again.
@@ -85,9 +83,9 @@ TEST_F (FirmwareTransferTest, sequenceNumbersWrapAfter256Packets)
 
     const auto sent = sentSinceClear();
     ASSERT_EQ (sent.packets.size(), 3u + 258u);
-    EXPECT_EQ (sent.packets[2 + 255][15], 255);
-    EXPECT_EQ (sent.packets[2 + 256][15], 0);
-    EXPECT_EQ (sent.packets[2 + 257][15], 1);
+    EXPECT_EQ (sent.packets[2 + 255].parameter, 255);
+    EXPECT_EQ (sent.packets[2 + 256].parameter, 0);
+    EXPECT_EQ (sent.packets[2 + 257].parameter, 1);
 }
 
 TEST_F (FirmwareTransferTest, imagesOfTheWrongSizeAreRefusedBeforeAnythingIsSent)
@@ -171,7 +169,7 @@ TEST_P (FirmwareFaultTest, eachFaultGivesItsOutcomeAndNeverAFalseSuccess)
     const auto sent = sentSinceClear();
     int dataPackets = 0;
     for (const auto& p : sent.packets)
-        dataPackets += p[14] == 0x01 ? 1 : 0;
+        dataPackets += p.command == FirmwarePackets::writeCommand ? 1 : 0;
     EXPECT_EQ (dataPackets, c.dataPacketsSent);
 
     // The reply flags are clear afterwards whatever happened.
