@@ -63,3 +63,7 @@ constexpr bool isKeyboardModelProduct (int productId) { return keyboardModelInde
 
 // Contained in the port name of every unit of the line that waits in firmware upgrade mode.
 inline constexpr const char* upgradePortWord = "Zelvor firmware upgrade";
+
+// The maker's generic port names (a wildcard, matched ignoring case), which the upgrader's
+// test mode takes for units.
+inline constexpr const char* makerPortPattern = "ZELVOR*Midi*";

@@ -32,7 +32,7 @@ bool isUpgradePort (const juce::String& name)
 {
     if (isUpgradePortName (name))
         return true;
-    return UpgraderFlags::testMode && ! UpgraderFlags::autoMode && name.trim().matchesWildcard ("ZELVOR*Midi*", true);
+    return UpgraderFlags::testMode && ! UpgraderFlags::autoMode && name.trim().matchesWildcard (makerPortPattern, true);
 }
 
 bool isUsablePort (const juce::String& name, bool filtering, bool keepAll)

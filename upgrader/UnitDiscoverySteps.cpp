@@ -2,6 +2,7 @@
 // again under its upgrade port and open that port.
 
 #include "UpgradeEngine.h"
+#include "base/KeyboardModels.h"
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
 #include "MidiInputHandler.h"
@@ -97,7 +98,7 @@ void UpgradeEngine::enter()
         return;
     }
 
-    if (UpgraderFlags::testMode && unitPortName.matchesWildcard ("ZELVOR*Midi*", true))
+    if (UpgraderFlags::testMode && unitPortName.matchesWildcard (makerPortPattern, true))
     {
         setCompletedStep (1);
         return;

@@ -1,6 +1,7 @@
 // The Connect, Load File / Select Version and Upgrade steps of the wizard.
 
 #include "UpgradeEngine.h"
+#include "base/KeyboardModels.h"
 #include "FirmwareServer.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
@@ -128,7 +129,7 @@ void UpgradeEngine::connect()
             else
                 askToLeaveUpgradeMode();
         }
-        else if (unitPortName.matchesWildcard ("ZELVOR*Midi*", true) && UpgraderFlags::testMode)
+        else if (unitPortName.matchesWildcard (makerPortPattern, true) && UpgraderFlags::testMode)
         {
             acceptInTestMode();
         }
