@@ -49,7 +49,7 @@ TEST_F (UpgradeCommandTest, refusesWithoutConfirmationOrWithTwoUnits)
     EXPECT_TRUE (juce::String (err.str()).contains ("--yes"));
     EXPECT_TRUE (unit->getReceived().empty());
 
-    EmulatedTevrakUnit twin (ports, "Tevrak 3X MIDI", 147);
+    EmulatedTevrakUnit twin (ports, defaultKeyboardModel.portName, defaultKeyboardModel.productId);
     EXPECT_EQ (run (withFile (makeImage (600))), 1);
     EXPECT_TRUE (juce::String (err.str()).contains ("Connect ONLY the device you want to update.")) << err.str();
     EXPECT_TRUE (unit->getReceived().empty());
@@ -189,7 +189,7 @@ TEST_F (UpgradeCommandTest, theBarShowsTheTransfersOwnShareAndPipedOutputEachPha
         EXPECT_GE (installing[i], installing[i - 1]);
 
     unit.reset();
-    unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    unit = makeUnit();
     ASSERT_EQ (run (withFile (image)), 0) << err.str();
     juce::StringArray lines;
     lines.addLines (juce::String (out.str()).trim());
@@ -201,10 +201,11 @@ TEST_F (UpgradeCommandTest, theBarShowsTheTransfersOwnShareAndPipedOutputEachPha
 TEST_F (UpgradeCommandTest, aFileNamedForAnotherModelIsRefusedUnlessForced)
 {
     // The unit is a Tevrak 8; the file is a Tevrak 3's.
+    const auto& tevrak8 = keyboardModels[(size_t) keyboardModelIndexOfNumber (8)];
     unit.reset();
-    unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 8X MIDI", 151);
+    unit = makeUnit (tevrak8);
     auto request = withFile (makeImage (1100, "tevrak_3x_fw.bin"));
-    request.productId = 151;
+    request.productId = tevrak8.productId;
     EXPECT_EQ (run (request), 1);
     EXPECT_EQ (juce::String (err.str()).trim(), "tevrak_3x_fw.bin is named for another model: a Tevrak 8's firmware "
                                                 "files are named tevrak_8x_*.bin. Give --force to write it anyway.");

@@ -260,7 +260,7 @@ TEST_F (FirmwareServerTest, downloadsWhoseEndIsNotKnownNeverReachTheUnit)
         dialogs.boxes.clear();
         wizard.reset();
         unit.reset();
-        unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+        unit = makeUnit();
         makeWizard();
         enterAndActivate();
         wizard->load();
@@ -353,7 +353,7 @@ TEST_F (FirmwareServerTest, aDownloadLargerThanTheFreeTemporarySpaceReachesTheUn
     wizard.reset();
 
     unit.reset();
-    unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    unit = makeUnit();
     UpgradeRequest request;
     request.fromServer = true;
     request.assumeYes = true;

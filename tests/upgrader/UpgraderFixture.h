@@ -74,7 +74,7 @@ protected:
         zelvor::UpgraderFlags::busy = false;
         zelvor::UpgraderFlags::windowsVersionIndex = 7;
         MidiPortSystem::setCurrent (&ports);
-        unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+        unit = makeUnit();
         folder = juce::File::createTempFile ("veltro-upgrader");
         folder.createDirectory();
     }
@@ -89,7 +89,13 @@ protected:
         folder.deleteRecursively();
     }
 
-    zelvor::UpgradeEngine& makeWizard (int product = 147)
+    // A unit of the model, plugged into the in-process ports under its normal name.
+    std::unique_ptr<EmulatedTevrakUnit> makeUnit (const KeyboardModel& model = defaultKeyboardModel)
+    {
+        return std::make_unique<EmulatedTevrakUnit> (ports, model.portName, model.productId);
+    }
+
+    zelvor::UpgradeEngine& makeWizard (int product = defaultKeyboardModel.productId)
     {
         wizard = std::make_unique<zelvor::UpgradeEngine> (product, true, dialogs);
         // As the wizard's window does when it opens.
@@ -137,7 +143,7 @@ protected:
     void enterAndActivate()
     {
         auto& w = wizard != nullptr ? *wizard : makeWizard();
-        w.unitPortName = "Tevrak 3X MIDI";
+        w.unitPortName = defaultKeyboardModel.portName;
         w.enter();
         ASSERT_EQ (w.getCompletedStep(), 1);
         w.activate();

@@ -49,8 +49,8 @@ TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
 {
     auto& w = makeWizard (150); // launched for another model: the chosen port's product wins
     w.connect();
-    EXPECT_EQ (w.unitPortName, "Tevrak 3X MIDI");
-    EXPECT_EQ (w.productId, 147);
+    EXPECT_EQ (w.unitPortName, defaultKeyboardModel.portName);
+    EXPECT_EQ (w.productId, defaultKeyboardModel.productId);
     EXPECT_EQ (w.getCompletedStep(), 0);
     EXPECT_EQ (w.getTitle(), "Firmware Upgrade: Tevrak 3");
     // The chooser looked for the launched model, found none and said so.
