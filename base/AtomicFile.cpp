@@ -59,8 +59,8 @@ bool writeInPlace (const juce::File& target, const char* data, size_t numBytes)
     ok = ok && writeAll (fd, data, numBytes) && ::ftruncate (fd, (off_t) numBytes) == 0 && ::fsync (fd) == 0;
     return ::close (fd) == 0 && ok;
 }
-} // namespace
 
+// The file a path names once symbolic links are followed (the path itself when it is none).
 juce::File resolveLinks (const juce::File& file)
 {
     auto path = file;
@@ -79,6 +79,7 @@ juce::File resolveLinks (const juce::File& file)
     }
     return path;
 }
+} // namespace
 
 juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode)
 {
@@ -107,13 +108,13 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
     } };
 
     const auto mode = replacing ? (existing.st_mode & 07777) : ((mode_t) newFileMode & ~currentUmask());
-    bool ok = writeAll (fd, static_cast<const char*> (data), numBytes);
-    const auto writeError = lastError();
-    ok = ok && ::fchmod (fd, mode) == 0 && ::fsync (fd) == 0;
-    if (::close (fd) != 0)
-        ok = false;
+    // The reason is the one of the call that failed.
+    bool ok = writeAll (fd, static_cast<const char*> (data), numBytes) && ::fchmod (fd, mode) == 0 && ::fsync (fd) == 0;
+    const auto error = ok ? juce::String() : lastError();
+    if (::close (fd) != 0 && ok)
+        return failure (file, "could not write the whole content (" + lastError() + ")");
     if (! ok)
-        return failure (file, "could not write the whole content (" + writeError + ")");
+        return failure (file, "could not write the whole content (" + error + ")");
 
     if (replacing && existing.st_nlink > 1)
     {

@@ -14,7 +14,4 @@ namespace AtomicFile
 // regular file, or is write-protected, is refused; a new file gets newFileMode less the
 // umask. The failure says what went wrong.
 juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode = 0666);
-
-// The file a path names once symbolic links are followed (the path itself when it is none).
-juce::File resolveLinks (const juce::File& file);
 } // namespace AtomicFile

@@ -92,6 +92,7 @@ juce::Result parseXml (const juce::MemoryBlock& content, const Limits& limits, j
     }
     return juce::Result::ok();
 }
+juce::Result parseEntries (const juce::MemoryBlock& bytes, const Limits& limits, juce::StringPairArray& values);
 } // namespace
 
 juce::Result read (const juce::File& file, const Limits& limits, juce::StringPairArray& values)
@@ -105,6 +106,17 @@ juce::Result read (const juce::File& file, const Limits& limits, juce::StringPai
 }
 
 juce::Result parse (const juce::MemoryBlock& bytes, const Limits& limits, juce::StringPairArray& values)
+{
+    // A file that fails part way gives no entries, not the ones before the fault.
+    auto result = parseEntries (bytes, limits, values);
+    if (result.failed())
+        values.clear();
+    return result;
+}
+
+namespace
+{
+juce::Result parseEntries (const juce::MemoryBlock& bytes, const Limits& limits, juce::StringPairArray& values)
 {
     values.clear();
     const auto* start = static_cast<const char*> (bytes.getData());
@@ -126,6 +138,7 @@ juce::Result parse (const juce::MemoryBlock& bytes, const Limits& limits, juce::
     }
     return parseXml (bytes, limits, values);
 }
+} // namespace
 
 juce::Result writeCompressed (const juce::File& file, const juce::StringPairArray& values, int newFileMode)
 {

@@ -108,8 +108,7 @@ public:
 
     void transferPhaseChanged (TransferPhase phase) override
     {
-        static const char* const names[] = { "Connecting...", "Erasing...", "Installing...", "Resetting..." };
-        phaseName = names[(int) phase];
+        phaseName = phaseText (phase);
         if (! request.interactive)
         {
             endBar();

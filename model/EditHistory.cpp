@@ -90,19 +90,12 @@ struct EditHistory::Change
 class EditHistory::Step final : public juce::UndoableAction
 {
 public:
+    // modeBefore: the mode the step was made in, which an undo shows again.
     Step (Corvex& e, juce::ValueTree m, std::vector<Change> c, DeviceImage::Contents beforeStep,
-          DeviceImage::Contents afterStep, juce::int64& total)
+          DeviceImage::Contents afterStep, juce::var modeBeforeStep, juce::int64& total)
         : engine (e), modes (std::move (m)), changes (std::move (c)), before (beforeStep), after (afterStep),
-          modeAfter (modes[MapIds::current]), bytesKept (total)
+          modeBefore (std::move (modeBeforeStep)), modeAfter (modes[MapIds::current]), bytesKept (total)
     {
-        // The mode the step was made in; an undo shows it again.
-        modeBefore = modeAfter;
-        for (const auto& change : changes)
-            if (change.kind == Change::Kind::property && change.path.empty() && change.property == MapIds::current)
-            {
-                modeBefore = change.before.value_or (juce::var());
-                break;
-            }
         for (const auto& change : changes)
             bytes += change.bytes();
         bytes += 2 * (juce::int64) sizeof (DeviceImage::Contents);
@@ -148,8 +141,7 @@ private:
     juce::ValueTree modes;
     const std::vector<Change> changes;
     const DeviceImage::Contents before, after;
-    juce::var modeBefore;
-    const juce::var modeAfter;
+    const juce::var modeBefore, modeAfter;
     juce::int64& bytesKept;
     bool done = false;
 };
@@ -162,17 +154,13 @@ EditHistory::EditHistory (Corvex& e)
 
 EditHistory::~EditHistory() { modes.removeListener (this); }
 
-juce::ValueTree EditHistory::shadowOf (const juce::ValueTree& live) const
-{
-    return nodeAt (shadow, pathOf (modes, live));
-}
-
 void EditHistory::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    auto mirror = shadowOf (tree);
+    const auto path = pathOf (modes, tree);
+    auto mirror = nodeAt (shadow, path);
     if (recording != nullptr)
     {
-        Change change { Change::Kind::property, pathOf (modes, tree), property, {}, {}, 0, 0, {} };
+        Change change { Change::Kind::property, path, property, {}, {}, 0, 0, {} };
         if (mirror.hasProperty (property))
             change.before = mirror[property];
         if (tree.hasProperty (property))
@@ -187,32 +175,37 @@ void EditHistory::valueTreePropertyChanged (juce::ValueTree& tree, const juce::I
 
 void EditHistory::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
 {
+    const auto path = pathOf (modes, parent);
     const int index = parent.indexOf (child);
     auto copy = child.createCopy();
     if (recording != nullptr)
-        recording->push_back ({ Change::Kind::childAdded, pathOf (modes, parent), {}, {}, {}, index, 0, copy });
-    shadowOf (parent).addChild (copy.createCopy(), index, nullptr);
+        recording->push_back ({ Change::Kind::childAdded, path, {}, {}, {}, index, 0, copy });
+    // The mirror gets a copy of its own: the step's must stay as it was added.
+    nodeAt (shadow, path).addChild (copy.createCopy(), index, nullptr);
 }
 
 void EditHistory::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int index)
 {
-    auto mirror = shadowOf (parent);
+    const auto path = pathOf (modes, parent);
+    auto mirror = nodeAt (shadow, path);
     const auto removed = mirror.getChild (index);
     if (recording != nullptr)
-        recording->push_back ({ Change::Kind::childRemoved, pathOf (modes, parent), {}, {}, {}, index, 0, removed });
+        recording->push_back ({ Change::Kind::childRemoved, path, {}, {}, {}, index, 0, removed });
     mirror.removeChild (index, nullptr);
 }
 
 void EditHistory::valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex)
 {
+    const auto path = pathOf (modes, parent);
     if (recording != nullptr)
-        recording->push_back ({ Change::Kind::childMoved, pathOf (modes, parent), {}, {}, {}, oldIndex, newIndex, {} });
-    shadowOf (parent).moveChild (oldIndex, newIndex, nullptr);
+        recording->push_back ({ Change::Kind::childMoved, path, {}, {}, {}, oldIndex, newIndex, {} });
+    nodeAt (shadow, path).moveChild (oldIndex, newIndex, nullptr);
 }
 
 void EditHistory::perform (const std::function<void()>& change)
 {
     const auto imageBefore = DeviceImage::get().getContents();
+    const auto modeBefore = modes[MapIds::current];
     std::vector<Change> changes;
     recording = &changes;
     change();
@@ -231,7 +224,7 @@ void EditHistory::perform (const std::function<void()>& change)
         return;
 
     manager.beginNewTransaction();
-    manager.perform (new Step (engine, modes, std::move (changes), imageBefore, imageAfter, bytesKept));
+    manager.perform (new Step (engine, modes, std::move (changes), imageBefore, imageAfter, modeBefore, bytesKept));
 }
 
 bool EditHistory::undo() { return manager.undo(); }

@@ -40,8 +40,6 @@ private:
     void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
 
-    juce::ValueTree shadowOf (const juce::ValueTree& live) const;
-
     Corvex& engine;
     juce::ValueTree modes;
     juce::ValueTree shadow; // a private copy of the modes as they are, for the old values

@@ -10,6 +10,11 @@ namespace
 // Bumped when what a session holds changes; an unknown one starts afresh.
 const juce::String sessionVersion { "1" };
 
+// Every byte of the image, header, pedals and tables in that order.
+constexpr size_t imageByteCount = sizeof (DeviceImage::Contents::keyboardHeader)
+                                  + sizeof (DeviceImage::Contents::pedalRecords)
+                                  + sizeof (DeviceImage::Contents::tables);
+
 juce::MemoryBlock imageBytes (const DeviceImage::Contents& image)
 {
     juce::MemoryOutputStream out;
@@ -24,7 +29,7 @@ juce::MemoryBlock imageBytes (const DeviceImage::Contents& image)
 
 bool imageFromBytes (const juce::MemoryBlock& bytes, DeviceImage::Contents& image)
 {
-    if (bytes.getSize() != imageBytes (image).getSize())
+    if (bytes.getSize() != imageByteCount)
         return false;
     const auto* b = static_cast<const juce::uint8*> (bytes.getData());
     auto take = [&b] (auto& array) {
@@ -66,8 +71,8 @@ juce::Result save (const juce::File& file, const State& state)
 
     juce::StringPairArray values;
     values.set ("modes", xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
-    values.set ("image", juce::String::toHexString (imageBytes (state.image).getData(),
-                                                    (int) imageBytes (state.image).getSize(), 0));
+    const auto image = imageBytes (state.image);
+    values.set ("image", juce::String::toHexString (image.getData(), (int) image.getSize(), 0));
     values.set ("session", sessionVersion);
     return SettingsFile::writeCompressed (file, values);
 }
@@ -120,7 +125,7 @@ juce::Result fromValues (const juce::StringPairArray& values, State& state)
     const auto hex = values["image"];
     juce::MemoryBlock bytes;
     bytes.loadFromHexString (hex);
-    if (hex.length() != (int) imageBytes (state.image).getSize() * 2 || ! hex.containsOnly ("0123456789abcdef")
+    if (hex.length() != (int) imageByteCount * 2 || ! hex.containsOnly ("0123456789abcdef")
         || ! imageFromBytes (bytes, state.image))
         return juce::Result::fail ("the device image is not whole");
 

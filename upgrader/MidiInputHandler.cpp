@@ -162,7 +162,6 @@ juce::Result Handler::upgradeFirmware()
         return juce::Result::fail ("Stopped before the transfer");
 
     owner.setUpgradeProgress (4, 0, total);
-    owner.setStatusText ("Connecting...");
     owner.transferPhaseChanged (UpgradeView::TransferPhase::connecting);
     sendCommand (commandPacket (connectCommand, 0x00));
     pollCounter = 0;
@@ -175,7 +174,6 @@ juce::Result Handler::upgradeFirmware()
     waitMs (0);
 
     owner.setUpgradeProgress (4, 1, total);
-    owner.setStatusText ("Erasing...");
     owner.transferPhaseChanged (UpgradeView::TransferPhase::erasing);
     sendCommand (commandPacket (eraseCommand, eraseCodeFor (unitProductId)));
     pollCounter = 0;
@@ -185,7 +183,6 @@ juce::Result Handler::upgradeFirmware()
     waitMs (0);
 
     owner.setUpgradeProgress (4, 2, total);
-    owner.setStatusText ("Installing...");
     owner.transferPhaseChanged (UpgradeView::TransferPhase::installing);
     owner.transferProgress (0, (juce::int64) imageSize);
     juce::uint8 sequence = 0;
@@ -226,7 +223,6 @@ juce::Result Handler::upgradeFirmware()
                                    + " bytes, before the reset");
     }
 
-    owner.setStatusText ("Resetting...");
     owner.transferPhaseChanged (UpgradeView::TransferPhase::resetting);
     owner.setFinalResetRunning (true);
     resetAcknowledged = false;

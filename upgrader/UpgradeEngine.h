@@ -47,8 +47,12 @@ public:
     void setUpgradeProgress (int step, int done, int total);
     void setStatusText (const juce::String& text);
 
-    // The transfer's own reports, passed to the view as they are.
-    void transferPhaseChanged (UpgradeView::TransferPhase phase) { view.transferPhaseChanged (phase); }
+    // The transfer's own reports: a phase is also the status text the wizard shows.
+    void transferPhaseChanged (UpgradeView::TransferPhase phase)
+    {
+        setStatusText (UpgradeView::phaseText (phase));
+        view.transferPhaseChanged (phase);
+    }
     void transferProgress (juce::int64 bytesDone, juce::int64 bytesTotal)
     {
         view.transferProgress (bytesDone, bytesTotal);
@@ -107,7 +111,7 @@ private:
     void sendResetToUpgradePorts();
     void setTitle (const juce::String& newTitle);
     bool loadChosenFile (const juce::File& file);
-    bool loadImage (const juce::MemoryBlock& image);
+    void loadImage (const juce::MemoryBlock& image); // in memory already; the transfer checks its size
     void finishLoad (bool loaded);
     juce::String chooseUnit (int product, const juce::String& targetName);
     void setConnectEnabled (bool enabled);

@@ -207,8 +207,8 @@ void UpgradeEngine::load()
                 warn ("Firmware Download", "Could not download firmware file");
                 return;
             }
-            if (loadImage (image))
-                loaded3();
+            loadImage (image);
+            loaded3();
             return finishLoad (loaded);
         }
     }
@@ -222,8 +222,8 @@ void UpgradeEngine::load()
             warn ("Load File", "Not the matching firmware!");
             return;
         }
-        if (loadImage (preloadedImage))
-            loaded3();
+        loadImage (preloadedImage);
+        loaded3();
     }
     else if (useFileChooser)
     {
@@ -287,11 +287,10 @@ bool UpgradeEngine::loadChosenFile (const juce::File& file)
     return false;
 }
 
-bool UpgradeEngine::loadImage (const juce::MemoryBlock& image)
+void UpgradeEngine::loadImage (const juce::MemoryBlock& image)
 {
     getHandler().setImage (image);
     lastLoadResult = juce::Result::ok();
-    return true;
 }
 
 void UpgradeEngine::upgrade()

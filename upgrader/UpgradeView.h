@@ -26,6 +26,19 @@ public:
         resetting
     };
 
+    // The status text the wizard shows for a phase.
+    static const char* phaseText (TransferPhase phase)
+    {
+        switch (phase)
+        {
+            case TransferPhase::connecting: return "Connecting...";
+            case TransferPhase::erasing: return "Erasing...";
+            case TransferPhase::installing: return "Installing...";
+            case TransferPhase::resetting: return "Resetting...";
+        }
+        return "";
+    }
+
     virtual ~UpgradeView() = default;
 
     // Typed reports, for views that tell these apart (the window shows the texts and

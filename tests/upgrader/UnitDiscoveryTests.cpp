@@ -2,7 +2,20 @@
 #include "upgrader/FirmwarePackets.h"
 
 using namespace zelvor;
-using UnitDiscoveryTest = UpgraderFixture;
+class UnitDiscoveryTest : public UpgraderFixture
+{
+protected:
+    // A wizard whose unit, chosen at Connect, never answers the enter request.
+    UpgradeEngine& wizardForAUnitThatNeverSwitches()
+    {
+        EmulatedTevrakUnit::Faults faults;
+        faults.ignoresEnterMessage = true;
+        unit->setFaults (faults);
+        auto& w = makeWizard();
+        w.unitPortName = defaultKeyboardModel.portName;
+        return w;
+    }
+};
 
 TEST_F (UnitDiscoveryTest, enterAsksTheUnitIntoUpgradeModeAndActivateOpensItsUpgradePort)
 {
@@ -41,12 +54,7 @@ TEST_F (UnitDiscoveryTest, aUnitAlreadyInUpgradeModeIsTakenWithoutSendingAnythin
 
 TEST_F (UnitDiscoveryTest, aUnitThatNeverSwitchesIsReportedAfterItsAttempts)
 {
-    EmulatedTevrakUnit::Faults faults;
-    faults.ignoresEnterMessage = true;
-    unit->setFaults (faults);
-
-    auto& w = makeWizard();
-    w.unitPortName = "Tevrak 3X MIDI";
+    auto& w = wizardForAUnitThatNeverSwitches();
     UpgraderFlags::abortRequested = false;
 
     // Escape during the wait cuts the attempts short, as the user would.
@@ -213,11 +221,7 @@ TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsk
 
 TEST_F (UnitDiscoveryTest, anEscapeStopsEnterOnlyAfterItsFirstRequestAndPass)
 {
-    EmulatedTevrakUnit::Faults faults;
-    faults.ignoresEnterMessage = true;
-    unit->setFaults (faults);
-    auto& w = makeWizard();
-    w.unitPortName = "Tevrak 3X MIDI";
+    auto& w = wizardForAUnitThatNeverSwitches();
     UpgraderFlags::abortRequested = true;
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
