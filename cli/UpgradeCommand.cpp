@@ -263,35 +263,35 @@ int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView& view, std::ostream& out,
                Interruption& interruption, const juce::String& secondSignalAdvice)
 {
+    using Reached = UpgradeEngine::Step;
     struct Step
     {
         const char* phase;
-        void (UpgradeEngine::*run)();
-        int reached;
+        juce::Result (UpgradeEngine::*run)();
+        Reached reached;
     };
     const Step steps[] = {
-        { "Looking for the unit", &UpgradeEngine::connect, 0 },
-        { "Asking it into upgrade mode", &UpgradeEngine::enter, 1 },
-        { "Opening its upgrade port", &UpgradeEngine::activate, 2 },
-        { "Loading the firmware file", &UpgradeEngine::load, 3 },
+        { "Looking for the unit", &UpgradeEngine::connect, Reached::connect },
+        { "Asking it into upgrade mode", &UpgradeEngine::enter, Reached::enter },
+        { "Opening its upgrade port", &UpgradeEngine::activate, Reached::activate },
+        { "Loading the firmware file", &UpgradeEngine::load, Reached::load },
     };
     for (const auto& step : steps)
     {
         if (interruption.wasSignalled())
             return false;
         // From Enter on, something goes to the unit.
-        if (step.reached == 1)
+        if (step.reached == Reached::enter)
             interruption.unitMayBeTouched (engine, secondSignalAdvice, unitInUpgradeMode);
         view.endBar();
         out << step.phase << "...\n" << std::flush;
-        (engine.*step.run)();
-        if (engine.getCompletedStep() < step.reached || interruption.wasSignalled())
+        if ((engine.*step.run)().failed() || interruption.wasSignalled())
             return false;
         view.endBar();
-        if (step.reached == 0)
-            out << "Found " << engine.unitPortName << " (" << getProductName (engine.productId) << ")\n";
+        if (step.reached == Reached::connect)
+            out << "Found " << engine.getUnitPortName() << " (" << getProductName (engine.getProductId()) << ")\n";
         // A recovery takes the waiting unit as the model named; nothing else may be chosen.
-        if (step.reached == 0 && request.recover)
+        if (step.reached == Reached::connect && request.recover)
             UpgraderFlags::testMode = false;
     }
     return true;
@@ -398,11 +398,11 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     if (loaded)
     {
         out << "Writing the firmware...\n" << std::flush;
-        engine.upgrade();
+        const auto upgraded = engine.upgrade();
         view.endBar();
-        succeeded = engine.lastUpgradeResult.wasOk();
+        succeeded = upgraded.wasOk();
         if (! succeeded && ! interruption.wasSignalled())
-            err << "Upgrade failed: " << engine.lastUpgradeResult.getErrorMessage() << "\n";
+            err << "Upgrade failed: " << upgraded.getErrorMessage() << "\n";
     }
 
     if (succeeded)
@@ -420,7 +420,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     if (interruption.mayHaveTouchedUnit())
     {
         // Asked into upgrade mode, and now neither waiting there nor, perhaps, plugged in.
-        const bool gone = countPortsContaining (engine.unitPortName, true) == 0;
+        const bool gone = countPortsContaining (engine.getUnitPortName(), true) == 0;
         err << (gone ? "The unit is gone. Once it is plugged in again, if it waits in firmware upgrade mode, finish "
                        "with:\n  "
                            + nextCommand (request, version, true) + "\nand if it starts normally, upgrade it with:\n  "

@@ -24,7 +24,7 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& conte
                                + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
 }
 
-Handler::MidiInputHandler (UpgradeEngine& o) : owner (o), unitProductId (o.productId) {}
+Handler::MidiInputHandler (UpgradeEngine& o) : owner (o), unitProductId (o.getProductId()) {}
 
 Handler::~MidiInputHandler()
 {

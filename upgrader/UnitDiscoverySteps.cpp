@@ -36,9 +36,9 @@ void sendEnterRequest (MidiOutputPort& output, int product)
 bool upgradePortListed() { return countPortsContaining (upgradePortText, true) >= 1; }
 } // namespace
 
-void UpgradeEngine::enter()
+juce::Result UpgradeEngine::enter()
 {
-    setCompletedStep (0);
+    setCompletedStep (Step::connect);
     auto& ports = MidiPortSystem::current();
     setBusy (true);
 
@@ -92,21 +92,21 @@ void UpgradeEngine::enter()
 
     if (entered)
     {
-        setCompletedStep (1);
-        if (UpgraderFlags::autoMode)
-            activate();
-        return;
+        setCompletedStep (Step::enter);
+        return UpgraderFlags::autoMode ? activate() : juce::Result::ok();
     }
 
     if (UpgraderFlags::testMode && unitPortName.matchesWildcard (makerPortPattern, true))
     {
-        setCompletedStep (1);
-        return;
+        setCompletedStep (Step::enter);
+        return juce::Result::ok();
     }
 
-    setCompletedStep (0);
+    setCompletedStep (Step::connect);
+    const juce::String failure { "Unable to enter Firmware Upgrade mode!" };
     if (! UpgraderFlags::repeatMode)
-        warn ("Firmware Upgrade", "Unable to enter Firmware Upgrade mode!");
+        warn ("Firmware Upgrade", failure);
+    return juce::Result::fail (failure);
 }
 
 juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetName)
@@ -128,9 +128,9 @@ void UpgradeEngine::setConnectEnabled (bool enabled)
     view.stepsChanged (stepEnabled);
 }
 
-void UpgradeEngine::activate()
+juce::Result UpgradeEngine::activate()
 {
-    setCompletedStep (1);
+    setCompletedStep (Step::enter);
     lockConnectAndEnter();
     setBusy (true);
     waitMs (50);
@@ -140,48 +140,53 @@ void UpgradeEngine::activate()
     const bool accepted = chosen.isNotEmpty();
 
     setBusy (false);
-    setCompletedStep (1);
+    setCompletedStep (Step::enter);
 
-    if (accepted)
+    if (! accepted)
     {
-        upgradePortName = portNameFromDisplayName (chosen);
-        if (isUpgradePort (upgradePortName))
+        setConnectEnabled (true);
+        return juce::Result::fail ("No unit was chosen");
+    }
+
+    auto result = juce::Result::ok();
+    upgradePortName = portNameFromDisplayName (chosen);
+    if (isUpgradePort (upgradePortName))
+    {
+        if (productId == 186 || productId == 2052)
         {
-            if (productId == 186 || productId == 2052)
-            {
-                upgradePortProductId = productId;
-                productId = digitBeforeFirstDot (upgradePortName) == 1 ? 186 : 2052;
-            }
+            upgradePortProductId = productId;
+            productId = digitBeforeFirstDot (upgradePortName) == 1 ? 186 : 2052;
+        }
 
-            handler->openDevices (upgradePortName);
-            waitMs (10);
+        handler->openDevices (upgradePortName);
+        waitMs (10);
 
-            if (handler->isReady())
-            {
-                setCompletedStep (2);
-                setConnectEnabled (false);
-            }
-            else
-            {
-                inform ("Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
-                setCompletedStep (1);
-                setConnectEnabled (true);
-            }
+        if (handler->isReady())
+        {
+            setCompletedStep (Step::activate);
+            setConnectEnabled (false);
         }
         else
         {
-            warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
-            setCompletedStep (1);
+            result = inform ("Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
+            setCompletedStep (Step::enter);
             setConnectEnabled (true);
         }
     }
     else
     {
-        setCompletedStep (1);
+        result = warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
+        setCompletedStep (Step::enter);
         setConnectEnabled (true);
     }
 
-    if (accepted && UpgraderFlags::autoMode)
-        load();
+    // autoMode goes on to Load after any accepted choice; a failure here stays the result.
+    if (UpgraderFlags::autoMode)
+    {
+        const auto loaded = load();
+        if (result.wasOk())
+            return loaded;
+    }
+    return result;
 }
 } // namespace zelvor

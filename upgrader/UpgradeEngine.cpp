@@ -13,8 +13,8 @@ const juce::String UpgradeEngine::moduleName { "Zelvor Firmware Upgrader" };
 const juce::String UpgradeEngine::moduleVersion { "1.57" };
 
 UpgradeEngine::UpgradeEngine (int product, bool server, UpgradeView& v)
-    : useServer (server), launchUseServer (server), productId (product), launchedProductId (product),
-      upgradePortProductId (product), view (v)
+    : view (v), useServer (server), launchUseServer (server), productId (product), launchedProductId (product),
+      upgradePortProductId (product)
 {
     UpgraderFlags::testMode = false;
     UpgraderFlags::abortRequested = false;
@@ -23,7 +23,7 @@ UpgradeEngine::UpgradeEngine (int product, bool server, UpgradeView& v)
 
     if (useServer)
         firmwares = juce::ValueTree ("firmwares");
-    setCompletedStep (-1);
+    setCompletedStep (Step::none);
 }
 
 UpgradeEngine::~UpgradeEngine()
@@ -34,28 +34,21 @@ UpgradeEngine::~UpgradeEngine()
         sendResetToUpgradePorts();
 }
 
-void UpgradeEngine::setCompletedStep (int step)
+void UpgradeEngine::setCompletedStep (Step step)
 {
     {
         const juce::ScopedLock sl (progressLock);
-        if (step < 0)
-        {
-            completedStep = -1;
-            progress = 0.0;
-        }
-        else
-        {
-            progress = (step + 1) / 5.0;
-            completedStep = step;
-            if (UpgraderFlags::autoMode && step == 4)
-                ++UpgraderFlags::upgradeCount;
-        }
+        completedStep = step;
+        // Each completed step is a fifth of the bar.
+        progress = ((int) step + 1) / 5.0;
+        if (UpgraderFlags::autoMode && step == Step::upgrade)
+            ++UpgraderFlags::upgradeCount;
     }
     view.progressChanged (getProgress());
     updateStepButtons();
 }
 
-int UpgradeEngine::getCompletedStep() const
+UpgradeEngine::Step UpgradeEngine::getCompletedStep() const
 {
     const juce::ScopedLock sl (progressLock);
     return completedStep;
@@ -69,8 +62,8 @@ double UpgradeEngine::getProgress() const
 
 void UpgradeEngine::updateStepButtons()
 {
-    const int step = getCompletedStep();
-    const int enabledCount = step == -1 ? 1 : (step >= 0 && step <= 4 ? step + 2 : 0);
+    // The step after the last completed one is offered, and every step before it.
+    const int enabledCount = (int) getCompletedStep() + 2;
     for (int i = 0; i < 5; ++i)
         stepEnabled[(size_t) i] = i < enabledCount;
     view.stepsChanged (stepEnabled);
@@ -125,23 +118,26 @@ void UpgradeEngine::showTitleStatus (const juce::String& text)
     setTitle (text.isEmpty() ? upgradeTitle() : upgradeTitle() + ": " + text);
 }
 
-void UpgradeEngine::setIdentifiedProduct (int product)
+juce::Result UpgradeEngine::setIdentifiedProduct (int product)
 {
     productId = product;
     setTitle (upgradeTitle() + ": " + getProductName (product));
-    setCompletedStep (0);
+    setCompletedStep (Step::connect);
     if (UpgraderFlags::autoMode && ! UpgraderFlags::testMode)
-        enter();
+        return enter();
+    return juce::Result::ok();
 }
 
-void UpgradeEngine::warn (const juce::String& boxTitle, const juce::String& message)
+juce::Result UpgradeEngine::warn (const juce::String& boxTitle, const juce::String& message)
 {
     view.showBox (UpgradeView::Box::warning, boxTitle, message);
+    return juce::Result::fail (message);
 }
 
-void UpgradeEngine::inform (const juce::String& boxTitle, const juce::String& message)
+juce::Result UpgradeEngine::inform (const juce::String& boxTitle, const juce::String& message)
 {
     view.showBox (UpgradeView::Box::information, boxTitle, message);
+    return juce::Result::fail (message);
 }
 
 MidiInputHandler& UpgradeEngine::getHandler()

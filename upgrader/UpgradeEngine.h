@@ -18,12 +18,24 @@ public:
     UpgradeEngine (int productId, bool useServer, UpgradeView& view);
     ~UpgradeEngine();
 
-    // The five steps.
-    void connect();
-    void enter();
-    void activate();
-    void load();
-    void upgrade();
+    // The five steps, in order; none before Connect has found a unit.
+    enum class Step
+    {
+        none = -1,
+        connect,
+        enter,
+        activate,
+        load,
+        upgrade
+    };
+
+    // Each step says how it ended: failed with the reason shown to the user, or cancelled.
+    // In autoMode a step runs the next itself and its result is that of the last one run.
+    juce::Result connect();
+    juce::Result enter();
+    juce::Result activate();
+    juce::Result load();
+    juce::Result upgrade();
 
     // The wizard's hidden keys.
     enum class HiddenKey
@@ -38,8 +50,9 @@ public:
     };
     void handleHiddenKey (HiddenKey key);
 
-    void setCompletedStep (int step);
-    int getCompletedStep() const;
+    void setCompletedStep (Step step);
+    Step getCompletedStep() const;
+    bool hasCompleted (Step step) const { return getCompletedStep() >= step; }
     double getProgress() const;
     bool isStepEnabled (int index) const { return stepEnabled[(size_t) index]; }
     bool isBusy() const { return UpgraderFlags::busy; }
@@ -61,7 +74,7 @@ public:
     juce::String getTitle() const { return title; }
     juce::String upgradeTitle() const;
     void showTitleStatus (const juce::String& text);
-    void setIdentifiedProduct (int productId);
+    juce::Result setIdentifiedProduct (int productId);
 
     // Reads and checks a firmware file before any unit is touched: its name for the product,
     // then its size as the transfer takes it. Load then takes the image as read here, with
@@ -90,11 +103,49 @@ public:
     MidiInputHandler& getHandler();
 
     // What the last step of each kind ended with.
+    juce::Result getLastUpgradeResult() const { return lastUpgradeResult; }
+    juce::Result getLastCatalogueResult() const { return lastCatalogueResult; }
+    juce::Result getLastLoadResult() const { return lastLoadResult; }
+
+    // The unit as far as the steps have found it.
+    int getProductId() const { return productId; }
+    juce::String getUnitPortName() const { return unitPortName; }
+    juce::String getUpgradePortName() const { return upgradePortName; }
+    bool isUsingServer() const { return useServer; }
+    // The catalogue's versions for the unit, as last fetched.
+    juce::ValueTree getFirmwares() const { return firmwares.createCopy(); }
+
+    // Takes a unit as Connect does once the user has chosen it, for a caller that already
+    // knows which one it is.
+    void takeUnit (const juce::String& portName) { unitPortName = portName; }
+
+    // The file the chooser starts from.
+    void setFirmwareFile (const juce::File& file) { firmwareFile = file; }
+
+    static const juce::String moduleName, moduleVersion;
+
+private:
+    void lockConnectAndEnter();
+    void updateStepButtons();
+    void sendResetToUpgradePorts();
+    void setTitle (const juce::String& newTitle);
+    juce::Result loadChosenFile (const juce::File& file);
+    void loadImage (const juce::MemoryBlock& image); // in memory already; the transfer checks its size
+    juce::Result loadFromServer();
+    juce::Result finishLoad();
+    juce::String chooseUnit (int product, const juce::String& targetName);
+    void setConnectEnabled (bool enabled);
+    juce::Result warn (const juce::String& boxTitle, const juce::String& message);
+    juce::Result inform (const juce::String& boxTitle, const juce::String& message);
+
+    bool resetUnitsOnClose = true;
+    std::atomic<bool> stopRequested { false }, finalResetRunning { false };
+    std::array<bool, 5> stepEnabled {};
+
+    UpgradeView& view;
     juce::Result lastUpgradeResult { juce::Result::fail ("No upgrade has run") };
     juce::Result lastCatalogueResult { juce::Result::ok() };
     juce::Result lastLoadResult { juce::Result::fail ("No firmware has been loaded") };
-
-    static const juce::String moduleName, moduleVersion;
 
     bool useServer;
     const bool launchUseServer;
@@ -105,26 +156,8 @@ public:
     int upgradePortProductId;
     juce::ValueTree firmwares;
 
-private:
-    void lockConnectAndEnter();
-    void updateStepButtons();
-    void sendResetToUpgradePorts();
-    void setTitle (const juce::String& newTitle);
-    bool loadChosenFile (const juce::File& file);
-    void loadImage (const juce::MemoryBlock& image); // in memory already; the transfer checks its size
-    void finishLoad (bool loaded);
-    juce::String chooseUnit (int product, const juce::String& targetName);
-    void setConnectEnabled (bool enabled);
-    void warn (const juce::String& boxTitle, const juce::String& message);
-    void inform (const juce::String& boxTitle, const juce::String& message);
-
-    UpgradeView& view;
-    bool resetUnitsOnClose = true;
-    std::atomic<bool> stopRequested { false }, finalResetRunning { false };
-    std::array<bool, 5> stepEnabled {};
-
     juce::CriticalSection progressLock;
-    int completedStep = -1;
+    Step completedStep = Step::none;
     double progress = 0.0;
     juce::String statusText { "Upgrade Progress" }, title;
 

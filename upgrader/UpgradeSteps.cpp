@@ -51,12 +51,12 @@ private:
 };
 } // namespace
 
-void UpgradeEngine::connect()
+juce::Result UpgradeEngine::connect()
 {
     useServer = launchUseServer;
     unitPortName = {};
     UpgraderFlags::abortRequested = false;
-    setCompletedStep (-1);
+    setCompletedStep (Step::none);
     setBusy (true);
 
     const int rounds = UpgraderFlags::autoMode ? 4 : 3;
@@ -80,21 +80,23 @@ void UpgradeEngine::connect()
 
     showTitleStatus ({});
     setBusy (false);
-    setCompletedStep (-1);
+    setCompletedStep (Step::none);
 
     const auto chosen = chooseUnit (productId, {});
     if (chosen.isEmpty())
     {
         showTitleStatus ({});
-        setCompletedStep (-1);
-        return;
+        setCompletedStep (Step::none);
+        return juce::Result::fail ("No unit was chosen");
     }
 
     unitPortName = chosen;
     const int identified = identifyProduct (unitPortName);
     productId = identified;
 
+    // Units left waiting in upgrade mode are let go first; Connect must then be run again.
     auto askToLeaveUpgradeMode = [this] {
+        const juce::String waiting { "Some units are already in firmware upgrade mode" };
         const bool yes = UpgraderFlags::autoMode
                          || view.askOkCancel (
                              wizardTitle,
@@ -102,151 +104,113 @@ void UpgradeEngine::connect()
                              "to let them leave firmware upgrade mode?",
                              "Yes", "No");
         if (yes && ! leaveUpgradeMode())
-            warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn off and "
-                               "turn on the device and try again.");
+            return warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn "
+                                      "off and turn on the device and try again.");
+        return juce::Result::fail (waiting);
     };
 
     auto acceptInTestMode = [this] {
         if (countPortsContaining (upgradePortText, true) > 1)
-            inform (wizardTitle, onlyOneDevice);
-        else
-            setIdentifiedProduct (UpgraderFlags::followSelectedDevice ? upgradePortProductId : launchedProductId);
+            return inform (wizardTitle, onlyOneDevice);
+        return setIdentifiedProduct (UpgraderFlags::followSelectedDevice ? upgradePortProductId : launchedProductId);
     };
 
     auto acceptIfAlone = [this] (int product) {
         if (countPortsContaining (unitPortName, true) > 1)
-            inform (wizardTitle, onlyOneDevice);
-        else
-            setIdentifiedProduct (product);
+            return inform (wizardTitle, onlyOneDevice);
+        return setIdentifiedProduct (product);
     };
 
     if (! isKnownProduct (identified))
     {
         if (unitPortName.containsIgnoreCase (upgradePortText))
-        {
-            if (UpgraderFlags::testMode)
-                acceptInTestMode();
-            else
-                askToLeaveUpgradeMode();
-        }
-        else if (unitPortName.matchesWildcard (makerPortPattern, true) && UpgraderFlags::testMode)
-        {
-            acceptInTestMode();
-        }
-        else
-        {
-            inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
-        }
+            return UpgraderFlags::testMode ? acceptInTestMode() : askToLeaveUpgradeMode();
+        if (unitPortName.matchesWildcard (makerPortPattern, true) && UpgraderFlags::testMode)
+            return acceptInTestMode();
+        return inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
     }
-    else if (countPortsContaining (upgradePortText, true) > 0)
-    {
-        askToLeaveUpgradeMode();
-    }
-    else if (UpgraderFlags::followSelectedDevice)
-    {
-        acceptIfAlone (identified);
-    }
-    else if (identified == launchedProductId)
-    {
-        acceptIfAlone (launchedProductId);
-    }
-    else
-    {
-        inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
-    }
+    if (countPortsContaining (upgradePortText, true) > 0)
+        return askToLeaveUpgradeMode();
+    if (UpgraderFlags::followSelectedDevice)
+        return acceptIfAlone (identified);
+    if (identified == launchedProductId)
+        return acceptIfAlone (launchedProductId);
+    return inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
 }
 
-void UpgradeEngine::load()
+juce::Result UpgradeEngine::load()
 {
     if (UpgraderFlags::loadGuard && ! UpgraderFlags::autoMode)
-        return;
+        return juce::Result::fail ("A firmware is being loaded already");
     UpgraderFlags::loadGuard = true;
     const juce::ScopeGuard clearGuard { [] { UpgraderFlags::loadGuard = false; } };
 
-    setCompletedStep (2);
+    setCompletedStep (Step::activate);
     lockConnectAndEnter();
     auto& h = getHandler();
-    bool loaded = false;
 
-    auto loaded3 = [this, &loaded] {
-        setCompletedStep (3);
-        lockConnectAndEnter();
-        loaded = true;
-    };
-
-    bool useFileChooser = ! useServer;
     if (useServer)
     {
         firmwares = juce::ValueTree ("firmwares");
         lastCatalogueResult = fetchFirmwareList (productId, firmwares);
-
-        if (firmwares.getNumChildren() == 0)
-        {
-            useFileChooser = true;
-        }
-        else
-        {
-            // In autoMode the first version offered is taken on the user's behalf.
-            const int version = UpgraderFlags::autoMode ? 0 : view.chooseVersion (versionChoices (firmwares));
-            if (! juce::isPositiveAndBelow (version, firmwares.getNumChildren()))
-                return;
-
-            setBusy (true);
-            juce::MemoryBlock image;
-            {
-                FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)));
-                while (! task.isFinished())
-                    waitMs (32);
-                image = task.getImage();
-            }
-            setBusy (false);
-            setCompletedStep (2);
-
-            if (image.isEmpty())
-            {
-                warn ("Firmware Download", "Could not download firmware file");
-                return;
-            }
-            loadImage (image);
-            loaded3();
-            return finishLoad (loaded);
-        }
+        // An empty catalogue leaves the choice to a file, as without a server.
+        if (firmwares.getNumChildren() > 0)
+            return loadFromServer();
     }
 
-    if (useFileChooser && preloadedName.isNotEmpty())
+    if (preloadedName.isNotEmpty())
     {
         // Given in advance (the command line): checked as a chosen file is, never read again.
         firmwareFile = preloadedFile;
         if (! firmwareFileMatchesProduct (preloadedName.toLowerCase().trim(), h.getUnitProductId()))
-        {
-            warn ("Load File", "Not the matching firmware!");
-            return;
-        }
+            return warn ("Load File", "Not the matching firmware!");
         loadImage (preloadedImage);
-        loaded3();
+        return finishLoad();
     }
-    else if (useFileChooser)
-    {
-        const auto chosen = view.chooseFirmwareFile (firmwareFile);
-        if (chosen == juce::File())
-            return;
 
-        firmwareFile = chosen;
-        if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
-        {
-            warn ("Load File", "Not the matching firmware!");
-            return;
-        }
-        if (loadChosenFile (firmwareFile))
-            loaded3();
-    }
-    finishLoad (loaded);
+    const auto chosen = view.chooseFirmwareFile (firmwareFile);
+    if (chosen == juce::File())
+        return juce::Result::fail ("No firmware file was chosen");
+
+    firmwareFile = chosen;
+    if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
+        return warn ("Load File", "Not the matching firmware!");
+    if (auto loaded = loadChosenFile (firmwareFile); loaded.failed())
+        return loaded;
+    return finishLoad();
 }
 
-void UpgradeEngine::finishLoad (bool loaded)
+juce::Result UpgradeEngine::loadFromServer()
 {
-    if (loaded && ! UpgraderFlags::abortRequested && UpgraderFlags::autoMode)
-        upgrade();
+    // In autoMode the first version offered is taken on the user's behalf.
+    const int version = UpgraderFlags::autoMode ? 0 : view.chooseVersion (versionChoices (firmwares));
+    if (! juce::isPositiveAndBelow (version, firmwares.getNumChildren()))
+        return juce::Result::fail ("No firmware version was chosen");
+
+    setBusy (true);
+    juce::MemoryBlock image;
+    {
+        FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)));
+        while (! task.isFinished())
+            waitMs (32);
+        image = task.getImage();
+    }
+    setBusy (false);
+    setCompletedStep (Step::activate);
+
+    if (image.isEmpty())
+        return warn ("Firmware Download", "Could not download firmware file");
+    loadImage (image);
+    return finishLoad();
+}
+
+juce::Result UpgradeEngine::finishLoad()
+{
+    setCompletedStep (Step::load);
+    lockConnectAndEnter();
+    if (! UpgraderFlags::abortRequested && UpgraderFlags::autoMode)
+        return upgrade();
+    return juce::Result::ok();
 }
 
 juce::Result UpgradeEngine::preloadFirmware (const juce::File& file)
@@ -278,13 +242,12 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const
     return juce::Result::ok();
 }
 
-bool UpgradeEngine::loadChosenFile (const juce::File& file)
+juce::Result UpgradeEngine::loadChosenFile (const juce::File& file)
 {
     lastLoadResult = getHandler().loadFirmware (file);
-    if (lastLoadResult.wasOk())
-        return true;
-    warn ("Load File", lastLoadResult.getErrorMessage());
-    return false;
+    if (lastLoadResult.failed())
+        warn ("Load File", lastLoadResult.getErrorMessage());
+    return lastLoadResult;
 }
 
 void UpgradeEngine::loadImage (const juce::MemoryBlock& image)
@@ -293,9 +256,9 @@ void UpgradeEngine::loadImage (const juce::MemoryBlock& image)
     lastLoadResult = juce::Result::ok();
 }
 
-void UpgradeEngine::upgrade()
+juce::Result UpgradeEngine::upgrade()
 {
-    setCompletedStep (3);
+    setCompletedStep (Step::load);
     lockConnectAndEnter();
     auto& h = getHandler();
 
@@ -316,7 +279,7 @@ void UpgradeEngine::upgrade()
         if (! UpgraderFlags::autoMode && ! reported)
             inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
         waitMs (600);
-        setCompletedStep (4);
+        setCompletedStep (Step::upgrade);
     }
     else if (! reported)
     {
@@ -325,7 +288,7 @@ void UpgradeEngine::upgrade()
 
     showTitleStatus ({});
     waitMs (300);
-    setCompletedStep (-1);
+    setCompletedStep (Step::none);
     waitMs (600);
 
     unitPortName = {};
@@ -333,6 +296,7 @@ void UpgradeEngine::upgrade()
     setStatusText ("Firmware Upgrade");
     lastUpgradeResult = result;
 
+    // The repeat rehearsal's next round reports through the view; this upgrade's result stands.
     if (UpgraderFlags::autoMode && UpgraderFlags::repeatMode && ! UpgraderFlags::abortRequested)
     {
         if (UpgraderFlags::upgradeCount < 20)
@@ -340,5 +304,6 @@ void UpgradeEngine::upgrade()
         else
             UpgraderFlags::upgradeCount = 0;
     }
+    return result;
 }
 } // namespace zelvor

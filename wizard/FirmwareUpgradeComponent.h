@@ -33,7 +33,7 @@ public:
     void onUpgradeClicked() { engine.upgrade(); }
 
     UpgradeEngine& getEngine() noexcept { return engine; }
-    int getCompletedStep() const { return engine.getCompletedStep(); }
+    UpgradeEngine::Step getCompletedStep() const { return engine.getCompletedStep(); }
     juce::String getStatusText() const { return headingLabel.getText(); }
     juce::String getWindowTitle() const { return engine.getTitle(); }
 

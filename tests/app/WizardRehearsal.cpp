@@ -20,7 +20,7 @@ int main (int argc, char** argv)
     unit.answerAtOnce();
 
     auto* wizard = new zelvor::FirmwareUpgradeComponent (defaultKeyboardModel.productId, false);
-    wizard->getEngine().firmwareFile = juce::File (juce::String::fromUTF8 (argv[1]));
+    wizard->getEngine().setFirmwareFile (juce::File (juce::String::fromUTF8 (argv[1])));
 
     juce::DialogWindow window ("FIRMWARE UPGRADE", juce::DialogWindow::LaunchOptions().dialogBackgroundColour, true,
                                true);

@@ -143,9 +143,9 @@ TEST_F (FirmwareServerTest, autoModeUpgradesWithTheServedFirmware)
 
     auto& w = makeWizard();
     UpgraderFlags::autoMode = false;
-    EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
+    EXPECT_TRUE (w.getLastUpgradeResult().wasOk()) << w.getLastUpgradeResult().getErrorMessage();
     EXPECT_EQ (dialogs.fileChooserOpened, 0);
-    EXPECT_EQ (w.firmwares.getNumChildren(), 3);
+    EXPECT_EQ (w.getFirmwares().getNumChildren(), 3);
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
 }
@@ -160,7 +160,7 @@ TEST_F (FirmwareServerTest, aMissingFirmwareFileIsNeverWrittenToTheUnit)
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Firmware Download");
     EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file");
-    EXPECT_EQ (wizard->getCompletedStep(), 2);
+    EXPECT_EQ (wizard->getCompletedStep(), Step::activate);
     EXPECT_EQ (wizard->getHandler().getImageSize(), 0u);
 }
 
@@ -188,7 +188,7 @@ TEST_F (FirmwareServerTest, emptyTruncatedOrOversizedDownloadsNeverReachTheUnit)
         ASSERT_EQ (dialogs.boxes.size(), 1u) << c.what;
         EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file") << c.what;
         EXPECT_EQ (wizard->getHandler().getImageSize(), 0u) << c.what;
-        EXPECT_EQ (wizard->getCompletedStep(), 2) << c.what;
+        EXPECT_EQ (wizard->getCompletedStep(), Step::activate) << c.what;
         wizard->leaveUpgradeMode();
         ASSERT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
     }
@@ -267,9 +267,9 @@ TEST_F (FirmwareServerTest, downloadsWhoseEndIsNotKnownNeverReachTheUnit)
         if (c.upgrades)
         {
             EXPECT_TRUE (dialogs.boxes.empty()) << c.what;
-            ASSERT_EQ (wizard->getCompletedStep(), 3) << c.what;
+            ASSERT_EQ (wizard->getCompletedStep(), Step::load) << c.what;
             wizard->upgrade();
-            EXPECT_TRUE (wizard->lastUpgradeResult.wasOk()) << c.what;
+            EXPECT_TRUE (wizard->getLastUpgradeResult().wasOk()) << c.what;
             EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image)) << c.what;
             continue;
         }
@@ -277,7 +277,7 @@ TEST_F (FirmwareServerTest, downloadsWhoseEndIsNotKnownNeverReachTheUnit)
         EXPECT_EQ (dialogs.boxes[0].title, "Firmware Download") << c.what;
         EXPECT_EQ (dialogs.boxes[0].message, "Could not download firmware file") << c.what;
         EXPECT_EQ (wizard->getHandler().getImageSize(), 0u) << c.what;
-        EXPECT_EQ (wizard->getCompletedStep(), 2) << c.what;
+        EXPECT_EQ (wizard->getCompletedStep(), Step::activate) << c.what;
         EXPECT_TRUE (unit->getFirmwareImage().empty()) << c.what;
         wizard->leaveUpgradeMode();
         ASSERT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
@@ -346,9 +346,9 @@ TEST_F (FirmwareServerTest, aDownloadLargerThanTheFreeTemporarySpaceReachesTheUn
     useServer ("GOOD");
     enterAndActivate();
     wizard->load();
-    ASSERT_EQ (wizard->getCompletedStep(), 3);
+    ASSERT_EQ (wizard->getCompletedStep(), Step::load);
     wizard->upgrade();
-    EXPECT_TRUE (wizard->lastUpgradeResult.wasOk()) << wizard->lastUpgradeResult.getErrorMessage();
+    EXPECT_TRUE (wizard->getLastUpgradeResult().wasOk()) << wizard->getLastUpgradeResult().getErrorMessage();
     EXPECT_EQ (unit->getFirmwareImage(), padded);
     wizard.reset();
 

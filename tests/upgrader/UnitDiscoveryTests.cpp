@@ -12,7 +12,7 @@ protected:
         faults.ignoresEnterMessage = true;
         unit->setFaults (faults);
         auto& w = makeWizard();
-        w.unitPortName = defaultKeyboardModel.portName;
+        w.takeUnit (defaultKeyboardModel.portName);
         return w;
     }
 };
@@ -20,10 +20,10 @@ protected:
 TEST_F (UnitDiscoveryTest, enterAsksTheUnitIntoUpgradeModeAndActivateOpensItsUpgradePort)
 {
     auto& w = makeWizard();
-    w.unitPortName = "Tevrak 3X MIDI";
-    w.enter();
+    w.takeUnit ("Tevrak 3X MIDI");
+    EXPECT_TRUE (w.enter().wasOk());
 
-    EXPECT_EQ (w.getCompletedStep(), 1);
+    EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
     const auto received = unit->getReceived();
     ASSERT_EQ (received.size(), 2u);
@@ -33,8 +33,8 @@ TEST_F (UnitDiscoveryTest, enterAsksTheUnitIntoUpgradeModeAndActivateOpensItsUpg
 
     w.activate();
     EXPECT_EQ (dialogs.chooserTitles, juce::StringArray ("Choose Your Zelvor Device"));
-    EXPECT_EQ (w.upgradePortName, "Zelvor firmware upgrade");
-    EXPECT_EQ (w.getCompletedStep(), 2);
+    EXPECT_EQ (w.getUpgradePortName(), "Zelvor firmware upgrade");
+    EXPECT_EQ (w.getCompletedStep(), Step::activate);
     EXPECT_TRUE (w.getHandler().isReady());
     EXPECT_FALSE (w.isStepEnabled (0));
     EXPECT_TRUE (w.isStepEnabled (3));
@@ -46,9 +46,9 @@ TEST_F (UnitDiscoveryTest, aUnitAlreadyInUpgradeModeIsTakenWithoutSendingAnythin
     EmulatedTevrakUnit waiting (ports, "Zelvor firmware upgrade", 147);
     unit.reset();
     auto& w = makeWizard();
-    w.unitPortName = "Zelvor firmware upgrade manager";
+    w.takeUnit ("Zelvor firmware upgrade manager");
     w.enter();
-    EXPECT_EQ (w.getCompletedStep(), 1);
+    EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_TRUE (waiting.getReceived().empty());
 }
 
@@ -59,9 +59,9 @@ TEST_F (UnitDiscoveryTest, aUnitThatNeverSwitchesIsReportedAfterItsAttempts)
 
     // Escape during the wait cuts the attempts short, as the user would.
     juce::Timer::callAfterDelay (1500, [] { UpgraderFlags::abortRequested = true; });
-    w.enter();
+    EXPECT_EQ (w.enter().getErrorMessage(), "Unable to enter Firmware Upgrade mode!");
 
-    EXPECT_EQ (w.getCompletedStep(), 0);
+    EXPECT_EQ (w.getCompletedStep(), Step::connect);
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Firmware Upgrade");
     EXPECT_EQ (dialogs.boxes[0].message, "Unable to enter Firmware Upgrade mode!");
@@ -72,14 +72,14 @@ TEST_F (UnitDiscoveryTest, aUnitThatNeverSwitchesIsReportedAfterItsAttempts)
 TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
 {
     auto& w = makeWizard();
-    w.unitPortName = "Tevrak 3X MIDI";
+    w.takeUnit ("Tevrak 3X MIDI");
     w.enter();
-    ASSERT_EQ (w.getCompletedStep(), 1);
+    ASSERT_EQ (w.getCompletedStep(), Step::enter);
 
     // Cancelled chooser: nothing shown, Connect usable again.
     dialogs.answer = [] (const UnitChoice&) { return juce::String(); };
     w.activate();
-    EXPECT_EQ (w.getCompletedStep(), 1);
+    EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_TRUE (w.isStepEnabled (0));
     EXPECT_TRUE (dialogs.boxes.empty());
 
@@ -91,7 +91,7 @@ TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Step 3");
     EXPECT_EQ (dialogs.boxes[0].message, "Please select the unit \"Zelvor firmware upgrade\"");
-    EXPECT_EQ (w.getCompletedStep(), 1);
+    EXPECT_EQ (w.getCompletedStep(), Step::enter);
 
     // An upgrade port whose input cannot be opened.
     for (const auto& device : ports.getInputDevices())
@@ -102,7 +102,7 @@ TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
     ASSERT_EQ (dialogs.boxes.size(), 2u);
     EXPECT_EQ (dialogs.boxes[1].title, "Midi Device");
     EXPECT_EQ (dialogs.boxes[1].message, "Could not open the selected MIDI input device: Zelvor firmware upgrade");
-    EXPECT_EQ (w.getCompletedStep(), 1);
+    EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_FALSE (w.getHandler().isReady());
 }
 
@@ -115,20 +115,20 @@ TEST_F (UnitDiscoveryTest, theChooserWarnsWhenTwoUnitsAreInUpgradeMode)
     EXPECT_EQ (choice.preselectedName(), "Tevrak 3X MIDI");
 
     auto& w = makeWizard();
-    w.unitPortName = "Tevrak 3X MIDI";
-    w.setCompletedStep (1);
+    w.takeUnit ("Tevrak 3X MIDI");
+    w.setCompletedStep (Step::enter);
     dialogs.answer = [] (const UnitChoice& offered) { return offered.names[1]; };
     w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "");
     EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!");
-    EXPECT_EQ (w.getCompletedStep(), 2) << "the user may still pick one of them";
+    EXPECT_EQ (w.getCompletedStep(), Step::activate) << "the user may still pick one of them";
 }
 
 TEST_F (UnitDiscoveryTest, closingTheWizardResetsUnitsLeftInUpgradeMode)
 {
     auto& w = makeWizard();
-    w.unitPortName = "Tevrak 3X MIDI";
+    w.takeUnit ("Tevrak 3X MIDI");
     w.enter();
     ASSERT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
     unit->clearLog();
@@ -145,7 +145,7 @@ TEST_F (UnitDiscoveryTest, theStepMachineEnablesButtonsUpToTheNextStep)
     const int expectedEnabled[] = { 1, 2, 3, 4, 5, 6 };
     for (int step = -1; step <= 4; ++step)
     {
-        w.setCompletedStep (step);
+        w.setCompletedStep ((Step) step);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ (w.isStepEnabled (i), i < expectedEnabled[step + 1]) << step << "/" << i;
         EXPECT_DOUBLE_EQ (w.getProgress(), (step + 1) / 5.0);
@@ -185,7 +185,7 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
     EXPECT_EQ (w.getTitle(), "Firmware Upgrade.");
 
     press (Key::serverMode);
-    EXPECT_FALSE (w.useServer);
+    EXPECT_FALSE (w.isUsingServer());
     EXPECT_EQ (w.getTitle(), "Firmware Upgrade.. [M]");
 
     press (Key::followDevice);
@@ -209,12 +209,12 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
 TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsking)
 {
     auto& w = makeWizard();
-    w.unitPortName = "Tevrak 3X MIDI";
+    w.takeUnit ("Tevrak 3X MIDI");
     UpgraderFlags::abortRequested = true; // as Escape during the Connect wait leaves it
     w.enter();
     UpgraderFlags::abortRequested = false;
 
-    EXPECT_EQ (w.getCompletedStep(), 1);
+    EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
     EXPECT_TRUE (dialogs.boxes.empty());
 }
@@ -233,7 +233,7 @@ TEST_F (UnitDiscoveryTest, anEscapeStopsEnterOnlyAfterItsFirstRequestAndPass)
     EXPECT_EQ (unit->getReceived()[1].bytes, FirmwarePackets::enterUpgradeMessage (147, 9));
     EXPECT_GE (took, 700.0) << "100 ms, then a whole pass of 500 ms, before Escape counts";
     EXPECT_LT (took, 2000.0) << "and no second pass";
-    EXPECT_EQ (w.getCompletedStep(), 0);
+    EXPECT_EQ (w.getCompletedStep(), Step::connect);
 }
 
 TEST_F (UnitDiscoveryTest, autoModeTakesThePreselectedUnitOnlyByTheChoosersOkRule)
@@ -250,7 +250,7 @@ TEST_F (UnitDiscoveryTest, autoModeTakesThePreselectedUnitOnlyByTheChoosersOkRul
     UpgraderFlags::abortRequested = false;
 
     EXPECT_EQ (dialogs.chooserTitles, juce::StringArray ("Choose Your Zelvor Device")) << "left to the user";
-    EXPECT_EQ (w.getCompletedStep(), -1) << "the chain stopped at Connect";
+    EXPECT_EQ (w.getCompletedStep(), Step::none) << "the chain stopped at Connect";
     EXPECT_TRUE (unit->getReceived().empty());
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "emulator/EmulatedTevrakUnit.h"
+#include "upgrader/FirmwarePackets.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/UpgraderFlags.h"
 #include "upgrader/WaitMs.h"
 #include <gtest/gtest.h>
+
+using Step = zelvor::UpgradeEngine::Step;
 
 // Records every box the engine shows and answers its unit chooser as a user would: by
 // default with OK on whatever the chooser preselected.
@@ -135,7 +138,8 @@ protected:
         f.loadFileAsData (data);
         std::vector<juce::uint8> bytes ((const juce::uint8*) data.getData(),
                                         (const juce::uint8*) data.getData() + data.getSize());
-        bytes.resize ((bytes.size() + 511) / 512 * 512, 0);
+        const auto packet = (size_t) zelvor::FirmwarePackets::dataBytesPerPacket;
+        bytes.resize ((bytes.size() + packet - 1) / packet * packet, 0);
         return bytes;
     }
 
@@ -143,11 +147,11 @@ protected:
     void enterAndActivate()
     {
         auto& w = wizard != nullptr ? *wizard : makeWizard();
-        w.unitPortName = defaultKeyboardModel.portName;
+        w.takeUnit (defaultKeyboardModel.portName);
         w.enter();
-        ASSERT_EQ (w.getCompletedStep(), 1);
+        ASSERT_EQ (w.getCompletedStep(), Step::enter);
         w.activate();
-        ASSERT_EQ (w.getCompletedStep(), 2);
+        ASSERT_EQ (w.getCompletedStep(), Step::activate);
         ASSERT_TRUE (w.getHandler().isReady());
     }
 

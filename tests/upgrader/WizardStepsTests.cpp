@@ -35,23 +35,23 @@ TEST_F (WizardStepsTest, autoModeRunsEveryStepWithALocalFileWhenTheServerIsDown)
     UpgraderFlags::autoMode = true;
 
     auto& w = makeWizard(); // in autoMode the chain starts from the constructor
-    EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
+    EXPECT_TRUE (w.getLastUpgradeResult().wasOk()) << w.getLastUpgradeResult().getErrorMessage();
     EXPECT_EQ (dialogs.fileChooserOpened, 1);
     EXPECT_TRUE (dialogs.boxes.empty()) << boxTexts().joinIntoString ("\n");
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
     EXPECT_TRUE (unit->getViolations().isEmpty()) << unit->getViolations().joinIntoString ("\n");
     EXPECT_EQ (UpgraderFlags::upgradeCount, 1);
-    EXPECT_EQ (w.getCompletedStep(), -1);
+    EXPECT_EQ (w.getCompletedStep(), Step::none);
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
 }
 
 TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
 {
     auto& w = makeWizard (150); // launched for another model: the chosen port's product wins
-    w.connect();
-    EXPECT_EQ (w.unitPortName, defaultKeyboardModel.portName);
-    EXPECT_EQ (w.productId, defaultKeyboardModel.productId);
-    EXPECT_EQ (w.getCompletedStep(), 0);
+    EXPECT_TRUE (w.connect().wasOk());
+    EXPECT_EQ (w.getUnitPortName(), defaultKeyboardModel.portName);
+    EXPECT_EQ (w.getProductId(), defaultKeyboardModel.productId);
+    EXPECT_EQ (w.getCompletedStep(), Step::connect);
     EXPECT_EQ (w.getTitle(), "Firmware Upgrade: Tevrak 3");
     // The chooser looked for the launched model, found none and said so.
     EXPECT_EQ (boxTexts(), juce::StringArray (": Warning: Cannot find target unit!"));
@@ -86,7 +86,7 @@ TEST_F (WizardStepsTest, connectRefusesWhatItCannotUpgrade)
         w.connect();
         dialogs.answer = nullptr;
         EXPECT_EQ (boxTexts(), juce::StringArray (c.box)) << c.what;
-        EXPECT_EQ (w.getCompletedStep(), -1) << c.what;
+        EXPECT_EQ (w.getCompletedStep(), Step::none) << c.what;
         wizard.reset();
     }
 }
@@ -96,7 +96,7 @@ TEST_F (WizardStepsTest, cancellingTheChooserLeavesOnlyConnect)
     auto& w = makeWizard();
     dialogs.answer = [] (const UnitChoice&) { return juce::String(); };
     w.connect();
-    EXPECT_EQ (w.getCompletedStep(), -1);
+    EXPECT_EQ (w.getCompletedStep(), Step::none);
     EXPECT_TRUE (w.isStepEnabled (0));
     EXPECT_FALSE (w.isStepEnabled (1));
     EXPECT_TRUE (dialogs.boxes.empty());
@@ -117,32 +117,32 @@ TEST_F (WizardStepsTest, aUnitLeftInUpgradeModeIsOfferedAWayOut)
         dialogs.boxes[1].message.startsWith ("It looks like some of your units are already in firmware upgrade mode."));
     EXPECT_EQ (waiting.getResets(), 1);
     EXPECT_EQ (waiting.getMode(), EmulatedTevrakUnit::Mode::normal);
-    EXPECT_EQ (w.getCompletedStep(), -1);
+    EXPECT_EQ (w.getCompletedStep(), Step::none);
 }
 
 TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
 {
     enterAndActivate();
     dialogs.firmwareToChoose = makeImage (1024, "other_fw.bin");
-    wizard->load();
+    EXPECT_EQ (wizard->load().getErrorMessage(), "Not the matching firmware!");
     EXPECT_EQ (boxTexts(), juce::StringArray ("Load File: Not the matching firmware!"));
-    EXPECT_EQ (wizard->getCompletedStep(), 2);
+    EXPECT_EQ (wizard->getCompletedStep(), Step::activate);
 
     // A file that cannot be read stops the step with the reason, instead of loading nothing.
     dialogs.boxes.clear();
     dialogs.firmwareToChoose = folder.getChildFile ("tevrak_3x_fw_gone.bin");
-    wizard->load();
+    EXPECT_TRUE (wizard->load().failed());
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Load File");
     EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("Firmware exception!")) << dialogs.boxes[0].message;
-    EXPECT_EQ (wizard->getCompletedStep(), 2);
-    EXPECT_TRUE (wizard->lastLoadResult.failed());
+    EXPECT_EQ (wizard->getCompletedStep(), Step::activate);
+    EXPECT_TRUE (wizard->getLastLoadResult().failed());
 
     dialogs.boxes.clear();
     dialogs.firmwareToChoose = makeImage (1024, "Tevrak_8X_fw.bin"); // another model of the line is fine
-    wizard->load();
+    EXPECT_TRUE (wizard->load().wasOk());
     EXPECT_TRUE (dialogs.boxes.empty());
-    EXPECT_EQ (wizard->getCompletedStep(), 3);
+    EXPECT_EQ (wizard->getCompletedStep(), Step::load);
     EXPECT_EQ (wizard->getHandler().getImageSize(), 1024u);
 }
 
@@ -155,13 +155,14 @@ TEST_F (WizardStepsTest, aFailedUpgradeIsReportedAndNeverAsSuccess)
     unit->setFaults (faults);
     dialogs.firmwareToChoose = makeImage (600);
     wizard->load();
-    wizard->upgrade();
+    const auto result = wizard->upgrade();
 
     ASSERT_EQ (dialogs.boxes.size(), 1u);
+    EXPECT_EQ (result.getErrorMessage(), dialogs.boxes[0].message);
     EXPECT_EQ (dialogs.boxes[0].title, "Firmware Upgrade Error");
     EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("Your firmware has been upgraded! Power off your unit"));
-    EXPECT_FALSE (wizard->lastUpgradeResult.wasOk());
-    EXPECT_EQ (wizard->getCompletedStep(), -1);
+    EXPECT_FALSE (wizard->getLastUpgradeResult().wasOk());
+    EXPECT_EQ (wizard->getCompletedStep(), Step::none);
 }
 
 // The unit's only way back after a transfer cut short: Connect must offer it, alone as it is.
@@ -178,7 +179,7 @@ protected:
         dialogs.firmwareToChoose = makeImage (1500);
         wizard->load();
         wizard->upgrade();
-        ASSERT_FALSE (wizard->lastUpgradeResult.wasOk());
+        ASSERT_FALSE (wizard->getLastUpgradeResult().wasOk());
         ASSERT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
         unit->setFaults ({});
         cutShort = std::move (wizard); // still open, as the user left it
@@ -203,7 +204,7 @@ TEST_F (RecoveryTest, connectOffersToLeaveUpgradeModeAndYesBringsTheUnitBack)
     ASSERT_EQ (boxTexts().size(), 1) << boxTexts().joinIntoString ("\n");
     EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("It looks like some of your units are already in firmware"));
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
-    EXPECT_EQ (w.getCompletedStep(), -1);
+    EXPECT_EQ (w.getCompletedStep(), Step::none);
 }
 
 TEST_F (RecoveryTest, inTestModeTheWaitingUnitIsTakenAsTheLaunchedModelAndWritten)
@@ -211,21 +212,21 @@ TEST_F (RecoveryTest, inTestModeTheWaitingUnitIsTakenAsTheLaunchedModelAndWritte
     auto& w = makeWizard();
     UpgraderFlags::testMode = true;
     w.connect();
-    ASSERT_EQ (w.getCompletedStep(), 0) << boxTexts().joinIntoString ("\n");
-    EXPECT_EQ (w.productId, 147);
+    ASSERT_EQ (w.getCompletedStep(), Step::connect) << boxTexts().joinIntoString ("\n");
+    EXPECT_EQ (w.getProductId(), 147);
 
     unit->clearLog();
     w.enter();
-    ASSERT_EQ (w.getCompletedStep(), 1);
+    ASSERT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_TRUE (unit->getReceived().empty()) << "Enter sends nothing to a unit already waiting";
     w.activate();
-    ASSERT_EQ (w.getCompletedStep(), 2);
+    ASSERT_EQ (w.getCompletedStep(), Step::activate);
     const auto image = makeImage (1500);
     dialogs.firmwareToChoose = image;
     w.load();
     w.upgrade();
 
-    EXPECT_TRUE (w.lastUpgradeResult.wasOk()) << w.lastUpgradeResult.getErrorMessage();
+    EXPECT_TRUE (w.getLastUpgradeResult().wasOk()) << w.getLastUpgradeResult().getErrorMessage();
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
     EXPECT_TRUE (boxTexts().isEmpty() || boxTexts()[0].startsWith ("Firmware Upgrade Success"))
