@@ -16,7 +16,7 @@ int main (int argc, char** argv)
 
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
-    EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI", defaultKeyboardModel.productId);
+    EmulatedTevrakUnit unit (ports, defaultKeyboardModel.portName, defaultKeyboardModel.productId);
     unit.answerAtOnce();
 
     auto* wizard = new zelvor::FirmwareUpgradeComponent (defaultKeyboardModel.productId, false);

@@ -1,4 +1,5 @@
 #include "upgrader/UpgraderFixture.h"
+#include "TestModels.h"
 #include "cli/UpgradeCommand.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/FirmwarePackets.h"
@@ -139,7 +140,7 @@ TEST_F (UpgradeCommandTest, aTransferCutShortExitsWith3AndRecoverWritesTheWaitin
 
 TEST_F (UpgradeCommandTest, portsAreNamedAsThePortsCommandPrintsThemAndAnUnknownNameListsThem)
 {
-    EmulatedTevrakUnit other (ports, "Tevrak 4X MIDI", 148);
+    EmulatedTevrakUnit other (ports, tevrak (4).portName, tevrak (4).productId);
     auto request = withFile (makeImage (600));
     request.portName = "Nope";
     EXPECT_EQ (run (request), 1);

@@ -394,3 +394,24 @@ TEST_F (VeltroCliTest, helpNamesTheModelsOfTheTable)
         wrong.err.startsWith ("veltro-cli: --model takes " + juce::String (keyboardModelNumbers (", ", " or "))))
         << wrong.err;
 }
+
+// The README is written by hand: it must list the models of the table, all of them.
+TEST (ReadmeTest, listsTheModelsOfTheLineAsTheTableHasThem)
+{
+    const auto readme = juce::File (VELTRO_SOURCE_DIR).getChildFile ("README.md").loadFileAsString();
+    ASSERT_TRUE (readme.isNotEmpty());
+    EXPECT_TRUE (readme.contains ("(Tevrak " + juce::String (keyboardModelNumbers (", ", " and ")) + ")"));
+
+    int lists = 0;
+    for (auto rest = readme.fromFirstOccurrenceOf ("--model ", false, false); rest.isNotEmpty();
+         rest = rest.fromFirstOccurrenceOf ("--model ", false, false))
+    {
+        const auto numbers = rest.initialSectionContainingOnly ("0123456789|");
+        if (numbers.containsChar ('|'))
+        {
+            EXPECT_EQ (numbers, juce::String (keyboardModelNumbers ("|")));
+            ++lists;
+        }
+    }
+    EXPECT_GT (lists, 0);
+}

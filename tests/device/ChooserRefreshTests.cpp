@@ -1,6 +1,7 @@
 // The port choosers while they are open: controllers plugged in and out meanwhile.
 
 #include "device/DeviceSelectComponent.h"
+#include "TestModels.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "ports/VirtualMidiPorts.h"
 #include "ui/ChooserDialog.h"
@@ -52,20 +53,20 @@ TEST (ChooserRefresh, thePortChooserShowsAControllerPluggedInWhileOpenAndKeepsTh
     DeviceSelectComponent chooser;
     EXPECT_EQ (chooser.getComboBox().getNumItems(), 0);
 
-    auto first = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    auto first = std::make_unique<EmulatedTevrakUnit> (ports, tevrak (3).portName, tevrak (3).productId);
     chooser.refresh();
-    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI");
+    EXPECT_EQ (chooser.selectedPort, tevrak (3).portName);
 
-    EmulatedTevrakUnit second (ports, "Tevrak 8X MIDI", 151);
+    EmulatedTevrakUnit second (ports, tevrak (8).portName, tevrak (8).productId);
     chooser.refresh();
     EXPECT_EQ (ChooserDialog::itemsOf (chooser.getComboBox()),
-               juce::StringArray ({ "Tevrak 3X MIDI", "Tevrak 8X MIDI" }));
-    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI");
+               juce::StringArray ({ tevrak (3).portName, tevrak (8).portName }));
+    EXPECT_EQ (chooser.selectedPort, tevrak (3).portName);
 
     // Unplugged while chosen: shown as gone, not replaced by the other one.
     first.reset();
     chooser.refresh();
-    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI (unplugged)");
+    EXPECT_EQ (chooser.selectedPort, juce::String (tevrak (3).portName) + " (unplugged)");
     EXPECT_EQ (chooser.getComboBox().getNumItems(), 2);
 }
 
@@ -73,19 +74,19 @@ TEST (ChooserRefresh, theUnitChooserTakesTheUnitItLooksForWhenItIsPluggedInAndRe
 {
     VirtualMidiPorts ports;
     ScopedMidiPortSystem usePorts (ports);
-    EmulatedTevrakUnit other (ports, "Tevrak 8X MIDI", 151);
+    EmulatedTevrakUnit other (ports, tevrak (8).portName, tevrak (8).productId);
 
     // Opened while no Tevrak 3 is there: nothing preselected for it.
-    zelvor::DeviceSelectComponent chooser (zelvor::findUnits (147, {}));
-    EXPECT_EQ (chooser.selectedName, "Tevrak 8X MIDI");
+    zelvor::DeviceSelectComponent chooser (zelvor::findUnits (tevrak (3).productId, {}));
+    EXPECT_EQ (chooser.selectedName, tevrak (8).portName);
 
-    auto unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X MIDI", 147);
+    auto unit = std::make_unique<EmulatedTevrakUnit> (ports, tevrak (3).portName, tevrak (3).productId);
     chooser.refresh();
-    EXPECT_EQ (chooser.selectedName, "Tevrak 3X MIDI");
+    EXPECT_EQ (chooser.selectedName, tevrak (3).portName);
 
     unit.reset();
     chooser.refresh();
-    EXPECT_EQ (chooser.selectedName, "Tevrak 3X MIDI (unplugged)");
+    EXPECT_EQ (chooser.selectedName, juce::String (tevrak (3).portName) + " (unplugged)");
     auto pressOk = [&chooser] {
         chooser.getOkButton().triggerClick(); // delivered by the message loop
         zelvor::waitMs (30);
@@ -93,8 +94,8 @@ TEST (ChooserRefresh, theUnitChooserTakesTheUnitItLooksForWhenItIsPluggedInAndRe
     };
     EXPECT_EQ (pressOk(), -1) << "OK must not take a unit that is gone";
 
-    EmulatedTevrakUnit back (ports, "Tevrak 3X MIDI", 147);
+    EmulatedTevrakUnit back (ports, tevrak (3).portName, tevrak (3).productId);
     chooser.refresh();
-    EXPECT_EQ (chooser.selectedName, "Tevrak 3X MIDI");
+    EXPECT_EQ (chooser.selectedName, tevrak (3).portName);
     EXPECT_EQ (pressOk(), 1);
 }

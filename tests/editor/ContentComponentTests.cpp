@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "TestModels.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/DeviceSelectComponent.h"
 
@@ -167,7 +168,7 @@ TEST_F (ContentComponentTest, choosingAModelChangesOnlyTheProductAndThePicture)
     const auto modes = engine->getModes().toXmlString();
     const auto before = panel->getSurface().getKeyboardPicture().getImage();
     panel->getModelBox().setSelectedId (4, juce::sendNotificationSync);
-    EXPECT_EQ (engine->getProductId(), 150);
+    EXPECT_EQ (engine->getProductId(), tevrak (6).productId);
     EXPECT_NE (panel->getSurface().getKeyboardPicture().getImage(), before);
     EXPECT_EQ (engine->getModes().toXmlString(), modes);
 }
@@ -210,9 +211,9 @@ TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDu
     panel->loadMappingFile (saved); // so both sides start from the same file
 
     VirtualMidiPorts ports;
-    EmulatedTevrakUnit unit (ports, "Tevrak 3X MIDI");
+    EmulatedTevrakUnit unit (ports, tevrak (3).portName);
     ScopedMidiPortSystem useEmulatedPorts (ports);
-    engine->setDeviceName ("Tevrak 3X MIDI");
+    engine->setDeviceName (tevrak (3).portName);
     panel->sendToController();
     EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
 
@@ -255,13 +256,14 @@ TEST (PortChooser, controllerPortsAreFilteredAndListedOnce)
         EXPECT_EQ (isControllerPort (c.name), c.controller) << c.name;
 
     VirtualMidiPorts ports;
-    for (auto* name : { "Midi Through", "Tevrak 3X MIDI", "", "TEVRAK 3X MIDI", "Zelvor MIDI 2", "Tevrak 3X MIDI" })
+    for (auto* name :
+         { "Midi Through", tevrak (3).portName, "", "TEVRAK 3X MIDI", "Zelvor MIDI 2", tevrak (3).portName })
         ports.addOutput (name, nullptr);
     ScopedMidiPortSystem usePorts (ports);
-    EXPECT_EQ (listControllerPorts(), juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor MIDI 2" }));
+    EXPECT_EQ (listControllerPorts(), juce::StringArray ({ tevrak (3).portName, "Zelvor MIDI 2" }));
 
     DeviceSelectComponent chooser;
-    EXPECT_EQ (chooser.selectedPort, "Tevrak 3X MIDI");
+    EXPECT_EQ (chooser.selectedPort, tevrak (3).portName);
     EXPECT_EQ (chooser.getComboBox().getBounds(), juce::Rectangle<int> (8, 76, 284, 24));
     EXPECT_EQ (chooser.getConnectButton().getBounds(), juce::Rectangle<int> (90, 160, 100, 30));
     EXPECT_EQ (chooser.getCancelButton().getBounds(), juce::Rectangle<int> (190, 160, 100, 30));

@@ -1,4 +1,5 @@
 #include "UpgraderFixture.h"
+#include "TestModels.h"
 #include "upgrader/FirmwarePackets.h"
 
 using namespace zelvor;
@@ -20,7 +21,7 @@ protected:
 TEST_F (UnitDiscoveryTest, enterAsksTheUnitIntoUpgradeModeAndActivateOpensItsUpgradePort)
 {
     auto& w = makeWizard();
-    w.takeUnit ("Tevrak 3X MIDI");
+    w.takeUnit (tevrak (3).portName);
     EXPECT_TRUE (w.enter().wasOk());
 
     EXPECT_EQ (w.getCompletedStep(), Step::enter);
@@ -43,7 +44,7 @@ TEST_F (UnitDiscoveryTest, enterAsksTheUnitIntoUpgradeModeAndActivateOpensItsUpg
 
 TEST_F (UnitDiscoveryTest, aUnitAlreadyInUpgradeModeIsTakenWithoutSendingAnything)
 {
-    EmulatedTevrakUnit waiting (ports, "Zelvor firmware upgrade", 147);
+    EmulatedTevrakUnit waiting (ports, "Zelvor firmware upgrade", tevrak (3).productId);
     unit.reset();
     auto& w = makeWizard();
     w.takeUnit ("Zelvor firmware upgrade manager");
@@ -72,7 +73,7 @@ TEST_F (UnitDiscoveryTest, aUnitThatNeverSwitchesIsReportedAfterItsAttempts)
 TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
 {
     auto& w = makeWizard();
-    w.takeUnit ("Tevrak 3X MIDI");
+    w.takeUnit (tevrak (3).portName);
     w.enter();
     ASSERT_EQ (w.getCompletedStep(), Step::enter);
 
@@ -85,8 +86,8 @@ TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
 
     // A port that is no upgrade port: the window's chooser refuses it on OK; the step checks
     // it all the same.
-    EmulatedTevrakUnit other (ports, "Tevrak 8X MIDI", 151);
-    dialogs.answer = [] (const UnitChoice&) { return juce::String ("Tevrak 8X MIDI"); };
+    EmulatedTevrakUnit other (ports, tevrak (8).portName, tevrak (8).productId);
+    dialogs.answer = [] (const UnitChoice&) { return juce::String (tevrak (8).portName); };
     w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Step 3");
@@ -108,14 +109,14 @@ TEST_F (UnitDiscoveryTest, activateFailuresLeaveTheStepToBeRepeated)
 
 TEST_F (UnitDiscoveryTest, theChooserWarnsWhenTwoUnitsAreInUpgradeMode)
 {
-    EmulatedTevrakUnit first (ports, "Zelvor firmware upgrade", 147);
-    EmulatedTevrakUnit second (ports, "Zelvor firmware upgrade", 148);
-    const auto choice = findUnits (147, "Zelvor firmware upgrade");
+    EmulatedTevrakUnit first (ports, "Zelvor firmware upgrade", tevrak (3).productId);
+    EmulatedTevrakUnit second (ports, "Zelvor firmware upgrade", tevrak (4).productId);
+    const auto choice = findUnits (tevrak (3).productId, "Zelvor firmware upgrade");
     EXPECT_FALSE (choice.targetFound());
-    EXPECT_EQ (choice.preselectedName(), "Tevrak 3X MIDI");
+    EXPECT_EQ (choice.preselectedName(), tevrak (3).portName);
 
     auto& w = makeWizard();
-    w.takeUnit ("Tevrak 3X MIDI");
+    w.takeUnit (tevrak (3).portName);
     w.setCompletedStep (Step::enter);
     dialogs.answer = [] (const UnitChoice& offered) { return offered.names[1]; };
     w.activate();
@@ -128,7 +129,7 @@ TEST_F (UnitDiscoveryTest, theChooserWarnsWhenTwoUnitsAreInUpgradeMode)
 TEST_F (UnitDiscoveryTest, closingTheWizardResetsUnitsLeftInUpgradeMode)
 {
     auto& w = makeWizard();
-    w.takeUnit ("Tevrak 3X MIDI");
+    w.takeUnit (tevrak (3).portName);
     w.enter();
     ASSERT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
     unit->clearLog();
@@ -209,7 +210,7 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
 TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsking)
 {
     auto& w = makeWizard();
-    w.takeUnit ("Tevrak 3X MIDI");
+    w.takeUnit (tevrak (3).portName);
     UpgraderFlags::abortRequested = true; // as Escape during the Connect wait leaves it
     w.enter();
     UpgraderFlags::abortRequested = false;
@@ -258,7 +259,7 @@ TEST_F (UnitDiscoveryTest, theChooserWaitsAfterItsThirdFailedLookBeforeItWarns)
 {
     unit.reset(); // nothing to find
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto choice = waitForUnits (147, {});
+    const auto choice = waitForUnits (tevrak (3).productId, {});
     const auto took = juce::Time::getMillisecondCounterHiRes() - started;
     EXPECT_FALSE (choice.targetFound());
     EXPECT_GE (took, 3 * 150.0);

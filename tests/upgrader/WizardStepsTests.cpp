@@ -1,4 +1,5 @@
 #include "UpgraderFixture.h"
+#include "TestModels.h"
 #include "upgrader/FirmwareServer.h"
 
 using namespace zelvor;
@@ -47,7 +48,7 @@ TEST_F (WizardStepsTest, autoModeRunsEveryStepWithALocalFileWhenTheServerIsDown)
 
 TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
 {
-    auto& w = makeWizard (150); // launched for another model: the chosen port's product wins
+    auto& w = makeWizard (tevrak (6).productId); // launched for another model: the chosen port's product wins
     EXPECT_TRUE (w.connect().wasOk());
     EXPECT_EQ (w.getUnitPortName(), defaultKeyboardModel.portName);
     EXPECT_EQ (w.getProductId(), defaultKeyboardModel.productId);
@@ -68,7 +69,7 @@ TEST_F (WizardStepsTest, connectRefusesWhatItCannotUpgrade)
     const std::vector<Case> cases = {
         { "two units of one model",
           [] (auto& p, auto& extra) {
-              extra.push_back (std::make_unique<EmulatedTevrakUnit> (p, "Tevrak 3X MIDI", 147));
+              extra.push_back (std::make_unique<EmulatedTevrakUnit> (p, tevrak (3).portName, tevrak (3).productId));
           },
           "Firmware Upgrade: Connect ONLY the device you want to update." },
         { "another maker's device",
@@ -104,7 +105,7 @@ TEST_F (WizardStepsTest, cancellingTheChooserLeavesOnlyConnect)
 
 TEST_F (WizardStepsTest, aUnitLeftInUpgradeModeIsOfferedAWayOut)
 {
-    EmulatedTevrakUnit waiting (ports, "Tevrak 4X MIDI", 148);
+    EmulatedTevrakUnit waiting (ports, tevrak (4).portName, tevrak (4).productId);
     waiting.switchToUpgradeMode();
     dialogs.confirm = true;
 
@@ -213,7 +214,7 @@ TEST_F (RecoveryTest, inTestModeTheWaitingUnitIsTakenAsTheLaunchedModelAndWritte
     UpgraderFlags::testMode = true;
     w.connect();
     ASSERT_EQ (w.getCompletedStep(), Step::connect) << boxTexts().joinIntoString ("\n");
-    EXPECT_EQ (w.getProductId(), 147);
+    EXPECT_EQ (w.getProductId(), tevrak (3).productId);
 
     unit->clearLog();
     w.enter();

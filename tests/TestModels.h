@@ -1,0 +1,10 @@
+#pragma once
+
+#include "base/KeyboardModels.h"
+
+// A model of the line by the number printed on it, for tests that plug units of several
+// models; a number the line lacks fails the test.
+inline const KeyboardModel& tevrak (int number)
+{
+    return keyboardModels.at ((std::size_t) keyboardModelIndexOfNumber (number));
+}
