@@ -8,3 +8,12 @@ inline const KeyboardModel& tevrak (int number)
 {
     return keyboardModels.at ((std::size_t) keyboardModelIndexOfNumber (number));
 }
+
+// The smallest model number the line does not have, for tests of what is refused.
+inline int numberOutsideTheLine()
+{
+    int number = 1;
+    while (keyboardModelIndexOfNumber (number) >= 0)
+        ++number;
+    return number;
+}

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 #include "device/MappingMessages.h"
-#include "base/KeyboardModels.h"
+#include "TestModels.h"
 
 namespace
 {
@@ -108,7 +108,7 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
     const Case cases[] = {
         { { "dump", bad.getFullPathName() }, 1, "Could not load mapping data" },
         { { "dump", file ("missing.veltro").getFullPathName() }, 1, "Could not load mapping data" },
-        { { "dump", "--model", "7" }, 2, "usage: veltro-cli dump" },
+        { { "dump", "--model", juce::String (numberOutsideTheLine()) }, 2, "usage: veltro-cli dump" },
         { { "dump", "--mode", "Cakewalk" }, 2, "usage: veltro-cli dump" },
         { { "dump", "--mode", "11" }, 2, "usage: veltro-cli dump" },
         { { "dump", "a.veltro", "b.veltro" }, 2, "unexpected argument" },
@@ -388,7 +388,7 @@ TEST_F (VeltroCliTest, helpNamesTheModelsOfTheTable)
         EXPECT_TRUE (help.out.joinIntoString ("\n").contains (models)) << command;
         EXPECT_FALSE (help.out.joinIntoString ("\n").contains ("{")) << command;
     }
-    const auto wrong = cli ({ "dump", "--model", "7" });
+    const auto wrong = cli ({ "dump", "--model", juce::String (numberOutsideTheLine()) });
     EXPECT_EQ (wrong.exitCode, 2);
     EXPECT_TRUE (
         wrong.err.startsWith ("veltro-cli: --model takes " + juce::String (keyboardModelNumbers (", ", " or "))))

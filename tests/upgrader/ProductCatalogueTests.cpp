@@ -1,4 +1,5 @@
 #include "upgrader/FirmwareServer.h"
+#include "TestModels.h"
 #include "upgrader/ProductCatalogue.h"
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST (ProductCatalogue, portNamesIdentifyTheModelIgnoringCaseAndOuterBlanks)
 {
     struct Case
     {
-        const char* port;
+        juce::String port;
         int id;
     };
     const Case cases[] = {
@@ -37,7 +38,7 @@ TEST (ProductCatalogue, portNamesIdentifyTheModelIgnoringCaseAndOuterBlanks)
         { "Tevrak 5", unknownProductId },
         { "Tevrak3X", unknownProductId },
         { "", unknownProductId },
-        { "Tevrak 7X", unknownProductId },
+        { "Tevrak " + juce::String (numberOutsideTheLine()) + "X", unknownProductId },
         { "Tevrak X 3 MIDI", unknownProductId },
     };
     for (const auto& c : cases)
