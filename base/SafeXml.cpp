@@ -8,15 +8,20 @@ namespace
 {
 struct TreeBuilder
 {
+    explicit TreeBuilder (const Limits& l) : limits (l) {}
+
     const Limits& limits;
     XML_Parser parser = nullptr;
     juce::Array<juce::ValueTree> open; // the elements not yet closed, outermost first
     juce::ValueTree root;
     int elements = 0;
     bool refused = false;
+    juce::String why;
 
-    void refuse()
+    void refuse (const char* reason)
     {
+        if (! refused)
+            why = reason;
         refused = true;
         XML_StopParser (parser, XML_FALSE);
     }
@@ -25,15 +30,19 @@ struct TreeBuilder
     {
         if (refused)
             return;
-        if (++elements > limits.elements || open.size() >= limits.elementDepth || (open.isEmpty() && root.isValid()))
-            return refuse();
+        if (++elements > limits.elements)
+            return refuse ("too many elements");
+        if (open.size() >= limits.elementDepth)
+            return refuse ("elements nested too deep");
+        if (open.isEmpty() && root.isValid())
+            return refuse ("more than one root element");
 
         juce::ValueTree element { juce::Identifier (juce::String (juce::CharPointer_UTF8 (name))) };
         int count = 0;
         for (auto** a = attributes; a[0] != nullptr; a += 2)
         {
             if (++count > limits.attributes)
-                return refuse();
+                return refuse ("too many attributes on one element");
             element.setProperty (juce::Identifier (juce::String (juce::CharPointer_UTF8 (a[0]))),
                                  juce::String (juce::CharPointer_UTF8 (a[1])), nullptr);
         }
@@ -62,20 +71,24 @@ void XMLCALL onEnd (void* user, const XML_Char*) { static_cast<TreeBuilder*> (us
 // No document of ours has a DTD: refusing it keeps entity expansion out altogether.
 void XMLCALL onDoctype (void* user, const XML_Char*, const XML_Char*, const XML_Char*, int)
 {
-    static_cast<TreeBuilder*> (user)->refuse();
+    static_cast<TreeBuilder*> (user)->refuse ("a document type declaration");
 }
 
 void XMLCALL onEntityDeclaration (void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                                   const XML_Char*, const XML_Char*, const XML_Char*)
 {
-    static_cast<TreeBuilder*> (user)->refuse();
+    static_cast<TreeBuilder*> (user)->refuse ("an entity declaration");
 }
 } // namespace
 
-juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits)
+juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits, juce::String* reason)
 {
-    if (data == nullptr || numBytes == 0 || (juce::int64) numBytes > limits.bytes || numBytes > INT_MAX)
-        return {};
+    juce::String ignored;
+    auto& why = reason != nullptr ? *reason : ignored;
+    if (data == nullptr || numBytes == 0)
+        return (why = "empty"), juce::ValueTree();
+    if ((juce::int64) numBytes > limits.bytes || numBytes > INT_MAX)
+        return (why = "over " + juce::File::descriptionOfSizeInBytes (limits.bytes)), juce::ValueTree();
 
     // The given encoding overrides the document's own declaration: only UTF-8 is read.
     TreeBuilder builder { limits };
@@ -90,15 +103,28 @@ juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits)
     XML_SetParamEntityParsing (builder.parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
     const auto status = XML_Parse (builder.parser, static_cast<const char*> (data), (int) numBytes, XML_TRUE);
+    const auto where = " at line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (builder.parser))
+                       + ", column " + juce::String ((juce::int64) XML_GetCurrentColumnNumber (builder.parser) + 1);
+    const auto error = XML_GetErrorCode (builder.parser);
     XML_ParserFree (builder.parser);
 
-    if (status != XML_STATUS_OK || builder.refused || ! builder.open.isEmpty())
-        return {};
+    if (builder.refused)
+        return (why = builder.why + where), juce::ValueTree();
+    if (status != XML_STATUS_OK)
+    {
+        // expat says "not well-formed (invalid token)": the part in brackets is the news.
+        auto detail = juce::String (XML_ErrorString (error));
+        if (detail.startsWith ("not well-formed ("))
+            detail = detail.fromFirstOccurrenceOf ("(", false, false).upToLastOccurrenceOf (")", false, false);
+        return (why = "not well-formed XML" + where + ": " + detail), juce::ValueTree();
+    }
+    if (! builder.open.isEmpty() || ! builder.root.isValid())
+        return (why = "not well-formed XML: the document ends early"), juce::ValueTree();
     return builder.root;
 }
 
-juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits)
+juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits, juce::String* reason)
 {
-    return parse (bytes.getData(), bytes.getSize(), limits);
+    return parse (bytes.getData(), bytes.getSize(), limits, reason);
 }
 } // namespace SafeXml

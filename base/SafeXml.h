@@ -22,6 +22,8 @@ struct Limits
     int elements = maxElements;
 };
 
-juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits = {});
-juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits = {});
+// REASON, when given, says why a document was refused, with its line and column where
+// the parser got to.
+juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits = {}, juce::String* reason = nullptr);
+juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits = {}, juce::String* reason = nullptr);
 } // namespace SafeXml

@@ -5,7 +5,134 @@
 
 namespace
 {
-// Model number to product id; -1 for anything but a model number.
+// A mode's name without its bracketed part: "Logic Pro (MCP)" -> "Logic Pro".
+juce::String withoutBrackets (const juce::String& name)
+{
+    return name.upToFirstOccurrenceOf ("(", false, false).trim();
+}
+
+const OptionSpec* findOption (const CommandSpec& command, const juce::String& arg)
+{
+    for (const auto& option : optionTable())
+    {
+        const bool named =
+            arg == option.name || (option.shortName != 0 && arg == juce::String ("-") + option.shortName);
+        if (named && commandTakesOption (command, option))
+            return &option;
+    }
+    return nullptr;
+}
+
+// Takes one option's value; false with the reason when it is not one the option takes.
+bool takeValue (const juce::String& name, const juce::String& value, Options& options, juce::String& error)
+{
+    if (name == "--model")
+    {
+        options.productId = productIdForModel (value);
+        options.modelGiven = true;
+        if (options.productId < 0)
+            return (error = "--model takes " + juce::String (keyboardModelNumbers (", ", " or "))), false;
+    }
+    else if (name == "--mode")
+    {
+        options.modeIndex = modeFromArgument (value);
+        if (options.modeIndex < 0)
+            return (error = "--mode takes a number from 1 to " + juce::String (numDawModes)
+                            + " or a mode name such as \"Pro Tools\""),
+                   false;
+    }
+    else if (name == "--port")
+    {
+        if (value.isEmpty())
+            return (error = "--port takes a port name"), false;
+        options.portName = value;
+    }
+    else if (name == "--emulate")
+    {
+        if (value != "normal" && value != "upgrade")
+            return (error = "--emulate takes normal or upgrade"), false;
+        options.emulate = value;
+    }
+    else if (name == "--version")
+    {
+        if (value.isEmpty())
+            return (error = "--version takes a firmware version from the catalogue"), false;
+        options.version = value;
+    }
+    else if (name == "--file")
+    {
+        if (value.isEmpty())
+            return (error = "--file takes a firmware file"), false;
+        options.file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+    }
+    else if (name == "--server-url")
+    {
+        if (! zelvor::setFirmwareServerBaseUrl (value))
+            return (error = "--server-url takes an https address"), false;
+        options.serverUrl = value;
+    }
+    return true;
+}
+
+void takeSwitch (const juce::String& name, Options& options)
+{
+    if (name == "--help")
+        options.help = true;
+    else if (name == "--json")
+        options.json = true;
+    else if (name == "--server")
+        options.fromServer = true;
+    else if (name == "--yes")
+        options.assumeYes = true;
+    else if (name == "--recover")
+        options.recover = true;
+    else if (name == "--force")
+        options.force = true;
+    else if (name == "--leave-upgrade-mode")
+        options.leaveUpgradeMode = true;
+}
+
+// Lines of at most WIDTH characters, each after INDENT spaces.
+juce::String wrapped (const juce::String& text, int indent, int width)
+{
+    juce::String result, line;
+    for (const auto& word : juce::StringArray::fromTokens (text, " ", ""))
+    {
+        if (line.isNotEmpty() && line.length() + 1 + word.length() > width)
+        {
+            result << juce::String::repeatedString (" ", indent) << line << "\n";
+            line = {};
+        }
+        line << (line.isEmpty() ? "" : " ") << word;
+    }
+    if (line.isNotEmpty())
+        result << juce::String::repeatedString (" ", indent) << line << "\n";
+    return result;
+}
+} // namespace
+
+const CommandSpec* findCommand (const juce::String& name)
+{
+    for (const auto& command : commandTable())
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+bool commandTakesOption (const CommandSpec& command, const OptionSpec& option)
+{
+    return juce::StringArray::fromTokens (option.commands, " ", "").contains (command.name);
+}
+
+juce::String fillFacts (const juce::String& text)
+{
+    juce::StringArray modes;
+    for (int i = 0; i < numDawModes; ++i)
+        modes.add (juce::String (i + 1) + " " + withoutBrackets (dawModeDisplayName (i)));
+    return text.replace ("{models}", keyboardModelNumbers (", ", " or "))
+        .replace ("{modes}", modes.joinIntoString (", "));
+}
+
 int productIdForModel (const juce::String& text)
 {
     if (text.isEmpty() || text.length() > 3 || ! text.containsOnly ("0123456789"))
@@ -16,96 +143,93 @@ int productIdForModel (const juce::String& text)
 
 int modeFromArgument (const juce::String& text)
 {
-    if (text.containsOnly ("0123456789") && text.isNotEmpty() && text.length() <= 2)
-        return text.getIntValue() <= 10 ? text.getIntValue() : -1;
-    return dawModeNames().indexOf (text);
+    const auto wanted = text.trim();
+    if (wanted.containsOnly ("0123456789") && wanted.isNotEmpty() && wanted.length() <= 2)
+        return juce::isPositiveAndNotGreaterThan (wanted.getIntValue(), numDawModes) && wanted.getIntValue() > 0
+                   ? wanted.getIntValue() - 1
+                   : -1;
+    for (int i = 0; i < numDawModes; ++i)
+    {
+        const auto shown = dawModeDisplayName (i);
+        if (wanted.equalsIgnoreCase (dawModeName (i)) || wanted.equalsIgnoreCase (shown)
+            || wanted.equalsIgnoreCase (withoutBrackets (shown)))
+            return i;
+    }
+    return -1;
 }
-} // namespace
 
-bool parseArguments (const juce::StringArray& args, int allowed, Options& options, juce::String& error)
+bool parseArguments (const juce::StringArray& args, const CommandSpec& command, Options& options, juce::String& error)
 {
-    bool haveFile = false;
+    const juce::String operand (command.operand);
+    bool haveOperand = false;
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-
-        if (arg == "--help" || arg == "-h")
+        if (arg.startsWith ("-") && arg != "-")
         {
-            options.help = true;
+            // --name=value is --name value.
+            const bool joined = arg.startsWith ("--") && arg.containsChar ('=');
+            const auto name = joined ? arg.upToFirstOccurrenceOf ("=", false, false) : arg;
+            const auto* option = findOption (command, name);
+            if (option == nullptr)
+                return (error = "unknown option " + name + " for " + command.name), false;
+            if (option->valueName == nullptr)
+            {
+                if (joined)
+                    return (error = juce::String (option->name) + " takes no value"), false;
+                takeSwitch (option->name, options);
+                continue;
+            }
+            if (! joined && i + 1 >= args.size())
+                return (error = juce::String (option->name) + " needs " + option->valueName), false;
+            const auto value = joined ? arg.fromFirstOccurrenceOf ("=", false, false) : args[++i];
+            if (! takeValue (option->name, value, options, error))
+                return false;
+            continue;
         }
-        else if (arg == "--model" && (allowed & allowModel) != 0)
-        {
-            options.productId = hasValue ? productIdForModel (args[++i]) : -1;
-            options.modelGiven = true;
-            if (options.productId < 0)
-                return (error = "--model takes " + juce::String (keyboardModelNumbers (", ", " or "))), false;
-        }
-        else if (arg == "--mode" && (allowed & allowMode) != 0)
-        {
-            options.modeIndex = hasValue ? modeFromArgument (args[++i]) : -1;
-            if (options.modeIndex < 0)
-                return (error = "--mode takes a host name such as \"Pro Tools\" or an index 0..10"), false;
-        }
-        else if (arg == "--port" && (allowed & allowPort) != 0)
-        {
-            if (! hasValue || args[i + 1].isEmpty())
-                return (error = "--port takes a port name"), false;
-            options.portName = args[++i];
-        }
-        else if ((arg == "--server" || arg == "--yes" || arg == "--recover" || arg == "--leave-upgrade-mode"
-                  || arg == "--force")
-                 && (allowed & allowUpgrade) != 0)
-        {
-            (arg == "--server"    ? options.fromServer
-             : arg == "--yes"     ? options.assumeYes
-             : arg == "--recover" ? options.recover
-             : arg == "--force"   ? options.force
-                                  : options.leaveUpgradeMode) = true;
-        }
-        else if (arg == "--json" && (allowed & allowJson) != 0)
-        {
-            options.json = true;
-        }
-        else if (arg == "--emulate" && (allowed & allowEmulate) != 0)
-        {
-            if (! hasValue || (args[i + 1] != "normal" && args[i + 1] != "upgrade"))
-                return (error = "--emulate takes normal or upgrade"), false;
-            options.emulate = args[++i];
-        }
-        else if (arg == "--version" && (allowed & allowUpgrade) != 0)
-        {
-            if (! hasValue || args[i + 1].isEmpty())
-                return (error = "--version takes a firmware version from the catalogue"), false;
-            options.version = args[++i];
-        }
-        else if (arg == "--file" && (allowed & allowUpgrade) != 0)
-        {
-            if (! hasValue)
-                return (error = "--file takes a firmware file"), false;
-            options.file = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
-        }
-        else if (arg == "--server-url" && (allowed & allowServerUrl) != 0)
-        {
-            if (! hasValue || ! zelvor::setFirmwareServerBaseUrl (args[i + 1]))
-                return (error = "--server-url takes an https address"), false;
-            options.serverUrl = args[++i];
-        }
-        else if (arg == "-" && ! haveFile && (allowed & allowFile) != 0)
-        {
-            options.standardInput = haveFile = true;
-        }
-        else if (arg.startsWith ("-") || haveFile || (allowed & allowFile) == 0)
-        {
+        if (operand.isEmpty() || haveOperand)
             return (error = "unexpected argument: " + arg), false;
-        }
+        haveOperand = true;
+        if (arg == "-" && operand.contains ("|-"))
+            options.standardInput = true;
         else
-        {
             options.file = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
-            haveFile = true;
-        }
     }
     return true;
+}
+
+juce::String commandHelp (const CommandSpec& command)
+{
+    const juce::String operand (command.operand);
+    juce::String text;
+    text << "usage: veltro-cli " << command.name << " [OPTIONS]" << (operand.isEmpty() ? "" : " " + operand) << "\n\n"
+         << fillFacts (command.description) << "\n\nOptions:\n";
+    for (const auto& option : optionTable())
+    {
+        if (! commandTakesOption (command, option))
+            continue;
+        juce::String head ("  ");
+        if (option.shortName != 0)
+            head << "-" << option.shortName << ", ";
+        head << option.name << (option.valueName != nullptr ? juce::String (" ") + option.valueName : "");
+        text << head << "\n" << wrapped (fillFacts (option.help), 6, 80);
+    }
+    return text;
+}
+
+juce::String mainHelp()
+{
+    juce::String text ("usage: veltro-cli COMMAND [OPTIONS]\n\nCommands:\n");
+    for (const auto& command : commandTable())
+    {
+        const juce::String name (command.name);
+        // Names that do not fit the column go on a line of their own.
+        text << "  " << (name.length() < 8 ? name.paddedRight (' ', 8) : name + "\n          ") << command.summary
+             << "\n";
+    }
+    return text
+           + "\nRun \"veltro-cli help COMMAND\" or \"veltro-cli COMMAND --help\" for the options of a command.\n"
+             "Run \"veltro-cli --version\" (or -V) for the version.\n";
 }
 
 bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& args)

@@ -1,4 +1,5 @@
 #include "UpgradeCommand.h"
+#include "PortNames.h"
 #include "Interruption.h"
 #include "upgrader/FirmwareServer.h"
 #include "upgrader/PortFunctions.h"
@@ -75,14 +76,14 @@ public:
         {
             // The names "veltro-cli ports" prints, or the names the chooser shows.
             const auto names = listMidiPorts (true, true, true);
-            int index = names.indexOf (request.portName);
+            juce::String reason;
+            int index = choice.names.indexOf (request.portName);
             if (index < 0)
-                index = choice.names.indexOf (request.portName);
+                index = matchPortName (names, request.portName, reason);
             if (index < 0 || index >= choice.names.size())
             {
-                err << "No MIDI port named \"" << request.portName << "\". The ports are:\n";
-                for (const auto& name : names)
-                    err << "  " << name << "\n";
+                err << "veltro-cli: " << (reason.isNotEmpty() ? reason : "No unit on \"" + request.portName + "\".")
+                    << "\n";
                 return {};
             }
             return choice.names[index];

@@ -2,6 +2,7 @@
 
 #include "model/Corvex.h"
 #include "model/FunctionLabels.h"
+#include "model/MappingFile.h"
 #include "base/KeyboardModels.h"
 #include "base/Version.h"
 #include "emulator/EmulatedTevrakUnit.h"
@@ -11,6 +12,7 @@
 #include "DescribeCommand.h"
 #include "base/BoundedFile.h"
 #include "FirmwareDump.h"
+#include "PortNames.h"
 #include "UpgradeCommand.h"
 #include "upgrader/FirmwareServer.h"
 #include <unistd.h>
@@ -21,125 +23,34 @@
 
 namespace
 {
-const char* const dumpUsage = R"(usage: veltro-cli dump [--model {models}] [--mode NAME|INDEX] [FILE.veltro]
-
-Starts from the factory mapping (Tevrak 3, mode Cubase), applies the model and the
-mode, loads FILE as the editor's Load does, and prints every MIDI message that
-sending would put on the port: one message per line, upper-case hex bytes.
-NAME is a host name such as "Pro Tools"; INDEX is 0..10.
-)";
-
-const char* const describeUsage = R"(usage: veltro-cli describe [--model {models}] [--json] FILE.veltro
-
-Loads FILE as the editor's Load does and prints, for every control the editor's panel
-shows, in the panel's order, what it sends as the editor's boxes show it in the file's
-mode: message type, channel and value with its name, and the curve, octave,
-transposition, sustain or turning direction where the control has them ("-" where a box
-shows nothing). --json prints the same as one JSON object.
-)";
-
-const char* const sendUsage =
-    R"(usage: veltro-cli send --port NAME [--model {models}] [--mode NAME|INDEX] [--emulate normal|upgrade] [FILE.veltro]
-
-Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints
-"Done!" or the reason it failed.
-)";
-
-const char* const firmwareDumpUsage = R"(usage: veltro-cli firmware-dump [--model {models}] FILE.bin
-
-Runs the upgrade wizard's firmware transfer (connect, erase, write, reset) for the
-model's product against an emulated unit that answers every command at once, and
-prints every MIDI message the unit received: one message per line, upper-case hex
-bytes. The pauses between messages are skipped; the bytes are the same. A file the
-transfer refuses prints the reason on standard error, with exit code 1.
-)";
-
-const char* const upgradeUsage =
-    R"(usage: veltro-cli upgrade [--port NAME] [--file FILE.bin | --server [--version V]] [--model {models}]
-                          [--server-url URL] [--yes] [--force] [--emulate normal|upgrade]
-       veltro-cli upgrade --recover --model {models} (--file FILE.bin | --server [--version V]) [--yes] [--force]
-       veltro-cli upgrade --leave-upgrade-mode
-
-Runs the upgrade wizard's steps without dialogs: checks the firmware (FILE, or the
-version V, by default the newest, downloaded whole from the firmware server) before any
-unit is touched, finds the unit (the only one of the model, or the one on port NAME as
-"veltro-cli ports" prints it), asks it into upgrade mode, opens its upgrade port and
-writes the firmware. Refuses when no unit or more than one unit matches. --yes answers
-the wizard's questions (the launch warning among them) with yes.
-
-A unit left waiting in upgrade mode (a transfer cut short, a power cut) is written with
---recover, taken as the model named, or let go with --leave-upgrade-mode.
-
-Exit codes: 0 the firmware was written, 1 failed with the unit in normal mode, 2 usage,
-3 a unit is left waiting in upgrade mode.
-)";
-
-const char* const decodeUsage = R"(usage: veltro-cli decode [FILE|-]
-
-Reads MIDI messages as "veltro-cli dump" prints them (one per line, hex bytes) from FILE
-or standard input and prints what the controller takes from them: the product and the
-mode, the keyboard header, the four pedal and wheel records and the 25 User Defined
-records, then every departure from the protocol with its line. Exits 0 only for one
-complete, valid mapping transfer: "veltro-cli dump | veltro-cli decode" does.
-)";
-
-const char* const catalogueUsage = R"(usage: veltro-cli catalogue [--model {models}] [--server-url URL]
-
-Lists the firmware versions the server offers for the model, one per line: the name
-and version as the wizard shows them, a tab, and the download address.
-)";
-
-const char* const portsUsage = R"(usage: veltro-cli ports [--emulate normal|upgrade [--model {models}]]
-
-Lists the MIDI output ports, then the MIDI input ports, one name per line.
-)";
-
-// Told under each command that takes --emulate.
-const char* const emulateHelp =
-    R"(
---emulate normal|upgrade rehearses the command without the controller: one emulated unit
-of --model (default 3), in normal mode or already in upgrade mode, stands in for the
-system's MIDI ports; the command runs exactly as it would on hardware, and its last line
-says what the unit now holds.
-)";
-
 // The engine as the program starts it, with the model, the mode and the file applied.
 juce::Result prepareEngine (const Options& options)
 {
     auto* engine = Corvex::getInstance();
     engine->setProductId (options.productId);
     engine->setCurrentMode (options.modeIndex);
-    if (options.file != juce::File())
-        return engine->loadMapping (options.file);
-    return juce::Result::ok();
+    if (options.file == juce::File())
+        return juce::Result::ok();
+    // The editor's message says only that it failed; a terminal says which file and why.
+    juce::String reason;
+    if (! MappingFile::readMapTree (options.file, &reason).isValid())
+        return juce::Result::fail (options.file.getFullPathName() + ": " + reason);
+    return engine->loadMapping (options.file);
 }
 
-// A usage text with the facts it names filled in from their tables.
-juce::String usageText (const juce::String& usage) { return usage.replace ("{models}", keyboardModelNumbers ("|")); }
-
-int usageError (const juce::String& usage, const juce::String& error)
+// A usage error: one line, and where the help is.
+int usageError (const juce::String& commandName, const juce::String& error)
 {
-    if (error.isNotEmpty())
-        std::cerr << "veltro-cli: " << error << "\n";
-    std::cerr << usageText (usage);
+    std::cerr << "veltro-cli: " << error << "\n"
+              << "Run 'veltro-cli " << (commandName.isEmpty() ? juce::String ("--help") : commandName + " --help")
+              << "'.\n";
     return 2;
 }
 
 int fail (const juce::Result& result)
 {
-    std::cerr << result.getErrorMessage() << "\n";
+    std::cerr << "veltro-cli: " << result.getErrorMessage() << "\n";
     return 1;
-}
-
-// Parses a command's arguments; an exit code when the command should stop here.
-std::optional<int> parseCommand (const juce::StringArray& args, int allowed, const char* usage, Options& options)
-{
-    juce::String error;
-    if (! parseArguments (args, allowed, options, error))
-        return usageError (usage, error);
-    if (options.help)
-        return (std::cout << usageText (usage) << ((allowed & allowEmulate) != 0 ? emulateHelp : "")), 0;
-    return {};
 }
 
 juce::Result prepareAndSend (const Options& options, const juce::String& portName)
@@ -170,9 +81,15 @@ int runDump (const Options& options)
 int runSend (const Options& options)
 {
     if (options.portName.isEmpty())
-        return usageError (sendUsage, "send needs --port NAME");
+        return usageError ("send", "send needs --port NAME");
 
-    if (auto sent = prepareAndSend (options, options.portName); sent.failed())
+    juce::String reason;
+    const auto outputs = MidiPortSystem::current().getOutputNames();
+    const int port = matchPortName (outputs, options.portName, reason);
+    if (port < 0)
+        return fail (juce::Result::fail (reason));
+
+    if (auto sent = prepareAndSend (options, outputs[port]); sent.failed())
         return fail (sent);
 
     std::cout << "Done!\n";
@@ -182,7 +99,7 @@ int runSend (const Options& options)
 int runFirmwareDump (const Options& options)
 {
     if (options.file == juce::File())
-        return usageError (firmwareDumpUsage, "firmware-dump needs a firmware file");
+        return usageError ("firmware-dump", "firmware-dump needs a firmware file");
 
     juce::StringArray messages;
     if (auto result = dumpFirmwareTransfer (options.file, options.productId, messages); result.failed())
@@ -198,16 +115,16 @@ int runUpgradeCommand (const Options& options)
     if (options.leaveUpgradeMode)
     {
         if (options.fromServer || options.file != juce::File() || options.recover || options.portName.isNotEmpty())
-            return usageError (upgradeUsage, "--leave-upgrade-mode takes no other option");
+            return usageError ("upgrade", "--leave-upgrade-mode takes no other option");
     }
     else if (options.fromServer == (options.file != juce::File()))
     {
-        return usageError (upgradeUsage, "name a firmware file with --file, or take it from the server with --server");
+        return usageError ("upgrade", "name a firmware file with --file, or take it from the server with --server");
     }
     if (options.version.isNotEmpty() && ! options.fromServer)
-        return usageError (upgradeUsage, "--version goes with --server");
+        return usageError ("upgrade", "--version goes with --server");
     if (options.recover && ! options.modelGiven)
-        return usageError (upgradeUsage, "--recover needs --model: the waiting unit cannot say which model it is");
+        return usageError ("upgrade", "--recover needs --model: the waiting unit cannot say which model it is");
 
     UpgradeRequest request;
     request.productId = options.productId;
@@ -246,7 +163,7 @@ int runDecodeCommand (const Options& options)
 int runDescribeCommand (const Options& options)
 {
     if (options.file == juce::File() || options.standardInput)
-        return usageError (describeUsage, "describe needs a mapping file");
+        return usageError ("describe", "describe needs a mapping file");
     if (auto loaded = prepareEngine (options); loaded.failed())
         return fail (loaded);
     describeCurrentMapping (options.file, options.json, std::cout);
@@ -327,47 +244,45 @@ struct Rehearsal
     ScopedMidiPortSystem useEmulatedPorts { ports };
 };
 
-// Every command: its name, what it does, its options and its help.
-struct Command
+// What each command of the table runs.
+struct Runner
 {
     const char* name;
-    const char* summary;
-    const char* usage;
-    int allowed;
     int (*run) (const Options&);
 };
 
-const Command commands[] = {
-    { "dump", "print the exact MIDI messages that sending the mapping puts on the port", dumpUsage,
-      allowModel | allowMode | allowFile, runDump },
-    { "describe", "print what each control of a mapping file sends, as the editor shows it", describeUsage,
-      allowModel | allowFile | allowJson, runDescribeCommand },
-    { "send", "send the mapping to a MIDI output port", sendUsage,
-      allowModel | allowMode | allowPort | allowFile | allowEmulate, runSend },
-    { "ports", "list MIDI output and input ports", portsUsage, allowEmulate | allowModel, runPorts },
-    { "firmware-dump", "print the exact MIDI messages a firmware upgrade writes to a unit", firmwareDumpUsage,
-      allowModel | allowFile, runFirmwareDump },
-    { "upgrade", "write new firmware into the connected unit", upgradeUsage,
-      allowModel | allowPort | allowUpgrade | allowServerUrl | allowEmulate, runUpgradeCommand },
-    { "decode", "print what the controller takes from a stream in dump's format", decodeUsage, allowFile,
-      runDecodeCommand },
-    { "catalogue", "list the firmware versions the server offers for a model", catalogueUsage,
-      allowModel | allowServerUrl, runCatalogueCommand },
+const Runner runners[] = {
+    { "dump", runDump },
+    { "describe", runDescribeCommand },
+    { "send", runSend },
+    { "ports", runPorts },
+    { "firmware-dump", runFirmwareDump },
+    { "upgrade", runUpgradeCommand },
+    { "decode", runDecodeCommand },
+    { "catalogue", runCatalogueCommand },
 };
 
-juce::String mainUsage()
+int runCommand (const CommandSpec& command, const juce::StringArray& args)
 {
-    juce::String text ("usage: veltro-cli COMMAND [OPTIONS]\n\nCommands:\n");
-    for (const auto& command : commands)
-    {
-        const juce::String name (command.name);
-        // Names that do not fit the column go on a line of their own.
-        text << "  " << (name.length() < 8 ? name.paddedRight (' ', 8) : name + "\n          ") << command.summary
-             << "\n";
-    }
-    return text
-           + "\nRun \"veltro-cli COMMAND --help\" for the options of a command.\n"
-             "Run \"veltro-cli --version\" for the version.\n";
+    Options options;
+    juce::String error;
+    if (! parseArguments (args, command, options, error))
+        return usageError (command.name, error);
+    if (options.help)
+        return (std::cout << commandHelp (command)), 0;
+
+    const auto* runner = std::find_if (std::begin (runners), std::end (runners),
+                                       [&] (const Runner& r) { return juce::String (r.name) == command.name; });
+    jassert (runner != std::end (runners));
+    if (options.emulate.isEmpty())
+        return runner->run (options);
+
+    Rehearsal rehearsal (options);
+    if (options.portName.isEmpty() && juce::String (command.name) == "send")
+        options.portName = rehearsal.unit.getPortName();
+    const int exitCode = runner->run (options);
+    rehearsal.report (command.name, exitCode);
+    return exitCode;
 }
 
 int run (const juce::StringArray& argv)
@@ -376,31 +291,21 @@ int run (const juce::StringArray& argv)
     juce::StringArray args (argv);
     args.remove (0);
 
-    for (const auto& command : commands)
+    if (const auto* command = findCommand (name))
+        return runCommand (*command, args);
+
+    if (name == "help" && args.size() == 1)
     {
-        if (name == command.name)
-        {
-            Options options;
-            if (auto exitCode = parseCommand (args, command.allowed, command.usage, options))
-                return *exitCode;
-            if (options.emulate.isEmpty())
-                return command.run (options);
-
-            Rehearsal rehearsal (options);
-            if (options.portName.isEmpty() && juce::String (command.name) == "send")
-                options.portName = rehearsal.unit.getPortName();
-            const int exitCode = command.run (options);
-            rehearsal.report (command.name, exitCode);
-            return exitCode;
-        }
+        if (const auto* command = findCommand (args[0]))
+            return (std::cout << commandHelp (*command)), 0;
+        return usageError ({}, "unknown command: " + args[0]);
     }
-
-    if (name == "--help" || name == "-h" || name == "help")
-        return (std::cout << mainUsage()), 0;
-    if (name == "--version")
+    if ((name == "--help" || name == "-h" || name == "help") && args.isEmpty())
+        return (std::cout << mainHelp()), 0;
+    if ((name == "--version" || name == "-V") && args.isEmpty())
         return (std::cout << "veltro-cli " << veltroVersion() << "\n"), 0;
 
-    return usageError (mainUsage(), name.isEmpty() ? juce::String ("no command given") : "unknown command: " + name);
+    return usageError ({}, name.isEmpty() ? juce::String ("no command given") : "unknown command: " + name);
 }
 } // namespace
 
@@ -415,7 +320,7 @@ int main (int argc, char* argv[])
 
     juce::StringArray args;
     if (! argumentsFromUtf8 (argc, argv, args))
-        return usageError (mainUsage(), "arguments must be valid UTF-8");
+        return usageError ({}, "arguments must be valid UTF-8");
 
     // The engine writes a settings file when it goes; the tool keeps it away from the program's.
     juce::TemporaryFile settingsFolder;

@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::StringArray args;
     if (! argumentsFromUtf8 ((int) argv.size(), argv.data(), args))
         return 0;
-    for (int allowed = 0; allowed < 64; allowed += 7)
+    for (const auto& command : commandTable())
     {
         Options options;
         juce::String error;
-        (void) parseArguments (args, allowed, options, error);
+        (void) parseArguments (args, command, options, error);
     }
     return 0;
 }

@@ -5,13 +5,23 @@
 
 namespace MappingFile
 {
-juce::ValueTree readMapTree (const juce::File& file)
+juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
 {
+    juce::String ignored;
+    auto& why = reason != nullptr ? *reason : ignored;
     juce::MemoryBlock bytes;
     if (! BoundedFile::read (file, SafeXml::maxBytes, bytes))
+    {
+        why = ! file.exists()                      ? "no such file"
+              : file.isDirectory()                 ? "a folder, not a file"
+              : file.getSize() > SafeXml::maxBytes ? "over " + juce::File::descriptionOfSizeInBytes (SafeXml::maxBytes)
+                                                   : juce::String ("not a plain file, or cannot be read");
         return {};
+    }
 
-    auto tree = SafeXml::parse (bytes);
+    auto tree = SafeXml::parse (bytes, {}, &why);
+    if (tree.isValid() && ! tree.hasType (MapIds::map))
+        why = "not a mapping: the root element is <" + tree.getType().toString() + ">, not <map>";
     return tree.hasType (MapIds::map) ? tree : juce::ValueTree();
 }
 

@@ -7,8 +7,9 @@
 namespace MappingFile
 {
 // The file's "map" tree; invalid when the file is missing, not a regular file, unreadable,
-// beyond the reader's limits, not well-formed UTF-8 XML, or its root is not "map".
-juce::ValueTree readMapTree (const juce::File& file);
+// beyond the reader's limits, not well-formed UTF-8 XML, or its root is not "map". REASON,
+// when given, then says which, in a few words.
+juce::ValueTree readMapTree (const juce::File& file, juce::String* reason = nullptr);
 
 // Writes the text atomically (see AtomicFile): through a symbolic link to the file it names,
 // in place for a file with several hard links; true only when the whole text was written.

@@ -93,3 +93,26 @@ TEST (SafeXml, elementsBecomeTreesAndAttributesPlainStrings)
     EXPECT_TRUE (tree.getChild (0).getChild (0).hasType ("control"));
     EXPECT_EQ (tree.getChild (0).getChild (0)["id"].toString(), "5");
 }
+
+TEST (SafeXml, aRefusedDocumentSaysWhyAndWhere)
+{
+    struct Case
+    {
+        const char* document;
+        const char* reason;
+    };
+    // Lines and columns as an editor counts them, from 1.
+    const Case cases[] = {
+        { "", "empty" },
+        { "<map>\n  <a>\n</map>", "not well-formed XML at line 3, column 3: mismatched tag" },
+        { "<map a=\"<\"/>", "not well-formed XML at line 1, column 9: invalid token" },
+        { "<map>", "not well-formed XML at line 1, column 6: no element found" },
+        { "<!DOCTYPE map []><map/>", "a document type declaration at line 1, column 15" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::String reason;
+        EXPECT_FALSE (SafeXml::parse (c.document, std::strlen (c.document), {}, &reason).isValid()) << c.document;
+        EXPECT_EQ (reason, c.reason) << c.document;
+    }
+}

@@ -126,7 +126,7 @@ TEST_F (DescribeTest, aFileThatDoesNotLoadIsAClearErrorAndOneWithoutControlsIsDe
         const char* what;
         juce::StringArray args;
         int exitCode;
-        const char* error;
+        juce::String error;
     };
     const auto garbage = scratch.getChildFile ("garbage.veltro");
     garbage.replaceWithText ("<map mode=\"Cubase\"><controls><control id=\"1\" type=\"<\"/></controls></map>");
@@ -137,11 +137,14 @@ TEST_F (DescribeTest, aFileThatDoesNotLoadIsAClearErrorAndOneWithoutControlsIsDe
     EXPECT_TRUE (run.out.contains ("\nPlay ")) << run.out;
 
     const Case cases[] = {
-        { "not well-formed", { garbage.getFullPathName() }, 1, "Could not load mapping data\n" },
+        { "not well-formed",
+          { garbage.getFullPathName() },
+          1,
+          "veltro-cli: " + garbage.getFullPathName() + ": not well-formed XML at line 1, column 52: invalid token\n" },
         { "missing",
           { scratch.getChildFile ("missing.veltro").getFullPathName() },
           1,
-          "Could not load mapping data\n" },
+          "veltro-cli: " + scratch.getChildFile ("missing.veltro").getFullPathName() + ": no such file\n" },
         { "no file", {}, 2, "veltro-cli: describe needs a mapping file\n" },
     };
     for (const auto& c : cases)

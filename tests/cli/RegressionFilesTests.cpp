@@ -39,7 +39,9 @@ protected:
         {
             const auto run = dump (input, folder, command);
             EXPECT_EQ (run.exitCode, 1) << command << ": " << what;
-            EXPECT_EQ (run.err, "Could not load mapping data\n") << command << ": " << what;
+            // One line naming the file and why.
+            EXPECT_TRUE (run.err.startsWith ("veltro-cli: " + input.getFullPathName() + ": ")) << run.err;
+            EXPECT_EQ (juce::StringArray::fromLines (run.err.trimEnd()).size(), 1) << run.err;
             EXPECT_TRUE (run.out.isEmpty()) << command << ": " << what;
         }
     }

@@ -61,11 +61,18 @@ TEST_F (VeltroCliTest, modelAndModeOptionsChangeTheModeSelect)
         juce::StringArray args;
         const char* first;
     };
+    // The mode byte is the mode's number as the editor shows it ("6) Pro Tools").
     const Case cases[] = {
         { { "dump", "--mode", "Pro Tools" }, "F0 1D 03 01 13 00 06 7F F7" },
-        { { "dump", "--mode", "10" }, "F0 1D 03 01 13 00 0B 7F F7" },
+        { { "dump", "--mode", "11" }, "F0 1D 03 01 13 00 0B 7F F7" },
+        { { "dump", "--mode=7" }, "F0 1D 03 01 13 00 07 7F F7" },
+        { { "dump", "--mode", "cubase" }, "F0 1D 03 01 13 00 02 7F F7" },
+        { { "dump", "--mode", "Cubase (MCP)" }, "F0 1D 03 01 13 00 02 7F F7" },
+        { { "dump", "--mode", "logic pro" }, "F0 1D 03 01 13 00 03 7F F7" },
+        { { "dump", "--mode", "LOGIC" }, "F0 1D 03 01 13 00 03 7F F7" },
+        { { "dump", "--mode", "pro tools (hui)" }, "F0 1D 03 01 13 00 06 7F F7" },
         { { "dump", "--model", "6" }, "F0 1D 03 01 16 00 02 7F F7" },
-        { { "dump", "--model", "8", "--mode", "0" }, "F0 1D 03 01 17 00 01 7F F7" },
+        { { "dump", "--model=8", "--mode", "1" }, "F0 1D 03 01 17 00 01 7F F7" },
     };
     for (const auto& c : cases)
     {
@@ -103,24 +110,40 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
     {
         juce::StringArray args;
         int exitCode;
-        const char* err;
+        juce::String err;
     };
+    const auto bad_ = bad.getFullPathName(), missing = file ("missing.veltro").getFullPathName();
+    const juce::String dumpHelp ("Run 'veltro-cli dump --help'.\n");
     const Case cases[] = {
-        { { "dump", bad.getFullPathName() }, 1, "Could not load mapping data" },
-        { { "dump", file ("missing.veltro").getFullPathName() }, 1, "Could not load mapping data" },
-        { { "dump", "--model", juce::String (numberOutsideTheLine()) }, 2, "usage: veltro-cli dump" },
-        { { "dump", "--mode", "Cakewalk" }, 2, "usage: veltro-cli dump" },
-        { { "dump", "--mode", "11" }, 2, "usage: veltro-cli dump" },
-        { { "dump", "a.veltro", "b.veltro" }, 2, "unexpected argument" },
-        { { "send" }, 2, "usage: veltro-cli send" },
-        { { "send", "--port", "No Such Port" }, 1, "No Such Port: device does not exist" },
-        { { "frobnicate" }, 2, "unknown command" },
+        { { "dump", bad_ }, 1, "veltro-cli: " + bad_ + ": not well-formed XML at line 1, column 1: syntax error\n" },
+        { { "dump", missing }, 1, "veltro-cli: " + missing + ": no such file\n" },
+        { { "dump", "--model", juce::String (numberOutsideTheLine()) },
+          2,
+          "veltro-cli: --model takes " + juce::String (keyboardModelNumbers (", ", " or ")) + "\n" + dumpHelp },
+        { { "dump", "--mode", "Cakewalk" },
+          2,
+          "veltro-cli: --mode takes a number from 1 to 11 or a mode name such as \"Pro Tools\"\n" + dumpHelp },
+        { { "dump", "--mode", "12" }, 2, "veltro-cli: --mode takes a number from 1 to 11" },
+        { { "dump", "--mode", "0" }, 2, "veltro-cli: --mode takes a number from 1 to 11" },
+        { { "dump", "--mode" }, 2, "veltro-cli: --mode needs MODE\n" + dumpHelp },
+        { { "dump", "--json=1" }, 2, "veltro-cli: unknown option --json for dump\n" + dumpHelp },
+        { { "dump", "--port", "x" }, 2, "veltro-cli: unknown option --port for dump\n" },
+        { { "dump", "a.veltro", "b.veltro" }, 2, "veltro-cli: unexpected argument: b.veltro\n" + dumpHelp },
+        { { "send" }, 2, "veltro-cli: send needs --port NAME\nRun 'veltro-cli send --help'.\n" },
+        { { "send", "--port", "No Such Port" }, 1, "veltro-cli: No MIDI port named \"No Such Port\". The ports are:" },
+        { { "frobnicate" }, 2, "veltro-cli: unknown command: frobnicate\nRun 'veltro-cli --help'.\n" },
+        { { "help", "frobnicate" }, 2, "veltro-cli: unknown command: frobnicate\n" },
     };
     for (const auto& c : cases)
     {
         const auto run = cli (c.args);
         EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ");
-        EXPECT_TRUE (run.err.contains (c.err)) << c.args.joinIntoString (" ") << ": " << run.err;
+        EXPECT_TRUE (run.err.startsWith (c.err)) << c.args.joinIntoString (" ") << ": " << run.err;
+        // A usage error is one line and where the help is, never the whole help.
+        if (c.exitCode == 2)
+        {
+            EXPECT_EQ (juce::StringArray::fromLines (run.err.trimEnd()).size(), 2) << run.err;
+        }
         EXPECT_TRUE (run.out.isEmpty()) << c.args.joinIntoString (" ");
     }
 }
@@ -135,7 +158,8 @@ TEST_F (VeltroCliTest, anArgumentThatIsNotUtf8GivesTheUsageAndExitCode2)
         const int status = std::system (command.toRawUTF8());
         ASSERT_TRUE (WIFEXITED (status)) << bytes;
         EXPECT_EQ (WEXITSTATUS (status), 2) << bytes;
-        EXPECT_TRUE (errFile.loadFileAsString().contains ("usage: veltro-cli")) << bytes;
+        EXPECT_EQ (errFile.loadFileAsString(), "veltro-cli: arguments must be valid UTF-8\nRun 'veltro-cli --help'.\n")
+            << bytes;
     }
 }
 
@@ -201,8 +225,8 @@ TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
     const Case cases[] = {
         { { "firmware-dump", small.getFullPathName() }, 1, "Firmware exception!" },
         { { "firmware-dump", file ("none.bin").getFullPathName() }, 1, "Firmware exception!" },
-        { { "firmware-dump" }, 2, "usage: veltro-cli firmware-dump" },
-        { { "firmware-dump", "--mode", "1", small.getFullPathName() }, 2, "usage: veltro-cli firmware-dump" },
+        { { "firmware-dump" }, 2, "Run 'veltro-cli firmware-dump --help'." },
+        { { "firmware-dump", "--mode", "1", small.getFullPathName() }, 2, "Run 'veltro-cli firmware-dump --help'." },
     };
     for (const auto& c : cases)
     {
@@ -308,7 +332,7 @@ TEST_F (VeltroCliTest, dumpPipedIntoDecodeRoundTripsAndHostileInputIsRefused)
     {
         const auto run = runCli ({ "decode", input }, folder);
         EXPECT_EQ (run.exitCode, 1) << input;
-        EXPECT_TRUE (run.err.startsWith ("Could not read")) << input << ": " << run.err;
+        EXPECT_TRUE (run.err.startsWith ("veltro-cli: Could not read " + input)) << input << ": " << run.err;
     }
 }
 
@@ -380,7 +404,7 @@ TEST_F (VeltroCliTest, aSecondSignalEndsTheUpgradeAtOnceAndStillSaysHowToFinish)
 
 TEST_F (VeltroCliTest, helpNamesTheModelsOfTheTable)
 {
-    const auto models = "--model " + juce::String (keyboardModelNumbers ("|"));
+    const auto models = juce::String (keyboardModelNumbers (", ", " or "));
     for (auto* command : { "dump", "describe", "send", "ports", "firmware-dump", "upgrade", "catalogue" })
     {
         const auto help = cli ({ command, "--help" });

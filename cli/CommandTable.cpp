@@ -1,0 +1,90 @@
+// veltro-cli's commands and options, written once.
+
+#include "Arguments.h"
+
+const std::vector<CommandSpec>& commandTable()
+{
+    static const std::vector<CommandSpec> commands {
+        { "dump", "print the exact MIDI messages that sending the mapping puts on the port", "[FILE.veltro]",
+          "Starts from the factory mapping (Tevrak 3, mode 2 Cubase), applies the model and the\n"
+          "mode, loads FILE as the editor's Load does, and prints every MIDI message that\n"
+          "sending would put on the port: one message per line, upper-case hex bytes." },
+        { "describe", "print what each control of a mapping file sends, as the editor shows it", "FILE.veltro",
+          "Loads FILE as the editor's Load does and prints, for every control the editor's panel\n"
+          "shows, in the panel's order, what it sends as the editor's boxes show it in the file's\n"
+          "mode: message type, channel and value with its name, and the curve, octave,\n"
+          "transposition, sustain or turning direction where the control has them (\"-\" where a box\n"
+          "shows nothing)." },
+        { "send", "send the mapping to a MIDI output port", "[FILE.veltro]",
+          "Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints\n"
+          "\"Done!\" or the reason it failed." },
+        { "ports", "list MIDI output and input ports", "",
+          "Prints \"Outputs:\" and the MIDI output ports, then \"Inputs:\" and the MIDI input ports,\n"
+          "one name a line indented by two spaces, or \"No MIDI ports found.\" when there are none." },
+        { "firmware-dump", "print the exact MIDI messages a firmware upgrade writes to a unit", "FILE.bin",
+          "Runs the upgrade wizard's firmware transfer (connect, erase, write, reset) for the\n"
+          "model's product against an emulated unit that answers every command at once, and\n"
+          "prints every MIDI message the unit received: one message per line, upper-case hex\n"
+          "bytes. The pauses between messages are skipped; the bytes are the same. A file the\n"
+          "transfer refuses prints the reason on standard error, with exit code 1." },
+        { "upgrade", "write new firmware into the connected unit", "",
+          "Runs the upgrade wizard's steps without dialogs: checks the firmware (--file, or the\n"
+          "version --version, by default the newest, downloaded whole from the firmware server\n"
+          "with --server) before any unit is touched, finds the unit (the only one of the model,\n"
+          "or the one on --port), asks it into upgrade mode, opens its upgrade port and writes\n"
+          "the firmware. Refuses when no unit or more than one unit matches. Prints each phase\n"
+          "on a line; on a terminal, a bar shows the transfer and the time left.\n"
+          "\n"
+          "A unit left waiting in upgrade mode (a transfer cut short, a power cut) is written with\n"
+          "--recover, taken as the model named, or let go with --leave-upgrade-mode.\n"
+          "\n"
+          "Exit codes: 0 the firmware was written, 1 failed with the unit in normal mode, 2 usage,\n"
+          "3 a unit is left waiting in upgrade mode, 130 stopped by a signal before anything was\n"
+          "sent to a unit." },
+        { "decode", "print what the controller takes from a stream in dump's format", "[FILE|-]",
+          "Reads MIDI messages as \"veltro-cli dump\" prints them (one per line, hex bytes) from FILE\n"
+          "or standard input and prints what the controller takes from them: the product and the\n"
+          "mode, the keyboard header, the four pedal and wheel records and the 25 User Defined\n"
+          "records, then every departure from the protocol with its line. Exits 0 only for one\n"
+          "complete, valid mapping transfer: \"veltro-cli dump | veltro-cli decode\" does." },
+        { "catalogue", "list the firmware versions the server offers for a model", "",
+          "Lists the firmware versions the server offers for the model, one per line: the name\n"
+          "and version as the wizard shows them, a tab, and the download address." },
+    };
+    return commands;
+}
+
+const std::vector<OptionSpec>& optionTable()
+{
+    static const std::vector<OptionSpec> options {
+        { "--help", 'h', nullptr, "print this help and exit",
+          "dump describe send ports firmware-dump upgrade decode catalogue" },
+        { "--model", 0, "N", "the model, by the number printed on it: {models} (default 3)",
+          "dump describe send ports firmware-dump upgrade catalogue" },
+        { "--mode", 0, "MODE",
+          "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
+          "without the bracketed part: {modes} (default 2, Cubase)",
+          "dump send" },
+        { "--port", 0, "NAME",
+          "the MIDI port, as \"veltro-cli ports\" prints it, or the start of its name in any case when "
+          "only one port starts so",
+          "send upgrade" },
+        { "--json", 0, nullptr, "print one JSON document instead of text", "describe" },
+        { "--file", 0, "FILE.bin", "the firmware file to write", "upgrade" },
+        { "--server", 0, nullptr, "take the firmware from the firmware server", "upgrade" },
+        { "--version", 0, "V", "with --server: the version to take (default the newest)", "upgrade" },
+        { "--server-url", 0, "URL", "another firmware server (an https address)", "upgrade catalogue" },
+        { "--yes", 0, nullptr, "answer the wizard's questions (the launch warning among them) with yes", "upgrade" },
+        { "--force", 0, nullptr, "write a firmware file named for another model of the line", "upgrade" },
+        { "--recover", 0, nullptr,
+          "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", "upgrade" },
+        { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else",
+          "upgrade" },
+        { "--emulate", 0, "normal|upgrade",
+          "rehearse without the controller: one emulated unit of --model, in normal mode or already in "
+          "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware "
+          "and its last line says what the unit now holds",
+          "send ports upgrade" },
+    };
+    return options;
+}

@@ -1,0 +1,25 @@
+#include "PortNames.h"
+
+int matchPortName (const juce::StringArray& names, const juce::String& given, juce::String& reason)
+{
+    if (const int exact = names.indexOf (given); exact >= 0)
+        return exact;
+
+    juce::Array<int> starting;
+    for (int i = 0; i < names.size(); ++i)
+        if (given.isNotEmpty() && names[i].startsWithIgnoreCase (given))
+            starting.addIfNotAlreadyThere (i);
+    // A name listed twice (an output and an input) is one port.
+    juce::StringArray matched;
+    for (int i : starting)
+        matched.addIfNotAlreadyThere (names[i]);
+    if (matched.size() == 1)
+        return starting[0];
+
+    reason = (matched.isEmpty() ? "No MIDI port named \"" + given + "\"."
+                                : "More than one MIDI port starts with \"" + given + "\".")
+             + " The ports are:";
+    for (const auto& name : names)
+        reason << "\n  " << name;
+    return -1;
+}
