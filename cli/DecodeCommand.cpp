@@ -1,4 +1,5 @@
 #include "DecodeCommand.h"
+#include "JsonOutput.h"
 #include "base/KeyboardModels.h"
 #include "base/Utf8.h"
 #include "emulator/MappingStreamDecoder.h"
@@ -33,6 +34,22 @@ juce::String recordText (const juce::uint8* record)
            + juce::String ((record[1] & 0x0F) + 1) + ", value " + juce::String (record[2]);
 }
 
+juce::var recordJson (const juce::uint8* record)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("type", JsonOutput::messageType (record[0] & 0x0F));
+    object->setProperty ("typeCode", record[0] & 0x0F);
+    object->setProperty ("channel", (record[1] & 0x0F) + 1);
+    object->setProperty ("value", (int) record[2]);
+    return juce::var (object);
+}
+
+// The pedals carry six bytes in the stream, the wheels five.
+const char* const pedalNames[] = { "sustain pedal", "expression pedal", "pitch wheel", "modulation wheel" };
+const char* const pedalKeys[] = { "sustainPedal", "expressionPedal", "pitchWheel", "modulationWheel" };
+const int pedalStarts[] = { 5, 11, 17, 22 };
+constexpr int userRecords = 25, userStart = 27, userRecordBytes = 5;
+
 void printTransfer (const MappingStreamDecoder::Transfer& transfer, std::ostream& out)
 {
     const int model = keyboardModelIndexOfProduct (transfer.productId);
@@ -44,25 +61,50 @@ void printTransfer (const MappingStreamDecoder::Transfer& transfer, std::ostream
     out << "keyboard: channel " << ((d[0] & 0x0F) + 1) << ", octave code " << (int) d[1] << ", transposition code "
         << (int) d[2] << ", curve " << (int) d[3] << "\n";
 
-    // The pedals carry six bytes in the stream, the wheels five.
-    const char* pedalNames[] = { "sustain pedal", "expression pedal", "pitch wheel", "modulation wheel" };
-    const int pedalStarts[] = { 5, 11, 17, 22 };
     for (int i = 0; i < 4; ++i)
         out << pedalNames[i] << ": " << recordText (d + pedalStarts[i]) << "\n";
 
-    for (int record = 0; record < 25; ++record)
-        out << "user record " << (record + 1) << ": " << recordText (d + 27 + 5 * record) << "\n";
+    for (int record = 0; record < userRecords; ++record)
+        out << "user record " << (record + 1) << ": " << recordText (d + userStart + userRecordBytes * record) << "\n";
+}
+
+juce::var transferJson (const MappingStreamDecoder::Transfer& transfer)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("product", JsonOutput::product (transfer.productId));
+    const bool knownMode =
+        juce::isPositiveAndNotGreaterThan (transfer.modeNumber, numDawModes) && transfer.modeNumber > 0;
+    object->setProperty ("mode", knownMode ? JsonOutput::mode (transfer.modeNumber - 1) : juce::var());
+
+    const auto* d = transfer.data.data();
+    auto* keyboard = new juce::DynamicObject();
+    keyboard->setProperty ("channel", (d[0] & 0x0F) + 1);
+    keyboard->setProperty ("octaveCode", (int) d[1]);
+    keyboard->setProperty ("transpositionCode", (int) d[2]);
+    keyboard->setProperty ("curve", (int) d[3]);
+    object->setProperty ("keyboard", juce::var (keyboard));
+    for (int i = 0; i < 4; ++i)
+        object->setProperty (pedalKeys[i], recordJson (d + pedalStarts[i]));
+    juce::Array<juce::var> user;
+    for (int record = 0; record < userRecords; ++record)
+        user.add (recordJson (d + userStart + userRecordBytes * record));
+    object->setProperty ("userRecords", user);
+    return juce::var (object);
 }
 } // namespace
 
-int runDecode (const juce::MemoryBlock& text, std::ostream& out)
+int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
 {
     // A NUL would end the text early and hide whatever follows it.
     const auto* bytes = static_cast<const char*> (text.getData());
     if (! isValidUtf8 (bytes, text.getSize())
         || (text.getSize() > 0 && std::memchr (bytes, 0, text.getSize()) != nullptr))
     {
-        out << "not text: the input must be lines of hex bytes as \"veltro-cli dump\" prints them\n";
+        const juce::String notText (
+            "not text: the input must be lines of hex bytes as \"veltro-cli dump\" prints them");
+        if (json)
+            return JsonOutput::print (JsonOutput::error ("decode", 1, notText), out), 1;
+        out << notText << "\n";
         return 1;
     }
 
@@ -70,7 +112,13 @@ int runDecode (const juce::MemoryBlock& text, std::ostream& out)
     lines.addLines (text.toString());
 
     MappingStreamDecoder decoder;
-    juce::StringArray problems;
+    juce::Array<juce::var> problems; // {"line": N or null, "message": ...}
+    auto addProblem = [&problems] (int line, const juce::String& message) {
+        auto* problem = new juce::DynamicObject();
+        problem->setProperty ("line", line > 0 ? juce::var (line) : juce::var());
+        problem->setProperty ("message", message);
+        problems.add (juce::var (problem));
+    };
     int messages = 0;
     for (int i = 0; i < lines.size(); ++i)
     {
@@ -79,28 +127,45 @@ int runDecode (const juce::MemoryBlock& text, std::ostream& out)
         Wire::Bytes bytes;
         if (! parseLine (lines[i], bytes))
         {
-            problems.add ("line " + juce::String (i + 1) + ": not a MIDI message in dump's format");
+            addProblem (i + 1, "not a MIDI message in dump's format");
             continue;
         }
         ++messages;
         const int before = decoder.getViolations().size();
         decoder.feed (bytes);
         for (int v = before; v < decoder.getViolations().size(); ++v)
-            problems.add ("line " + juce::String (i + 1) + ": "
-                          + decoder.getViolations()[v].fromFirstOccurrenceOf ("]: ", false, false));
+            addProblem (i + 1, decoder.getViolations()[v].fromFirstOccurrenceOf ("]: ", false, false));
     }
     if (! decoder.isIdle())
-        problems.add ("the stream ends inside a transfer");
+        addProblem (0, "the stream ends inside a transfer");
 
     const auto& transfers = decoder.getTransfers();
+    if (transfers.size() > 1)
+        addProblem (0, juce::String ((int) transfers.size()) + " transfers, not one");
+    const int exitCode = transfers.size() == 1 && problems.isEmpty() ? 0 : 1;
+
+    if (json)
+    {
+        auto document = JsonOutput::document ("decode");
+        document->setProperty ("valid", exitCode == 0);
+        document->setProperty ("messages", messages);
+        juce::Array<juce::var> decoded;
+        for (const auto& transfer : transfers)
+            decoded.add (transferJson (transfer));
+        document->setProperty ("transfers", decoded);
+        document->setProperty ("violations", problems);
+        return JsonOutput::print (document.get(), out), exitCode;
+    }
+
     if (transfers.empty())
         out << "no complete transfer in " << messages << " messages\n";
     for (const auto& transfer : transfers)
         printTransfer (transfer, out);
-    if (transfers.size() > 1)
-        problems.add (juce::String ((int) transfers.size()) + " transfers, not one");
-
     for (const auto& problem : problems)
-        out << "violation: " << problem << "\n";
-    return transfers.size() == 1 && problems.isEmpty() ? 0 : 1;
+    {
+        const auto line = problem["line"];
+        out << "violation: " << (line.isVoid() ? juce::String() : "line " + line.toString() + ": ")
+            << problem["message"].toString() << "\n";
+    }
+    return exitCode;
 }

@@ -4,8 +4,9 @@
 #include <iosfwd>
 
 // What a controller takes from a stream of MIDI messages in dump's format (one message per
-// line, hex bytes): the exit code, 0 only for one complete, valid mapping transfer.
-int runDecode (const juce::MemoryBlock& text, std::ostream& out);
+// line, hex bytes): the exit code, 0 only for one complete, valid mapping transfer. JSON
+// prints one document instead of text.
+int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out);
 
 // The largest stream read: a transfer is under 1 000 lines of 9 characters.
 inline constexpr juce::int64 maxDecodeInputBytes = 1024 * 1024;

@@ -1,5 +1,5 @@
 #include "DescribeCommand.h"
-#include "base/Json.h"
+#include "JsonOutput.h"
 #include "base/KeyboardModels.h"
 #include "model/ControlBoxes.h"
 #include "model/Corvex.h"
@@ -23,6 +23,53 @@ juce::String shownText (const ControlBoxes::Box& box)
 {
     return box.selected >= 0 ? box.selectedText() : juce::String ("-");
 }
+// The text after "N) " of an entry: its label.
+juce::String labelOf (const juce::String& entry)
+{
+    return entry.containsChar (')') && entry.upToFirstOccurrenceOf (")", false, false).containsOnly ("0123456789")
+               ? entry.fromFirstOccurrenceOf (")", false, false).trim()
+               : entry.trim();
+}
+
+juce::var orNull (const ControlBoxes::Box& box, const juce::var& value)
+{
+    return box.selected >= 0 ? value : juce::var();
+}
+
+// What a control sends, typed: numbers as numbers, the message type by name, the value's
+// number apart from its label; null where the editor's box shows nothing.
+juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes::Boxes& boxes)
+{
+    const auto& [type, channel, value, option] = boxes;
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("id", control.controlId);
+    object->setProperty ("name", control.name);
+    object->setProperty ("channel", orNull (channel, channel.selected + 1));
+    if (isKeyboard (control.controlId))
+    {
+        object->setProperty ("curve", orNull (type, type.selected + 1));
+        object->setProperty ("octave", orNull (value, value.selectedText().removeCharacters ("+").getIntValue()));
+        object->setProperty ("transposition",
+                             orNull (option, option.selectedText().removeCharacters ("+").getIntValue()));
+        return juce::var (object);
+    }
+    object->setProperty ("type",
+                         orNull (type, JsonOutput::messageType (messageTypes[juce::jmax (0, type.selected)].code)));
+    juce::var sent;
+    if (value.selected >= 0)
+    {
+        auto* number = new juce::DynamicObject();
+        number->setProperty ("number", value.values[value.selected]);
+        number->setProperty ("label", labelOf (value.selectedText()));
+        sent = juce::var (number);
+    }
+    object->setProperty ("value", sent);
+    if (control.controlId == ControlId::sustainPedal)
+        object->setProperty ("sustain", orNull (option, option.selectedText()));
+    else if (hasClockwise (control.controlId))
+        object->setProperty ("clockwise", orNull (option, option.selected == 0));
+    return juce::var (object);
+}
 } // namespace
 
 void describeCurrentMapping (const juce::File& file, bool json, std::ostream& out)
@@ -44,28 +91,21 @@ void describeCurrentMapping (const juce::File& file, bool json, std::ostream& ou
     {
         const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
                                                      map.getControlById (control.controlId), DeviceImage::get());
-        auto* object = new juce::DynamicObject();
-        object->setProperty ("id", control.controlId);
-        object->setProperty ("legend", control.name);
         juce::StringArray fields;
         for (const auto* box : boxesToShow (control.controlId, boxes))
-        {
-            object->setProperty (box->caption, shownText (*box));
             fields.add (box->caption + ": " + shownText (*box));
-        }
-        controls.add (juce::var (object));
+        controls.add (controlJson (control, boxes));
         lines.add (control.name.paddedRight (' ', nameWidth + 2) + fields.joinIntoString (" | "));
     }
 
     if (json)
     {
-        auto* root = new juce::DynamicObject();
+        auto root = JsonOutput::document ("describe");
         root->setProperty ("file", file.getFullPathName());
-        root->setProperty ("model", model);
-        root->setProperty ("mode", dawModeDisplayName (mode));
+        root->setProperty ("product", JsonOutput::product (engine->getProductId()));
+        root->setProperty ("mode", JsonOutput::mode (mode));
         root->setProperty ("controls", controls);
-        out << Json::write (juce::var (root)) << "\n";
-        return;
+        return JsonOutput::print (root.get(), out);
     }
 
     out << "File: " << file.getFullPathName() << "\n"

@@ -1,5 +1,6 @@
 #include "UpgradeCommand.h"
 #include "PortNames.h"
+#include "JsonOutput.h"
 #include "Interruption.h"
 #include "upgrader/FirmwareServer.h"
 #include "upgrader/PortFunctions.h"
@@ -431,17 +432,37 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     return upgradeFailed;
 }
 
-int runCatalogue (int productId, std::ostream& out, std::ostream& err)
+int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err)
 {
     juce::ValueTree firmwares ("firmwares");
     const auto result = fetchFirmwareList (productId, firmwares);
     if (result.failed())
     {
-        err << result.getErrorMessage() << "\n";
+        if (json)
+            return JsonOutput::print (JsonOutput::error ("catalogue", 1, result.getErrorMessage()), out), 1;
+        err << "veltro-cli: " << result.getErrorMessage() << "\n";
         return 1;
     }
 
     const auto versions = versionChoices (firmwares);
+    if (json)
+    {
+        auto document = JsonOutput::document ("catalogue");
+        document->setProperty ("product", JsonOutput::product (productId));
+        juce::Array<juce::var> offered;
+        for (int i = 0; i < versions.size(); ++i)
+        {
+            const auto entry = firmwares.getChild (i);
+            auto* object = new juce::DynamicObject();
+            object->setProperty ("name", entry["name"].toString());
+            object->setProperty ("version", entry["version"].toString());
+            object->setProperty ("shown", versions[i]);
+            object->setProperty ("url", firmwareDownloadUrl (entry).toString (false));
+            offered.add (juce::var (object));
+        }
+        document->setProperty ("firmwares", offered);
+        return JsonOutput::print (document.get(), out), 0;
+    }
     for (int i = 0; i < versions.size(); ++i)
         out << versions[i] << "\t" << firmwareDownloadUrl (firmwares.getChild (i)).toString (false) << "\n";
     return 0;

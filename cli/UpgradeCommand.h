@@ -33,4 +33,4 @@ enum UpgradeExit
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in);
 
 // Prints the server's usable versions for the product; the exit code.
-int runCatalogue (int productId, std::ostream& out, std::ostream& err);
+int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err);

@@ -13,6 +13,7 @@
 #include "base/BoundedFile.h"
 #include "FirmwareDump.h"
 #include "PortNames.h"
+#include "JsonOutput.h"
 #include "UpgradeCommand.h"
 #include "upgrader/FirmwareServer.h"
 #include <unistd.h>
@@ -38,9 +39,15 @@ juce::Result prepareEngine (const Options& options)
     return engine->loadMapping (options.file);
 }
 
+// With --json, standard output holds JSON only, errors included.
+bool jsonOutput = false;
+juce::String runningCommand;
+
 // A usage error: one line, and where the help is.
 int usageError (const juce::String& commandName, const juce::String& error)
 {
+    if (jsonOutput)
+        return JsonOutput::print (JsonOutput::error (commandName, 2, error), std::cout), 2;
     std::cerr << "veltro-cli: " << error << "\n"
               << "Run 'veltro-cli " << (commandName.isEmpty() ? juce::String ("--help") : commandName + " --help")
               << "'.\n";
@@ -49,6 +56,8 @@ int usageError (const juce::String& commandName, const juce::String& error)
 
 int fail (const juce::Result& result)
 {
+    if (jsonOutput)
+        return JsonOutput::print (JsonOutput::error (runningCommand, 1, result.getErrorMessage()), std::cout), 1;
     std::cerr << "veltro-cli: " << result.getErrorMessage() << "\n";
     return 1;
 }
@@ -73,6 +82,17 @@ int runDump (const Options& options)
     if (auto sent = prepareAndSend (options, unit.getPortName()); sent.failed())
         return fail (sent);
 
+    if (options.json)
+    {
+        auto document = JsonOutput::document ("dump");
+        document->setProperty ("product", JsonOutput::product (options.productId));
+        document->setProperty ("mode", JsonOutput::mode (Corvex::getInstance()->getCurrentMode()));
+        juce::Array<juce::var> messages;
+        for (const auto& message : unit.getReceived())
+            messages.add (JsonOutput::bytes (message.bytes.data(), message.bytes.size()));
+        document->setProperty ("messages", messages);
+        return JsonOutput::print (document.get(), std::cout), 0;
+    }
     for (const auto& message : unit.getReceived())
         std::cout << MappingMessages::toHex (message.bytes) << "\n";
     return 0;
@@ -89,9 +109,25 @@ int runSend (const Options& options)
     if (port < 0)
         return fail (juce::Result::fail (reason));
 
+    if (options.json)
+    {
+        auto sending = JsonOutput::document ("send");
+        sending->setProperty ("event", "sending");
+        sending->setProperty ("port", outputs[port]);
+        JsonOutput::print (sending.get(), std::cout);
+    }
     if (auto sent = prepareAndSend (options, outputs[port]); sent.failed())
         return fail (sent);
 
+    if (options.json)
+    {
+        auto done = JsonOutput::document ("send");
+        done->setProperty ("event", "result");
+        done->setProperty ("ok", true);
+        done->setProperty ("product", JsonOutput::product (options.productId));
+        done->setProperty ("mode", JsonOutput::mode (Corvex::getInstance()->getCurrentMode()));
+        return JsonOutput::print (done.get(), std::cout), 0;
+    }
     std::cout << "Done!\n";
     return 0;
 }
@@ -105,6 +141,16 @@ int runFirmwareDump (const Options& options)
     if (auto result = dumpFirmwareTransfer (options.file, options.productId, messages); result.failed())
         return fail (result);
 
+    if (options.json)
+    {
+        auto document = JsonOutput::document ("firmware-dump");
+        document->setProperty ("product", JsonOutput::product (options.productId));
+        juce::Array<juce::var> bytes;
+        for (const auto& message : messages)
+            bytes.add (JsonOutput::bytesFromHex (message));
+        document->setProperty ("messages", bytes);
+        return JsonOutput::print (document.get(), std::cout), 0;
+    }
     for (const auto& message : messages)
         std::cout << message << "\n";
     return 0;
@@ -157,7 +203,7 @@ int runDecodeCommand (const Options& options)
         return fail (juce::Result::fail ("Could not read " + options.file.getFullPathName()
                                          + " (missing, not a plain file or over 1 MiB)"));
     }
-    return runDecode (text, std::cout);
+    return runDecode (text, options.json, std::cout);
 }
 
 int runDescribeCommand (const Options& options)
@@ -170,12 +216,22 @@ int runDescribeCommand (const Options& options)
     return 0;
 }
 
-int runCatalogueCommand (const Options& options) { return runCatalogue (options.productId, std::cout, std::cerr); }
+int runCatalogueCommand (const Options& options)
+{
+    return runCatalogue (options.productId, options.json, std::cout, std::cerr);
+}
 
-int runPorts (const Options&)
+int runPorts (const Options& options)
 {
     auto& ports = MidiPortSystem::current();
     const auto outputs = ports.getOutputNames(), inputs = ports.getInputNames();
+    if (options.json)
+    {
+        auto document = JsonOutput::document ("ports");
+        document->setProperty ("outputs", juce::Array<juce::var> (outputs.strings.begin(), outputs.size()));
+        document->setProperty ("inputs", juce::Array<juce::var> (inputs.strings.begin(), inputs.size()));
+        return JsonOutput::print (document.get(), std::cout), 0;
+    }
     if (outputs.isEmpty() && inputs.isEmpty())
         return (std::cout << "No MIDI ports found.\n"), 0;
 
@@ -236,7 +292,8 @@ struct Rehearsal
         {
             return;
         }
-        std::cout << line << "\n";
+        // Standard output holds only the command's JSON: the rehearsal's line is a diagnostic then.
+        (jsonOutput ? std::cerr : std::cout) << line << "\n";
     }
 
     VirtualMidiPorts ports;
@@ -266,6 +323,8 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args)
 {
     Options options;
     juce::String error;
+    runningCommand = command.name;
+    jsonOutput = args.contains ("--json");
     if (! parseArguments (args, command, options, error))
         return usageError (command.name, error);
     if (options.help)

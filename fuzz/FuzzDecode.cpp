@@ -6,6 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     std::ostringstream out;
-    (void) runDecode (juce::MemoryBlock (data, size), out);
+    (void) runDecode (juce::MemoryBlock (data, size), false, out);
+    (void) runDecode (juce::MemoryBlock (data, size), true, out);
     return 0;
 }

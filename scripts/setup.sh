@@ -14,7 +14,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libgtest-dev
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
-    python3 openssl ca-certificates util-linux clang-format
+    python3 python3-jsonschema openssl ca-certificates util-linux clang-format man-db bash-completion
     dpkg-dev file lintian desktop-file-utils
 )
 

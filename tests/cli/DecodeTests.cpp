@@ -28,7 +28,7 @@ struct Decoded
 Decoded decode (const juce::String& input)
 {
     std::ostringstream out;
-    const int exitCode = runDecode (juce::MemoryBlock (input.toRawUTF8(), input.getNumBytesAsUTF8()), out);
+    const int exitCode = runDecode (juce::MemoryBlock (input.toRawUTF8(), input.getNumBytesAsUTF8()), false, out);
     return { exitCode, out.str() };
 }
 } // namespace
@@ -84,7 +84,7 @@ TEST_F (DecodeTest, everyDepartureIsNamedWithItsLine)
         EXPECT_TRUE (result.text.contains (c.expected)) << c.what << "\n" << result.text;
     }
     std::ostringstream out;
-    EXPECT_EQ (runDecode (juce::MemoryBlock ("\xff\xfe", 2), out), 1) << "bytes that are not text";
+    EXPECT_EQ (runDecode (juce::MemoryBlock ("\xff\xfe", 2), false, out), 1) << "bytes that are not text";
 }
 
 TEST_F (DecodeTest, textHoldingANulIsRefusedWhateverSurroundsIt)
@@ -95,10 +95,10 @@ TEST_F (DecodeTest, textHoldingANulIsRefusedWhateverSurroundsIt)
     input.writeByte (0);
     input << "junk\n" << dump;
     std::ostringstream out;
-    EXPECT_EQ (runDecode (input.getMemoryBlock(), out), 1);
+    EXPECT_EQ (runDecode (input.getMemoryBlock(), false, out), 1);
     EXPECT_TRUE (juce::String (out.str()).startsWith ("not text")) << out.str();
 
     // Found by the fuzzer: no input at all is no transfer, and reads no null bytes.
     std::ostringstream empty;
-    EXPECT_EQ (runDecode (juce::MemoryBlock(), empty), 1);
+    EXPECT_EQ (runDecode (juce::MemoryBlock(), false, empty), 1);
 }

@@ -58,16 +58,20 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
 {
     // What the panel shows after loading the file, against what the tool prints for it.
     auto compareWithPanel = [this] (const juce::File& file) {
+        const auto text = describe ({ file.getFullPathName() }, scratch);
         const auto run = describe ({ "--json", file.getFullPathName() }, scratch);
         ASSERT_EQ (run.exitCode, 0) << run.err;
         const auto described = juce::JSON::parse (run.out);
         ASSERT_TRUE (described.isObject()) << run.out;
 
         panel->loadMappingFile (file);
-        EXPECT_EQ (described["mode"].toString(), dawModeDisplayName (Corvex::getInstance()->getCurrentMode()));
+        const int mode = Corvex::getInstance()->getCurrentMode();
+        EXPECT_TRUE (text.out.contains ("\nMode: " + dawModeDisplayName (mode) + "\n"));
+        EXPECT_EQ ((int) described["mode"]["number"], mode + 1);
         const auto* controls = described["controls"].getArray();
         ASSERT_NE (controls, nullptr);
         EXPECT_EQ (controls->size(), 29); // every control but 22 and 26..30, the shared button's two included
+        const auto lines = juce::StringArray::fromLines (text.out);
         for (const auto& control : *controls)
         {
             const int id = control["id"];
@@ -78,15 +82,33 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
                 { panel->getValueLabel().getText(), &panel->getValueBox() },
                 { panel->getOptionLabel().getText(), &panel->getOptionBox() },
             };
+            // The text line of the control: its name, then "Caption: shown" per box.
+            juce::String controlLine;
+            for (const auto& l : lines)
+                if (l.startsWith (control["name"].toString() + "  "))
+                    controlLine = l;
+            ASSERT_TRUE (controlLine.isNotEmpty()) << control["name"].toString();
             for (const auto& [caption, box] : boxes)
             {
-                const juce::Identifier field (caption);
-                if (box == &panel->getOptionBox() && ! control.hasProperty (field))
-                    continue; // no option for this control
                 const auto shown = box->getText().isEmpty() ? juce::String ("-") : box->getText();
-                EXPECT_EQ (control[field].toString(), shown)
-                    << file.getFileName() << " control " << id << " " << caption;
+                const bool listed = controlLine.contains (caption + ": ");
+                if (box == &panel->getOptionBox() && ! listed)
+                    continue; // no option for this control
+                EXPECT_TRUE (controlLine.contains (caption + ": " + shown))
+                    << file.getFileName() << " control " << id << " " << caption << ": " << controlLine;
             }
+
+            // The typed values say the same as the boxes.
+            const auto channel = panel->getChannelBox().getText();
+            EXPECT_EQ (control["channel"].isVoid() ? juce::String() : control["channel"].toString(), channel) << id;
+            if (id == ControlId::keyboard)
+                continue;
+            const auto value = panel->getValueBox().getText();
+            EXPECT_EQ (control["value"].isVoid() ? juce::String() : control["value"]["label"].toString(),
+                       value.fromFirstOccurrenceOf (")", false, false).trim())
+                << id;
+            const auto type = panel->getTypeBox().getText();
+            EXPECT_EQ (control["type"].isVoid(), type.isEmpty()) << id;
         }
     };
 

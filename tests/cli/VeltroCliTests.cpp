@@ -126,7 +126,8 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
         { { "dump", "--mode", "12" }, 2, "veltro-cli: --mode takes a number from 1 to 11" },
         { { "dump", "--mode", "0" }, 2, "veltro-cli: --mode takes a number from 1 to 11" },
         { { "dump", "--mode" }, 2, "veltro-cli: --mode needs MODE\n" + dumpHelp },
-        { { "dump", "--json=1" }, 2, "veltro-cli: unknown option --json for dump\n" + dumpHelp },
+        { { "dump", "--json=1" }, 2, "veltro-cli: --json takes no value\n" + dumpHelp },
+        { { "decode", "--mode", "1" }, 2, "veltro-cli: unknown option --mode for decode\n" },
         { { "dump", "--port", "x" }, 2, "veltro-cli: unknown option --port for dump\n" },
         { { "dump", "a.veltro", "b.veltro" }, 2, "veltro-cli: unexpected argument: b.veltro\n" + dumpHelp },
         { { "send" }, 2, "veltro-cli: send needs --port NAME\nRun 'veltro-cli send --help'.\n" },
@@ -410,7 +411,8 @@ TEST_F (VeltroCliTest, helpNamesTheModelsOfTheTable)
         const auto help = cli ({ command, "--help" });
         EXPECT_EQ (help.exitCode, 0) << command;
         EXPECT_TRUE (help.out.joinIntoString ("\n").contains (models)) << command;
-        EXPECT_FALSE (help.out.joinIntoString ("\n").contains ("{")) << command;
+        EXPECT_FALSE (help.out.joinIntoString ("\n").contains ("{models}")) << command;
+        EXPECT_FALSE (help.out.joinIntoString ("\n").contains ("{modes}")) << command;
     }
     const auto wrong = cli ({ "dump", "--model", juce::String (numberOutsideTheLine()) });
     EXPECT_EQ (wrong.exitCode, 2);

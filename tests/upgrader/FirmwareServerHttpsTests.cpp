@@ -221,7 +221,7 @@ TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
 {
     useServer ("GOOD");
     std::ostringstream out, err;
-    ASSERT_EQ (runCatalogue (147, out, err), 0) << err.str();
+    ASSERT_EQ (runCatalogue (147, false, out, err), 0) << err.str();
     juce::StringArray lines;
     lines.addLines (juce::String (out.str()).trim());
     ASSERT_EQ (lines.size(), 3);
@@ -229,7 +229,7 @@ TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
     EXPECT_EQ (lines[2], "Spaced V2\t" + server ("GOOD") + "good/tevrak/spaced.bin");
 
     useServer ("SELFSIGNED");
-    EXPECT_EQ (runCatalogue (147, out, err), 1);
+    EXPECT_EQ (runCatalogue (147, false, out, err), 1);
     EXPECT_TRUE (juce::String (err.str()).contains ("The firmware server is currently unavailable."));
 }
 
@@ -369,7 +369,7 @@ TEST_F (FirmwareServerTest, aCatalogueNameCannotForgeALineOfTheCatalogueCommand)
     serveCatalogue (
         entry (147, "Tevrak 3X V9.9&#9;https://evil.example/x.bin&#10;Tevrak 3X", "1&#13;", "tevrak/a.bin"));
     std::ostringstream out, err;
-    ASSERT_EQ (runCatalogue (147, out, err), 0) << err.str();
+    ASSERT_EQ (runCatalogue (147, false, out, err), 0) << err.str();
     juce::StringArray lines;
     lines.addLines (juce::String (out.str()).trimEnd());
     ASSERT_EQ (lines.size(), 1) << out.str();

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Runs every veltro-cli command with --json, errors included, and validates what it prints
+against the command's schema in cli/schemas. Usage: check_json.py VELTRO_CLI SCHEMA_DIR"""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+import warnings
+
+warnings.filterwarnings("ignore", category=DeprecationWarning)  # RefResolver, in newer releases than Debian's
+import jsonschema  # noqa: E402
+from jsonschema import RefResolver  # noqa: E402
+
+cli, schema_dir = sys.argv[1], pathlib.Path(sys.argv[2])
+store = {}
+for path in schema_dir.glob("*.schema.json"):
+    schema = json.loads(path.read_text())
+    jsonschema.Draft202012Validator.check_schema(schema)
+    store[schema["$id"]] = schema
+
+
+def validator(command):
+    schema = store[f"https://tevrak-x-veltro.invalid/schemas/{command}.schema.json"]
+    return jsonschema.Draft202012Validator(schema, resolver=RefResolver.from_schema(schema, store=store))
+
+
+failures = []
+
+
+def check(command, args, exit_code, lines=False, stdin=None, expect_error=None):
+    run = subprocess.run([cli, command, "--json", *args], input=stdin, capture_output=True, timeout=120)
+    what = " ".join([command, *args])
+    out = run.stdout.decode()
+    if run.returncode != exit_code:
+        failures.append(f"{what}: exit {run.returncode}, not {exit_code}: {run.stderr.decode()}")
+    documents = out.splitlines()
+    if not lines and len(documents) != 1:
+        failures.append(f"{what}: {len(documents)} lines, not one document")
+    for text in documents:
+        try:
+            document = json.loads(text)
+        except ValueError as e:
+            failures.append(f"{what}: not JSON ({e}): {text[:80]}")
+            continue
+        for error in validator(command).iter_errors(document):
+            failures.append(f"{what}: {error.message} at {list(error.absolute_path)}")
+    if documents:
+        last = json.loads(documents[-1])
+        # Errors carry the exit code; a success has no error. decode's verdict on a stream
+        # that is not one valid transfer is its result, with exit code 1.
+        verdict = command == "decode" and last.get("valid") is False
+        if ("error" in last or verdict) != (exit_code != 0):
+            failures.append(f"{what}: the last line does not match exit code {exit_code}: {documents[-1][:120]}")
+        if "error" in last and last["error"]["code"] != exit_code:
+            failures.append(f"{what}: error code {last['error']['code']}, exit code {exit_code}")
+        if expect_error and expect_error not in last.get("error", {}).get("message", ""):
+            failures.append(f"{what}: error does not say {expect_error!r}: {documents[-1][:160]}")
+    return out
+
+
+with tempfile.TemporaryDirectory() as folder:
+    folder = pathlib.Path(folder)
+    mapping = pathlib.Path(__file__).resolve().parents[1] / "regressions/mapping/loads-base64-attribute-as-plain-text.veltro"
+    firmware = folder / "tevrak_3x_fw.bin"
+    firmware.write_bytes(bytes(range(256)) * 3)
+    bad = folder / "bad.veltro"
+    bad.write_text("<map>\n<a>\n</map>")
+
+    check("dump", ["--mode", "7", "--model", "8"], 0)
+    check("dump", [str(bad)], 1, expect_error="mismatched tag")
+    check("dump", ["--mode", "12"], 2, expect_error="--mode takes")
+    check("describe", [str(mapping)], 0)
+    check("describe", [str(folder / "missing.veltro")], 1, expect_error="no such file")
+    check("describe", [], 2)
+    check("send", ["--emulate", "normal", "--mode", "user defined"], 0, lines=True)
+    check("send", ["--port", "no such port"], 1, lines=True, expect_error="No MIDI port")
+    check("send", ["--emulate", "upgrade"], 1, lines=True)
+    check("ports", [], 0)
+    check("ports", ["--emulate", "normal"], 0)
+    check("firmware-dump", [str(firmware)], 0)
+    check("firmware-dump", [str(folder / "gone_fw.bin")], 1)
+    # dump's own text, decoded.
+    text = subprocess.run([cli, "dump", "--mode", "7"], capture_output=True).stdout
+    check("decode", ["-"], 0, stdin=text)
+    check("decode", ["-"], 1, stdin=b"F0 1D\nnot hex\n")
+    check("decode", ["-"], 1, stdin=b"\xff\xfe")
+    check("catalogue", ["--server-url", "https://127.0.0.1:9/"], 1)
+    check("catalogue", ["--server-url", "http://example.invalid/"], 2)
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
+print("every command's JSON matches its schema")
