@@ -71,9 +71,9 @@ const std::vector<OptionSpec>& optionTable()
           "send upgrade" },
         { "--json", 0, nullptr,
           "print JSON only, on standard output, errors included (as {\"error\": {\"code\": EXIT CODE, "
-          "\"message\": ...}}): one document, or for send one object a line with the result last; the "
-          "schemas are in the source's cli/schemas",
-          "dump describe send ports firmware-dump decode catalogue" },
+          "\"message\": ...}}): one document, or for send and upgrade one object a line with the result "
+          "last (upgrade --json needs --yes); the schemas are in the source's cli/schemas",
+          "dump describe send ports firmware-dump upgrade decode catalogue" },
         { "--file", 0, "FILE.bin", "the firmware file to write", "upgrade" },
         { "--server", 0, nullptr, "take the firmware from the firmware server", "upgrade" },
         { "--version", 0, "V", "with --server: the version to take (default the newest)", "upgrade" },

@@ -110,6 +110,8 @@ public:
 
     void transferPhaseChanged (TransferPhase phase) override
     {
+        const char* keys[] = { "connecting", "erasing", "installing", "resetting" };
+        emit ("phase", { { "phase", keys[(int) phase] } });
         phaseName = phaseText (phase);
         if (! request.interactive)
         {
@@ -124,11 +126,18 @@ public:
     void transferProgress (juce::int64 bytesDone, juce::int64 bytesTotal) override
     {
         fraction = bytesTotal > 0 ? juce::jlimit (0.0, 1.0, (double) bytesDone / (double) bytesTotal) : 0.0;
+        // Each whole percent once: a script sees the transfer move without a line a packet.
+        if (const int percent = (int) (fraction * 100); percent != lastPercent)
+        {
+            lastPercent = percent;
+            emit ("progress", { { "bytesDone", bytesDone }, { "bytesTotal", bytesTotal }, { "percent", percent } });
+        }
         drawBar (false);
     }
 
     void waitingForUnit (int secondsLeft) override
     {
+        emit ("waiting", { { "secondsLeft", juce::jmax (0, secondsLeft) } });
         if (! request.interactive)
             return;
         out << "\rWaiting for a unit: " << juce::jmax (0, secondsLeft) << " s left   " << std::flush;
@@ -142,6 +151,12 @@ public:
         installStart = 0;
         if (! running)
             endBar();
+    }
+
+    void emit (const juce::String& event, std::initializer_list<juce::NamedValueSet::NamedValue> details)
+    {
+        if (request.onEvent)
+            request.onEvent (event, juce::NamedValueSet (details));
     }
 
 private:
@@ -175,6 +190,7 @@ private:
     bool targetWasNotFound = false, barOpen = false, transferShown = false;
     juce::String phaseName;
     double fraction = 0, installStart = 0, lastDrawn = 0;
+    int lastPercent = -1;
 };
 } // namespace
 
@@ -268,15 +284,16 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
     using Reached = UpgradeEngine::Step;
     struct Step
     {
+        const char* key;
         const char* phase;
         juce::Result (UpgradeEngine::*run)();
         Reached reached;
     };
     const Step steps[] = {
-        { "Looking for the unit", &UpgradeEngine::connect, Reached::connect },
-        { "Asking it into upgrade mode", &UpgradeEngine::enter, Reached::enter },
-        { "Opening its upgrade port", &UpgradeEngine::activate, Reached::activate },
-        { "Loading the firmware file", &UpgradeEngine::load, Reached::load },
+        { "connect", "Looking for the unit", &UpgradeEngine::connect, Reached::connect },
+        { "enter", "Asking it into upgrade mode", &UpgradeEngine::enter, Reached::enter },
+        { "activate", "Opening its upgrade port", &UpgradeEngine::activate, Reached::activate },
+        { "load", "Loading the firmware file", &UpgradeEngine::load, Reached::load },
     };
     for (const auto& step : steps)
     {
@@ -286,6 +303,7 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
         if (step.reached == Reached::enter)
             interruption.unitMayBeTouched (engine, secondSignalAdvice, unitInUpgradeMode);
         view.endBar();
+        view.emit ("step", { { "step", step.key }, { "text", step.phase } });
         out << step.phase << "...\n" << std::flush;
         if ((engine.*step.run)().failed() || interruption.wasSignalled())
             return false;
@@ -399,6 +417,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     const bool loaded = runSteps (engine, request, view, out, interruption, secondSignalAdvice);
     if (loaded)
     {
+        view.emit ("step", { { "step", "upgrade" }, { "text", "Writing the firmware" } });
         out << "Writing the firmware...\n" << std::flush;
         const auto upgraded = engine.upgrade();
         view.endBar();

@@ -2,6 +2,7 @@
 
 #include "base/KeyboardModels.h"
 #include <juce_core/juce_core.h>
+#include <functional>
 #include <iosfwd>
 
 // The wizard's Connect, Enter, Activate, Load and Upgrade steps without dialogs.
@@ -17,6 +18,10 @@ struct UpgradeRequest
     bool recover = false;          // write into the one unit waiting in upgrade mode, taken as productId
     bool leaveUpgradeMode = false; // only ask a waiting unit to leave upgrade mode
     bool force = false;            // take a file named for another model of the line
+
+    // Told of each step begun, each transfer phase, the transfer's progress and the Connect
+    // wait, as {"event": ..., ...}: what --json prints as it goes.
+    std::function<void (const juce::String& event, const juce::NamedValueSet& details)> onEvent;
 };
 
 // How runUpgrade ends.

@@ -20,6 +20,7 @@
 #include <alsa/asoundlib.h>
 #include <zlib.h>
 #include <iostream>
+#include <sstream>
 #include <optional>
 
 namespace
@@ -182,8 +183,36 @@ int runUpgradeCommand (const Options& options)
     request.recover = options.recover;
     request.leaveUpgradeMode = options.leaveUpgradeMode;
     request.force = options.force;
-    request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO);
-    return runUpgrade (request, std::cout, std::cerr, std::cin);
+    request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO) && ! options.json;
+    if (! options.json)
+        return runUpgrade (request, std::cout, std::cerr, std::cin);
+
+    // JSON: the events as they come, one a line, and the result last; the text goes to
+    // standard error, and what went wrong is the error's message too.
+    if (! options.assumeYes)
+        return usageError ("upgrade", "--json needs --yes: nothing can be asked");
+    request.onEvent = [] (const juce::String& event, const juce::NamedValueSet& details) {
+        auto line = JsonOutput::document ("upgrade");
+        line->setProperty ("event", event);
+        for (const auto& detail : details)
+            line->setProperty (detail.name, detail.value);
+        JsonOutput::print (line.get(), std::cout);
+    };
+    std::ostringstream problems;
+    const int exitCode = runUpgrade (request, std::cerr, problems, std::cin);
+    std::cerr << problems.str();
+    if (exitCode == 0)
+    {
+        auto result = JsonOutput::document ("upgrade");
+        result->setProperty ("event", "result");
+        result->setProperty ("ok", true);
+        result->setProperty ("product", JsonOutput::product (options.productId));
+        return JsonOutput::print (result.get(), std::cout), 0;
+    }
+    const auto message = juce::String (problems.str()).trim();
+    JsonOutput::print (JsonOutput::error ("upgrade", exitCode, message.isEmpty() ? "The upgrade failed" : message),
+                       std::cout);
+    return exitCode;
 }
 
 int runDecodeCommand (const Options& options)

@@ -87,6 +87,17 @@ with tempfile.TemporaryDirectory() as folder:
     check("decode", ["-"], 0, stdin=text)
     check("decode", ["-"], 1, stdin=b"F0 1D\nnot hex\n")
     check("decode", ["-"], 1, stdin=b"\xff\xfe")
+    # A rehearsal writes the emulated unit; its line goes to standard error.
+    events = check("upgrade", ["--yes", "--emulate", "normal", "--file", str(firmware)], 0, lines=True)
+    if '"event":"progress"' not in events or '"percent":100' not in events:
+        failures.append("upgrade: no progress to 100 % among its events")
+    check("upgrade", ["--emulate", "normal", "--file", str(firmware)], 2, expect_error="--json needs --yes")
+    other = folder / "tevrak_8x_fw.bin"
+    other.write_bytes(firmware.read_bytes())
+    check("upgrade", ["--yes", "--emulate", "normal", "--file", str(other)], 1, lines=True,
+          expect_error="named for another model")
+    check("upgrade", ["--yes", "--emulate", "upgrade", "--file", str(firmware)], 3, lines=True,
+          expect_error="--recover")
     check("catalogue", ["--server-url", "https://127.0.0.1:9/"], 1)
     check("catalogue", ["--server-url", "http://example.invalid/"], 2)
 
