@@ -8,16 +8,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${VELTRO_DOC
 # gzip header.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/tevrak-x-veltro.1 ${PROJECT_BINARY_DIR}/packaging/tevrak-x-veltro.1 COPYONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/veltro-cli.1 ${PROJECT_BINARY_DIR}/packaging/veltro-cli.1 COPYONLY)
+# veltro-cli's page is written from its option table (cli/).
 set(VELTRO_COMPRESSED)
-foreach(name changelog tevrak-x-veltro.1 veltro-cli.1)
-    set(plain ${PROJECT_BINARY_DIR}/packaging/${name})
+foreach(plain ${PROJECT_BINARY_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/packaging/tevrak-x-veltro.1
+              ${PROJECT_BINARY_DIR}/cli/docs/veltro-cli.1)
     add_custom_command(OUTPUT ${plain}.gz COMMAND gzip -9nkf ${plain} DEPENDS ${plain})
     list(APPEND VELTRO_COMPRESSED ${plain}.gz)
 endforeach()
 add_custom_target(veltro_package_files ALL DEPENDS ${VELTRO_COMPRESSED})
+add_dependencies(veltro_package_files veltro_cli_docs)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${VELTRO_DOC_DIR})
-install(FILES ${PROJECT_BINARY_DIR}/packaging/tevrak-x-veltro.1.gz ${PROJECT_BINARY_DIR}/packaging/veltro-cli.1.gz
+install(FILES ${PROJECT_BINARY_DIR}/packaging/tevrak-x-veltro.1.gz ${PROJECT_BINARY_DIR}/cli/docs/veltro-cli.1.gz
         DESTINATION share/man/man1)
 
 set(CPACK_GENERATOR DEB)

@@ -28,10 +28,11 @@ for f in usr/bin/tevrak-x-veltro usr/bin/veltro-cli; do
 done
 for f in usr/share/applications/tevrak-x-veltro.desktop usr/share/icons/hicolor/256x256/apps/tevrak-x-veltro.png \
          usr/share/doc/tevrak-x-veltro/copyright usr/share/doc/tevrak-x-veltro/changelog.gz \
-         usr/share/man/man1/tevrak-x-veltro.1.gz usr/share/man/man1/veltro-cli.1.gz; do
+         usr/share/man/man1/tevrak-x-veltro.1.gz usr/share/man/man1/veltro-cli.1.gz \
+         usr/share/bash-completion/completions/veltro-cli; do
     [ -f "$scratch/root/$f" ] || fail "$f missing"
 done
-[ "$(find "$scratch/root" -type f | wc -l)" -eq 8 ] || fail "unexpected files: $(find "$scratch/root" -type f)"
+[ "$(find "$scratch/root" -type f | wc -l)" -eq 9 ] || fail "unexpected files: $(find "$scratch/root" -type f)"
 
 # The packaged tool runs from where it was unpacked.
 [ "$("$scratch/root/usr/bin/veltro-cli" --version)" = "veltro-cli $version" ] || fail "veltro-cli --version"

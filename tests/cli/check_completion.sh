@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# veltro-cli's bash completion, as bash runs it: registered for the command, and what it
+# offers for a few command lines. Usage: check_completion.sh COMPLETION_FILE
+set -eu
+completion="$1"
+fail () { echo "completion: $*" >&2; exit 1; }
+
+# The port names come from "veltro-cli ports": a stand-in on PATH prints two.
+bin=$(mktemp -d)
+trap 'rm -rf "$bin"' EXIT
+cat >"$bin/veltro-cli" <<'PORTS'
+#!/bin/sh
+[ "$1" = ports ] && printf 'Outputs:\n  Tevrak 3X MIDI\n  Midi Through Port-0\nInputs:\n  Tevrak 3X MIDI\n'
+PORTS
+chmod +x "$bin/veltro-cli"
+PATH="$bin:$PATH"
+
+# shellcheck source=/dev/null
+. "$completion"
+complete -p veltro-cli | grep -q -- '-F _veltro_cli veltro-cli' || fail "not registered: $(complete -p veltro-cli)"
+
+# offers "WORDS..." EXPECTED: completes the line and compares, one word a line.
+offers () {
+    local expected="$1"
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _veltro_cli
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd' ' -)
+    [ "$got" = "$expected" ] || fail "'$*' offers '$got', not '$expected'"
+}
+
+offers "dump" veltro-cli du
+offers "describe" veltro-cli des
+offers "upgrade" veltro-cli help up
+offers "--mode --model" veltro-cli dump --mo
+offers "--emulate" veltro-cli send --em
+offers "3 4 5 6 8" veltro-cli dump --model ""
+offers "1 10 11" veltro-cli dump --mode 1
+offers "cubase" veltro-cli send --mode cu
+offers "pro\\ tools" veltro-cli send --mode pro
+offers "normal upgrade" veltro-cli ports --emulate ""
+offers "Tevrak\\ 3X\\ MIDI" veltro-cli send --port Tev
+offers "--leave-upgrade-mode" veltro-cli upgrade --le
+offers "" veltro-cli decode --model
+echo "completion: sound"
