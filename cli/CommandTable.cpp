@@ -86,8 +86,8 @@ const std::vector<OptionSpec>& optionTable()
           "upgrade" },
         { "--emulate", 0, "normal|upgrade",
           "rehearse without the controller: one emulated unit of --model, in normal mode or already in "
-          "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware "
-          "and its last line says what the unit now holds",
+          "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware, "
+          "and after send and upgrade a last line says what the unit now holds",
           "send ports upgrade" },
     };
     return options;

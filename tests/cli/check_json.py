@@ -14,7 +14,13 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)  # RefResolver, i
 import jsonschema  # noqa: E402
 from jsonschema import RefResolver  # noqa: E402
 
-cli, schema_dir = sys.argv[1], pathlib.Path(sys.argv[2])
+# check_json.py --document COMMAND FILE SCHEMA_DIR: one saved document (from a test that
+# needs a server) against the command's schema.
+single = sys.argv[1] == "--document"
+if single:
+    command_name, document_file, schema_dir = sys.argv[2], sys.argv[3], pathlib.Path(sys.argv[4])
+else:
+    cli, schema_dir = sys.argv[1], pathlib.Path(sys.argv[2])
 store = {}
 for path in schema_dir.glob("*.schema.json"):
     schema = json.loads(path.read_text())
@@ -28,6 +34,12 @@ def validator(command):
 
 
 failures = []
+
+if single:
+    document = json.loads(pathlib.Path(document_file).read_text())
+    errors = [e.message for e in validator(command_name).iter_errors(document)]
+    print("\n".join(errors) or f"{document_file} matches the {command_name} schema")
+    sys.exit(1 if errors else 0)
 
 
 def check(command, args, exit_code, lines=False, stdin=None, expect_error=None):

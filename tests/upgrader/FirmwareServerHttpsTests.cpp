@@ -228,6 +228,21 @@ TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
     EXPECT_EQ (lines[0], "Tevrak 3X V1.2\t" + server ("GOOD") + "good/tevrak/tevrak_3x_fw_1.2.bin");
     EXPECT_EQ (lines[2], "Spaced V2\t" + server ("GOOD") + "good/tevrak/spaced.bin");
 
+    // The same list as JSON, held to its schema.
+    std::ostringstream json;
+    ASSERT_EQ (runCatalogue (147, true, json, err), 0) << err.str();
+    const auto document = juce::JSON::parse (juce::String (json.str()));
+    ASSERT_EQ (document["firmwares"].size(), 3) << json.str();
+    EXPECT_EQ (document["firmwares"][0]["version"].toString(), "1.2");
+    EXPECT_EQ (document["firmwares"][2]["url"].toString(), server ("GOOD") + "good/tevrak/spaced.bin");
+    const auto saved = juce::File::createTempFile ("catalogue.json");
+    saved.replaceWithText (juce::String (json.str()));
+    const auto validate = "python3 " + juce::String (VELTRO_SOURCE_DIR "/tests/cli/check_json.py").quoted()
+                          + " --document catalogue " + saved.getFullPathName().quoted() + " "
+                          + juce::String (VELTRO_SOURCE_DIR "/cli/schemas").quoted();
+    EXPECT_EQ (std::system (validate.toRawUTF8()), 0);
+    saved.deleteFile();
+
     useServer ("SELFSIGNED");
     EXPECT_EQ (runCatalogue (147, false, out, err), 1);
     EXPECT_TRUE (juce::String (err.str()).contains ("The firmware server is currently unavailable."));
