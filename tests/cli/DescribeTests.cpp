@@ -66,7 +66,8 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
 
         panel->loadMappingFile (file);
         const int mode = Corvex::getInstance()->getCurrentMode();
-        EXPECT_TRUE (text.out.contains ("\nMode: " + dawModeDisplayName (mode) + "\n"));
+        EXPECT_TRUE (
+            text.out.contains ("\nMode: " + juce::String (mode + 1) + ") " + dawModeDisplayName (mode) + "\n"));
         EXPECT_EQ ((int) described["mode"]["number"], mode + 1);
         const auto* controls = described["controls"].getArray();
         ASSERT_NE (controls, nullptr);
@@ -135,7 +136,7 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
     // The text form, read as a person would. The name is from the controller-name table (11
     // is "Expression*(GM)").
     const auto text = describe ({ userDefined.getFullPathName() }, scratch).out;
-    EXPECT_TRUE (text.contains ("Mode: User Defined (MCP)\n")) << text;
+    EXPECT_TRUE (text.contains ("Mode: 7) User Defined (MCP)\n")) << text;
     EXPECT_TRUE (text.contains ("\nFlip       Msg Type: 2) CC | Channel: 5 | Message: 11) Expression*(GM)\n")) << text;
     EXPECT_TRUE (text.contains ("| Octave: +2 |")) << text;
     EXPECT_TRUE (text.contains ("Clockwise: 2) No")) << text;
