@@ -37,7 +37,8 @@ public:
     void showBox (Box, const juce::String& title, const juce::String& message) override
     {
         endBar();
-        err << (title.isEmpty() ? juce::String() : title + ": ") << message.replace ("\n", " ") << "\n";
+        err << "veltro-cli: " << (title.isEmpty() ? juce::String() : title + ": ") << message.replace ("\n", " ")
+            << "\n";
     }
 
     // The chooser's own warning is replaced by a clearer refusal below, and the outcome of
@@ -58,7 +59,8 @@ public:
             return true;
         if (! request.interactive)
         {
-            err << "Not confirmed: run again with --yes.\n";
+            err << "veltro-cli: "
+                << "Not confirmed: run again with --yes.\n";
             return false;
         }
         out << "Continue? [y/N] " << std::flush;
@@ -91,7 +93,8 @@ public:
         }
         if (! found || choice.names.isEmpty())
         {
-            err << (lookingForUpgradePort ? "The unit did not show up in upgrade mode, or more than one did.\n"
+            err << "veltro-cli: "
+                << (lookingForUpgradePort ? "The unit did not show up in upgrade mode, or more than one did.\n"
                                           : "No unit, or more than one unit, of this model is connected: connect only "
                                             "the one to upgrade, or name its port with --port.\n");
             return {};
@@ -263,13 +266,15 @@ int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 {
     if (! unitWaitingInUpgradeMode())
     {
-        err << "No unit is waiting in firmware upgrade mode.\n";
+        err << "veltro-cli: "
+            << "No unit is waiting in firmware upgrade mode.\n";
         return upgradeFailed;
     }
     UpgradeEngine engine (unknownProductId, false, view);
     if (! engine.leaveUpgradeMode())
     {
-        err << "It looks like your device is still in firmware upgrade mode. Please turn off and turn on the device "
+        err << "veltro-cli: "
+            << "It looks like your device is still in firmware upgrade mode. Please turn off and turn on the device "
                "and try again.\n";
         return unitInUpgradeMode;
     }
@@ -379,7 +384,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return stoppedBySignal (request, version, false, err);
     if (checked.failed())
     {
-        err << checked.getErrorMessage() << "\n";
+        err << "veltro-cli: " << checked.getErrorMessage() << "\n";
         return upgradeFailed;
     }
 
@@ -396,14 +401,15 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
 
     if (request.recover && countPortsContaining (upgradePortText, true) != 1)
     {
-        err << (unitWaitingInUpgradeMode() ? "More than one unit is waiting in firmware upgrade mode: connect only "
+        err << "veltro-cli: "
+            << (unitWaitingInUpgradeMode() ? "More than one unit is waiting in firmware upgrade mode: connect only "
                                              "the one to recover.\n"
                                            : "No unit is waiting in firmware upgrade mode.\n");
         return unitWaitingInUpgradeMode() ? unitInUpgradeMode : upgradeFailed;
     }
     if (! request.recover && unitWaitingInUpgradeMode())
     {
-        err << waitingAdvice (request, version);
+        err << "veltro-cli: " << waitingAdvice (request, version);
         return unitInUpgradeMode;
     }
 
@@ -423,7 +429,8 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         view.endBar();
         succeeded = upgraded.wasOk();
         if (! succeeded && ! interruption.wasSignalled())
-            err << "Upgrade failed: " << upgraded.getErrorMessage() << "\n";
+            err << "veltro-cli: "
+                << "Upgrade failed: " << upgraded.getErrorMessage() << "\n";
     }
 
     if (succeeded)
@@ -435,14 +442,15 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return stoppedBySignal (request, version, interruption.mayHaveTouchedUnit(), err);
     if (unitWaitingInUpgradeMode())
     {
-        err << waitingAdvice (request, version);
+        err << "veltro-cli: " << waitingAdvice (request, version);
         return unitInUpgradeMode;
     }
     if (interruption.mayHaveTouchedUnit())
     {
         // Asked into upgrade mode, and now neither waiting there nor, perhaps, plugged in.
         const bool gone = countPortsContaining (engine.getUnitPortName(), true) == 0;
-        err << (gone ? "The unit is gone. Once it is plugged in again, if it waits in firmware upgrade mode, finish "
+        err << "veltro-cli: "
+            << (gone ? "The unit is gone. Once it is plugged in again, if it waits in firmware upgrade mode, finish "
                        "with:\n  "
                            + nextCommand (request, version, true) + "\nand if it starts normally, upgrade it with:\n  "
                      : "The unit is still in normal mode. Upgrade it with:\n  ")

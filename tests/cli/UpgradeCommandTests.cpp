@@ -88,7 +88,8 @@ TEST_F (UpgradeCommandTest, aFirmwareFileThatWouldBeRefusedSendsNothingToTheUnit
     for (const auto& c : cases)
     {
         EXPECT_EQ (run (withFile (c.file)), 1) << c.what;
-        EXPECT_TRUE (juce::String (err.str()).startsWith (c.error)) << c.what << ": " << err.str();
+        EXPECT_TRUE (juce::String (err.str()).startsWith ("veltro-cli: " + juce::String (c.error)))
+            << c.what << ": " << err.str();
         EXPECT_TRUE (out.str().empty()) << c.what << ": " << out.str();
         EXPECT_TRUE (unit->getReceived().empty()) << c.what;
     }
@@ -208,8 +209,9 @@ TEST_F (UpgradeCommandTest, aFileNamedForAnotherModelIsRefusedUnlessForced)
     auto request = withFile (makeImage (1100, "tevrak_3x_fw.bin"));
     request.productId = tevrak8.productId;
     EXPECT_EQ (run (request), 1);
-    EXPECT_EQ (juce::String (err.str()).trim(), "tevrak_3x_fw.bin is named for another model: a Tevrak 8's firmware "
-                                                "files are named tevrak_8x_*.bin. Give --force to write it anyway.");
+    EXPECT_EQ (juce::String (err.str()).trim(),
+               "veltro-cli: tevrak_3x_fw.bin is named for another model: a Tevrak 8's firmware "
+               "files are named tevrak_8x_*.bin. Give --force to write it anyway.");
     EXPECT_TRUE (unit->getReceived().empty());
 
     request.force = true;
