@@ -97,7 +97,7 @@ TEST_F (UpgradeCommandTest, aFirmwareFileThatWouldBeRefusedSendsNothingToTheUnit
     auto largest = withFile (sized (2097151, "tevrak_3x_fw_largest.bin"));
     largest.assumeYes = false;
     EXPECT_EQ (run (largest), 1);
-    EXPECT_TRUE (juce::String (err.str()).startsWith ("Not confirmed")) << err.str();
+    EXPECT_TRUE (juce::String (err.str()).startsWith ("veltro-cli: Not confirmed")) << err.str();
 }
 
 TEST_F (UpgradeCommandTest, aUnitWaitingInUpgradeModeGetsBothWaysBackAndExitCode3)
