@@ -65,6 +65,22 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
             return (error = "--file takes a firmware file"), false;
         options.file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
     }
+    else if (name == "--mapping")
+    {
+        if (value.isEmpty())
+            return (error = "--mapping takes a mapping file"), false;
+        options.mapping = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+    }
+    else if (name == "--count" || name == "--seconds")
+    {
+        const auto number = value.trim();
+        if (number.isEmpty() || number.length() > 9 || ! number.containsOnly ("0123456789") || number.getIntValue() < 1)
+            return (error = name + " takes a whole number from 1"), false;
+        if (name == "--count")
+            options.count = number.getIntValue();
+        else
+            options.seconds = number.getIntValue();
+    }
     else if (name == "--server-url")
     {
         if (! zelvor::setFirmwareServerBaseUrl (value))
@@ -90,6 +106,8 @@ void takeSwitch (const juce::String& name, Options& options)
         options.force = true;
     else if (name == "--leave-upgrade-mode")
         options.leaveUpgradeMode = true;
+    else if (name == "--play")
+        options.play = true;
 }
 
 // Lines of at most WIDTH characters, each after INDENT spaces.

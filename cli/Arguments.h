@@ -23,6 +23,10 @@ struct Options
     juce::String emulate;       // "normal" or "upgrade": one emulated unit instead of the system's ports
     bool standardInput = false; // the file argument was "-"
     bool json = false;
+    juce::File mapping; // monitor: the mapping whose controls name the messages
+    int count = 0;      // monitor: stop after this many messages
+    double seconds = 0; // monitor: stop after this long
+    bool play = false;  // monitor's rehearsal: the emulated unit moves every control
 };
 
 // Every option of every command, once: parsing, the help, the manual page and the shell

@@ -47,6 +47,18 @@ const std::vector<CommandSpec>& commandTable()
           "mode, the keyboard header, the four pedal and wheel records and the 25 User Defined\n"
           "records, then every departure from the protocol with its line. Exits 0 only for one\n"
           "complete, valid mapping transfer: \"veltro-cli dump | veltro-cli decode\" does." },
+        { "monitor", "print what the controller sends, and which control sends it", "",
+          "Listens to the controller's MIDI input port (the only one of the line, or --port) and\n"
+          "prints each message as it arrives: the seconds since it began listening, the bytes and\n"
+          "what they are (note on or off with the note and velocity, controller and value, program\n"
+          "change, pitch bend, system exclusive with its length), channel 1 to 16. With --mapping,\n"
+          "each line also names the control whose record sends that message in the file's mode,\n"
+          "or \"not in this mapping\". Ctrl+C, --count or --seconds ends it with a summary line:\n"
+          "the messages seen, by kind.\n"
+          "\n"
+          "With --emulate normal --play, the mapping (--mapping, or the factory one) goes to an\n"
+          "emulated unit, which then moves every control it has a record for, once; the command\n"
+          "exits 0 only when every message was named as the control that sent it." },
         { "catalogue", "list the firmware versions the server offers for a model", "",
           "Lists the firmware versions the server offers for the model, one per line: the name\n"
           "and version as the wizard shows them, a tab, and the download address." },
@@ -58,9 +70,9 @@ const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> options {
         { "--help", 'h', nullptr, "print this help and exit",
-          "dump describe send ports firmware-dump upgrade decode catalogue" },
+          "dump describe send ports firmware-dump upgrade decode catalogue monitor" },
         { "--model", 0, "N", "the model, by the number printed on it: {models} (default 3)",
-          "dump describe send ports firmware-dump upgrade catalogue" },
+          "dump describe send ports firmware-dump upgrade catalogue monitor" },
         { "--mode", 0, "MODE",
           "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
           "without the bracketed part: {modes} (default 2, Cubase)",
@@ -68,12 +80,12 @@ const std::vector<OptionSpec>& optionTable()
         { "--port", 0, "NAME",
           "the MIDI port, as \"veltro-cli ports\" prints it, or the start of its name in any case when "
           "only one port starts so",
-          "send upgrade" },
+          "send upgrade monitor" },
         { "--json", 0, nullptr,
           "print JSON only, on standard output, errors included (as {\"error\": {\"code\": EXIT CODE, "
-          "\"message\": ...}}): one document, or for send and upgrade one object a line with the result "
+          "\"message\": ...}}): one document, or for send, upgrade and monitor one object a line with the result "
           "last (upgrade --json needs --yes); the schemas are in the source's cli/schemas",
-          "dump describe send ports firmware-dump upgrade decode catalogue" },
+          "dump describe send ports firmware-dump upgrade decode catalogue monitor" },
         { "--file", 0, "FILE.bin", "the firmware file to write", "upgrade" },
         { "--server", 0, nullptr, "take the firmware from the firmware server", "upgrade" },
         { "--version", 0, "V", "with --server: the version to take (default the newest)", "upgrade" },
@@ -88,7 +100,13 @@ const std::vector<OptionSpec>& optionTable()
           "rehearse without the controller: one emulated unit of --model, in normal mode or already in "
           "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware, "
           "and after send and upgrade a last line says what the unit now holds",
-          "send ports upgrade" },
+          "send ports upgrade monitor" },
+        { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", "monitor" },
+        { "--count", 0, "N", "stop after N messages", "monitor" },
+        { "--seconds", 0, "S", "stop after S seconds", "monitor" },
+        { "--play", 0, nullptr,
+          "with --emulate normal: send the mapping to the emulated unit and move each of its controls once",
+          "monitor" },
     };
     return options;
 }

@@ -86,7 +86,10 @@ juce::String manualPage()
          << "veltro\\-cli upgrade \\-\\-recover \\-\\-model 3 \\-\\-file tevrak_3x_fw_1.3.bin \\-\\-yes\n.fi\n.PP\n"
          << "Check what a mapping file sends, and that the stream is valid:\n.PP\n.nf\n"
          << "veltro\\-cli describe \\-\\-json mysetup.veltro\n"
-         << "veltro\\-cli dump \\-\\-mode \"pro tools\" mysetup.veltro | veltro\\-cli decode\n.fi\n"
+         << "veltro\\-cli dump \\-\\-mode \"pro tools\" mysetup.veltro | veltro\\-cli decode\n.fi\n.PP\n"
+         << "Watch which control sends what, after sending a mapping:\n.PP\n.nf\n"
+         << "veltro\\-cli monitor \\-\\-mapping mysetup.veltro\n"
+         << "veltro\\-cli monitor \\-\\-emulate normal \\-\\-play \\-\\-mapping mysetup.veltro\n.fi\n"
          << ".SH SEE ALSO\n.BR tevrak\\-x\\-veltro (1)\n";
     return page;
 }
@@ -139,7 +142,10 @@ juce::String completion()
            << "            return ;;\n"
            << "        --file) mapfile -t COMPREPLY < <(compgen -f -X '!*.bin' -- \"$cur\"; compgen -d -- \"$cur\"); "
               "return ;;\n"
-           << "        --version|--server-url) return ;;\n"
+           << "        --mapping) mapfile -t COMPREPLY < <(compgen -f -X '!*.veltro' -- \"$cur\"; compgen -d -- "
+              "\"$cur\"); "
+              "return ;;\n"
+           << "        --version|--server-url|--count|--seconds) return ;;\n"
            << "    esac\n"
            << "    case $cur in\n"
            << "        -*)\n"

@@ -13,6 +13,7 @@
 #include "base/BoundedFile.h"
 #include "FirmwareDump.h"
 #include "PortNames.h"
+#include "MonitorCommand.h"
 #include "JsonOutput.h"
 #include "UpgradeCommand.h"
 #include "upgrader/FirmwareServer.h"
@@ -330,6 +331,38 @@ struct Rehearsal
     ScopedMidiPortSystem useEmulatedPorts { ports };
 };
 
+// The rehearsal under way, for the monitor's --play.
+Rehearsal* activeRehearsal = nullptr;
+
+int runMonitorCommand (const Options& options)
+{
+    if (options.play && (activeRehearsal == nullptr || options.emulate != "normal"))
+        return usageError ("monitor", "--play goes with --emulate normal");
+    Options mappingOptions (options);
+    mappingOptions.file = options.mapping;
+    if (auto loaded = prepareEngine (mappingOptions); loaded.failed())
+        return fail (loaded);
+
+    MonitorRequest request;
+    request.portName = options.portName;
+    request.named = options.mapping != juce::File() || options.play;
+    request.json = options.json;
+    request.count = options.count;
+    request.seconds = options.seconds;
+    if (options.play)
+    {
+        request.play = [] {
+            auto& unit = activeRehearsal->unit;
+            auto* engine = Corvex::getInstance();
+            engine->setDeviceName (unit.getPortName());
+            if (engine->sendMapping().failed())
+                return std::vector<PlayedControl>();
+            return unit.playControls();
+        };
+    }
+    return runMonitor (request, std::cout, std::cerr);
+}
+
 // What each command of the table runs.
 struct Runner
 {
@@ -346,6 +379,7 @@ const Runner runners[] = {
     { "upgrade", runUpgradeCommand },
     { "decode", runDecodeCommand },
     { "catalogue", runCatalogueCommand },
+    { "monitor", runMonitorCommand },
 };
 
 int runCommand (const CommandSpec& command, const juce::StringArray& args)
@@ -366,6 +400,8 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args)
         return runner->run (options);
 
     Rehearsal rehearsal (options);
+    activeRehearsal = &rehearsal;
+    const juce::ScopeGuard forget { [] { activeRehearsal = nullptr; } };
     if (options.portName.isEmpty() && juce::String (command.name) == "send")
         options.portName = rehearsal.unit.getPortName();
     const int exitCode = runner->run (options);

@@ -279,6 +279,32 @@ void EmulatedTevrakUnit::reply (juce::uint8 command, bool negative)
     });
 }
 
+std::vector<PlayedControl> EmulatedTevrakUnit::playControls()
+{
+    std::vector<PlayedControl> played;
+    juce::String input;
+    {
+        const juce::ScopedLock sl (lock);
+        if (mappingDecoder == nullptr || mappingDecoder->getTransfers().empty() || mode != Mode::normal)
+            return {};
+        played = controlMessages (mappingDecoder->getTransfers().back());
+        input = inputId;
+    }
+    for (const auto& control : played)
+    {
+        for (const auto& message : control.messages)
+        {
+            {
+                const juce::ScopedLock sl (lock);
+                ports.sendFromInput (input, Wire::toMidi (message));
+            }
+            // A hand moves one control at a time.
+            juce::Thread::sleep (2);
+        }
+    }
+    return played;
+}
+
 std::vector<EmulatedTevrakUnit::Received> EmulatedTevrakUnit::getReceived() const
 {
     const juce::ScopedLock sl (lock);

@@ -4,6 +4,7 @@
 #include "base/KeyboardModels.h"
 #include "MappingStreamDecoder.h"
 #include "FirmwareStreamDecoder.h"
+#include "ControlPlayer.h"
 
 // A Tevrak controller plugged into an in-process port set. In normal mode it shows an
 // output and an input port under its name and decodes mapping transfers as the
@@ -80,6 +81,11 @@ public:
     std::vector<MappingStreamDecoder::Transfer> getTransfers() const;
     juce::StringArray getViolations() const;
     void clearLog();
+
+    // A player moves every control the stored mapping gives a message (see ControlPlayer),
+    // one after another: the unit sends each message on its input port. What was sent, in
+    // order; nothing before a mapping has been taken.
+    std::vector<PlayedControl> playControls();
 
     // What upgrade mode has written: the data packets' bytes, in order, since the last erase.
     std::vector<juce::uint8> getFirmwareImage() const;

@@ -1,34 +1,7 @@
 #include "EngineFixture.h"
 #include "device/MappingMessages.h"
 #include "TestModels.h"
-
-namespace
-{
-struct CliRun
-{
-    int exitCode = -1;
-    juce::StringArray out;
-    juce::String err;
-};
-
-// Runs the built tool with separate standard output and error.
-CliRun runCli (const juce::StringArray& args, const juce::File& folder)
-{
-    const auto outFile = folder.getChildFile ("cli.out"), errFile = folder.getChildFile ("cli.err");
-    juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
-    for (const auto& a : args)
-        command << " '" << a.replace ("'", "'\\''") << "'";
-    command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
-
-    CliRun run;
-    const int status = std::system (command.toRawUTF8());
-    run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-    run.out.addLines (outFile.loadFileAsString());
-    run.out.removeEmptyStrings();
-    run.err = errFile.loadFileAsString();
-    return run;
-}
-} // namespace
+#include "CliRun.h"
 
 class VeltroCliTest : public EngineFixture
 {

@@ -44,4 +44,6 @@ offers "normal upgrade" veltro-cli ports --emulate ""
 offers "Tevrak\\ 3X\\ MIDI" veltro-cli send --port Tev
 offers "--leave-upgrade-mode" veltro-cli upgrade --le
 offers "" veltro-cli decode --model
+offers "--mapping" veltro-cli monitor --map
+offers "" veltro-cli monitor --count ""
 echo "completion: sound"

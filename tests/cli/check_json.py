@@ -110,6 +110,12 @@ with tempfile.TemporaryDirectory() as folder:
           expect_error="named for another model")
     check("upgrade", ["--yes", "--emulate", "upgrade", "--file", str(firmware)], 3, lines=True,
           expect_error="--recover")
+    monitored = check("monitor", ["--emulate", "normal", "--play"], 0, lines=True)
+    if '"event":"message"' not in monitored or '"ok":true' not in monitored:
+        failures.append("monitor: no message or no ok summary in a rehearsal")
+    check("monitor", ["--emulate", "normal", "--count", "1", "--seconds", "1"], 0, lines=True)
+    check("monitor", ["--port", "no such port"], 1, lines=True, expect_error="No MIDI port")
+    check("monitor", ["--play"], 2, lines=True, expect_error="--play goes with --emulate normal")
     check("catalogue", ["--server-url", "https://127.0.0.1:9/"], 1)
     check("catalogue", ["--server-url", "http://example.invalid/"], 2)
 

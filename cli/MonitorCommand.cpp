@@ -1,0 +1,230 @@
+#include "MonitorCommand.h"
+#include "Interruption.h"
+#include "JsonOutput.h"
+#include "MonitorMessages.h"
+#include "PortNames.h"
+#include "upgrader/ProductCatalogue.h"
+#include "model/Corvex.h"
+#include "model/Surface.h"
+#include "ports/MidiPorts.h"
+#include <map>
+#include <ostream>
+
+namespace
+{
+// Messages as they arrive on the port's thread, for the command's own thread to print.
+class Inbox final : public juce::MidiInputCallback
+{
+public:
+    struct Arrival
+    {
+        double time; // seconds since the port was opened
+        Wire::Bytes bytes;
+    };
+
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        const auto* data = message.getRawData();
+        const juce::ScopedLock sl (lock);
+        arrivals.push_back ({ (juce::Time::getMillisecondCounterHiRes() - opened) / 1000.0,
+                              Wire::Bytes (data, data + message.getRawDataSize()) });
+    }
+
+    std::vector<Arrival> take()
+    {
+        const juce::ScopedLock sl (lock);
+        return std::exchange (arrivals, {});
+    }
+
+    const double opened = juce::Time::getMillisecondCounterHiRes();
+
+private:
+    juce::CriticalSection lock;
+    std::vector<Arrival> arrivals;
+};
+
+juce::String controlName (int controlId)
+{
+    for (const auto& control : Surface::shownControls())
+        if (control.controlId == controlId)
+            return control.name;
+    return "control " + juce::String (controlId);
+}
+
+// The port: as given (exactly, or the one it starts), else the one controller input.
+juce::String choosePort (const juce::String& given, juce::String& reason)
+{
+    const auto inputs = MidiPortSystem::current().getInputNames();
+    if (given.isNotEmpty())
+    {
+        const int index = matchPortName (inputs, given, reason);
+        return index >= 0 ? inputs[index] : juce::String();
+    }
+    juce::StringArray controllers;
+    for (const auto& name : inputs)
+        if (zelvor::isKnownProduct (zelvor::identifyProduct (name)))
+            controllers.addIfNotAlreadyThere (name);
+    if (controllers.size() == 1)
+        return controllers[0];
+    reason = (controllers.isEmpty() ? "No controller input port. The ports are:"
+                                    : "More than one controller input port: name one with --port. The ports are:");
+    for (const auto& name : inputs)
+        reason << "\n  " << name;
+    return {};
+}
+} // namespace
+
+int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& err)
+{
+    auto fail = [&] (const juce::String& message) {
+        if (request.json)
+            JsonOutput::print (JsonOutput::error ("monitor", 1, message), out);
+        else
+            err << "veltro-cli: " << message << "\n";
+        return 1;
+    };
+
+    juce::String reason;
+    const auto portName = choosePort (request.portName, reason);
+    if (portName.isEmpty())
+        return fail (reason);
+
+    Inbox inbox;
+    auto input = MidiPortSystem::current().openInputNamed (portName, &inbox);
+    if (input == nullptr)
+        return fail ("Could not open the MIDI input port " + portName);
+    input->start();
+
+    auto* engine = Corvex::getInstance();
+    const int mode = engine->getCurrentMode();
+    if (request.json)
+    {
+        auto listening = JsonOutput::document ("monitor");
+        listening->setProperty ("event", "listening");
+        listening->setProperty ("port", portName);
+        listening->setProperty ("mode", request.named ? JsonOutput::mode (mode) : juce::var());
+        JsonOutput::print (listening.get(), out);
+    }
+    else
+    {
+        out << "Listening to " << portName
+            << (request.named ? " (mode " + juce::String (mode + 1) + ", " + dawModeName (mode) + ")" : juce::String())
+            << ". Ctrl+C ends.\n"
+            << std::flush;
+    }
+
+    Interruption interruption;
+    const auto played = request.play ? request.play() : std::vector<PlayedControl>();
+    size_t expected = 0;
+    for (const auto& control : played)
+        expected += control.messages.size();
+
+    int seen = 0, named = 0;
+    std::map<juce::String, int> byKind;
+    std::vector<std::pair<Wire::Bytes, juce::Array<int>>> heard;
+    double quietSince = juce::Time::getMillisecondCounterHiRes();
+    for (;;)
+    {
+        for (const auto& arrival : inbox.take())
+        {
+            quietSince = juce::Time::getMillisecondCounterHiRes();
+            const auto meaning = MonitorMessages::describe (arrival.bytes);
+            const auto controls = request.named
+                                      ? MonitorMessages::controlsSending (arrival.bytes, mode, DeviceImage::get())
+                                      : juce::Array<int>();
+            ++seen;
+            ++byKind[meaning.kind];
+            named += controls.isEmpty() ? 0 : 1;
+            heard.push_back ({ arrival.bytes, controls });
+
+            juce::StringArray names;
+            for (int id : controls)
+                names.add (controlName (id));
+            if (request.json)
+            {
+                auto line = JsonOutput::document ("monitor");
+                line->setProperty ("event", "message");
+                line->setProperty ("time", arrival.time);
+                line->setProperty ("bytes", JsonOutput::bytes (arrival.bytes.data(), arrival.bytes.size()));
+                line->setProperty ("kind", meaning.kind);
+                line->setProperty ("channel", meaning.channel > 0 ? juce::var (meaning.channel) : juce::var());
+                line->setProperty ("number", meaning.number >= 0 ? juce::var (meaning.number) : juce::var());
+                line->setProperty ("value", meaning.value >= 0 ? juce::var (meaning.value) : juce::var());
+                line->setProperty ("label", meaning.label.isNotEmpty() ? juce::var (meaning.label) : juce::var());
+                juce::Array<juce::var> sending;
+                for (int id : controls)
+                {
+                    auto* control = new juce::DynamicObject();
+                    control->setProperty ("id", id);
+                    control->setProperty ("name", controlName (id));
+                    sending.add (juce::var (control));
+                }
+                line->setProperty ("controls", request.named ? juce::var (sending) : juce::var());
+                JsonOutput::print (line.get(), out);
+            }
+            else
+            {
+                out << juce::String (arrival.time, 3).paddedLeft (' ', 9) << "  "
+                    << Wire::toHex (arrival.bytes).paddedRight (' ', 10) << "  "
+                    << MonitorMessages::text (meaning, arrival.bytes)
+                    << (request.named ? "  "
+                                            + (names.isEmpty() ? juce::String ("not in this mapping")
+                                                               : names.joinIntoString (" or "))
+                                      : juce::String())
+                    << "\n"
+                    << std::flush;
+            }
+            if (request.count > 0 && seen >= request.count)
+                break;
+        }
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        if (interruption.wasSignalled() || (request.count > 0 && seen >= request.count)
+            || (request.seconds > 0 && now - inbox.opened >= request.seconds * 1000.0)
+            || (request.play && (size_t) seen >= expected && now - quietSince > 200.0))
+            break;
+        juce::Thread::sleep (5);
+    }
+    input->stop();
+
+    // A rehearsal: every message the unit sent must have been named as the control that sent it.
+    juce::StringArray misses;
+    if (request.play)
+    {
+        size_t at = 0;
+        for (const auto& control : played)
+            for (const auto& message : control.messages)
+            {
+                const bool arrived = at < heard.size() && heard[at].first == message;
+                if (! arrived || ! heard[at].second.contains (control.controlId))
+                    misses.add (controlName (control.controlId) + " sent " + Wire::toHex (message)
+                                + (arrived ? ", named otherwise" : ", which did not arrive in order"));
+                ++at;
+            }
+    }
+
+    juce::StringArray kinds;
+    for (const auto& [kind, number] : byKind)
+        kinds.add (juce::String (number) + " " + kind);
+    if (request.json)
+    {
+        auto summary = JsonOutput::document ("monitor");
+        summary->setProperty ("event", "summary");
+        summary->setProperty ("messages", seen);
+        auto* counts = new juce::DynamicObject();
+        for (const auto& [kind, number] : byKind)
+            counts->setProperty (kind, number);
+        summary->setProperty ("byKind", juce::var (counts));
+        summary->setProperty ("named", request.named ? juce::var (named) : juce::var());
+        if (request.play)
+            summary->setProperty ("ok", misses.isEmpty());
+        JsonOutput::print (summary.get(), out);
+    }
+    else
+    {
+        out << seen << " messages" << (kinds.isEmpty() ? juce::String() : ": " + kinds.joinIntoString (", "))
+            << (request.named ? ", " + juce::String (named) + " named" : juce::String()) << "\n";
+    }
+    for (const auto& miss : misses)
+        err << "veltro-cli: " << miss << "\n";
+    return misses.isEmpty() ? 0 : 1;
+}

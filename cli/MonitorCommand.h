@@ -1,0 +1,25 @@
+#pragma once
+
+#include "emulator/ControlPlayer.h"
+#include <functional>
+#include <iosfwd>
+
+// veltro-cli monitor: prints each message the controller sends as it arrives, and with a
+// mapping which control sends it.
+struct MonitorRequest
+{
+    juce::String portName; // the input port as given; empty: the one controller port
+    bool named = false;    // name the controls from the engine's map and image (a mapping was loaded)
+    bool json = false;     // one object a line, the summary last
+    int count = 0;         // stop after this many messages; 0: no limit
+    double seconds = 0;    // stop after this long; 0: no limit
+
+    // A rehearsal: called once the port listens; moves the emulated unit's controls and says
+    // what each sent. The monitor then stops once they have arrived, and succeeds only when
+    // each message was named as the control that sent it.
+    std::function<std::vector<PlayedControl>()> play;
+};
+
+// The exit code: 0, 1 when the port cannot be opened or a rehearsal's messages were not
+// named as sent.
+int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& err);

@@ -1,0 +1,108 @@
+#include "MonitorMessages.h"
+#include "model/FunctionLabels.h"
+#include "model/Surface.h"
+
+namespace MonitorMessages
+{
+namespace
+{
+juce::String nameIn (int typeCode, int number)
+{
+    return juce::String (juce::CharPointer_UTF8 (FunctionLabels::valueNameTable (typeCode)[number & 0x7F])).trim();
+}
+
+// Whether a record with this status byte and value makes the controller send the message.
+bool recordSends (juce::uint8 status, juce::uint8 value, const Wire::Bytes& message)
+{
+    if (message.size() < 2 || (message[0] & 0x0F) != (status & 0x0F))
+        return false;
+    const int kind = message[0] & 0xF0;
+    switch (status & 0xF0)
+    {
+        case 0x90: return (kind == 0x90 || kind == 0x80) && message[1] == value;
+        case 0xB0:
+        case 0xC0: return kind == (status & 0xF0) && message[1] == value;
+        case 0xE0: return kind == 0xE0;
+        default: return false;
+    }
+}
+} // namespace
+
+Meaning describe (const Wire::Bytes& message)
+{
+    Meaning meaning;
+    if (message.empty())
+        return (meaning.kind = "other"), meaning;
+    const int status = message[0];
+    if (status == 0xF0)
+        return (meaning.kind = "sysex"), meaning;
+    if (status < 0x80 || status >= 0xF0)
+        return (meaning.kind = "other"), meaning;
+
+    meaning.channel = (status & 0x0F) + 1;
+    const int data1 = message.size() > 1 ? message[1] : -1, data2 = message.size() > 2 ? message[2] : -1;
+    switch (status & 0xF0)
+    {
+        case 0x90:
+        case 0x80:
+            // A note-on with velocity 0 is how many units end a note.
+            meaning.kind = (status & 0xF0) == 0x90 && data2 > 0 ? "note-on" : "note-off";
+            meaning.number = data1;
+            meaning.value = data2;
+            meaning.label = nameIn (noteType, data1);
+            break;
+        case 0xB0:
+            meaning.kind = "cc";
+            meaning.number = data1;
+            meaning.value = data2;
+            meaning.label = nameIn (ccType, data1);
+            break;
+        case 0xC0:
+            meaning.kind = "program";
+            meaning.number = data1;
+            break;
+        case 0xE0:
+            meaning.kind = "pitch-bend";
+            meaning.value = data1 >= 0 && data2 >= 0 ? data1 | (data2 << 7) : -1;
+            break;
+        default: meaning.kind = "other"; break;
+    }
+    return meaning;
+}
+
+juce::String text (const Meaning& meaning, const Wire::Bytes& message)
+{
+    juce::String line (meaning.kind.paddedRight (' ', 11));
+    if (meaning.channel > 0)
+        line << "ch " << juce::String (meaning.channel).paddedRight (' ', 3);
+    if (meaning.kind == "sysex")
+        line << (int) message.size() << " bytes";
+    if (meaning.number >= 0)
+        line << " " << meaning.number << (meaning.label.isNotEmpty() ? " " + meaning.label : juce::String());
+    if (meaning.kind == "note-on" || meaning.kind == "note-off")
+        line << "  velocity " << meaning.value;
+    else if (meaning.kind == "cc" || meaning.kind == "pitch-bend")
+        line << (meaning.kind == "cc" ? "  value " : " ") << meaning.value;
+    return line.trimEnd();
+}
+
+juce::Array<int> controlsSending (const Wire::Bytes& message, int modeIndex, const DeviceImage& image)
+{
+    juce::Array<int> controls;
+    for (const auto& control : Surface::shownControls())
+    {
+        const int id = control.controlId;
+        if (isKeyboard (id))
+            continue;
+        const auto& record = isPedalOrWheel (id) ? image.pedalRecords[(size_t) recordIndexOf (id)]
+                                                 : image.modeTable (modeIndex)[(size_t) recordIndexOf (id)];
+        if (recordSends (record[1], record[2], message))
+            controls.add (id);
+    }
+    // The keys send notes on the keyboard's channel; a control that sends the same note is named first.
+    const auto kind = message.empty() ? 0 : message[0] & 0xF0;
+    if (controls.isEmpty() && (kind == 0x90 || kind == 0x80) && (message[0] & 0x0F) == (image.keyboardHeader[0] & 0x0F))
+        controls.add (ControlId::keyboard);
+    return controls;
+}
+} // namespace MonitorMessages

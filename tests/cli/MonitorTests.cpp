@@ -1,0 +1,116 @@
+// veltro-cli monitor: what a message from the controller is, which control sends it, and the
+// rehearsal in which an emulated unit moves every control of a mapping it took. Expected
+// values come from the MIDI specification (status bytes) and the editor's lists (names).
+#include "CliRun.h"
+#include "EngineFixture.h"
+#include "cli/MonitorCommand.h"
+#include "cli/MonitorMessages.h"
+#include "emulator/EmulatedTevrakUnit.h"
+#include "model/MappingFile.h"
+#include <sstream>
+
+TEST (MonitorMessages, eachMessageIsDescribedWithItsChannelNumberAndValue)
+{
+    struct Case
+    {
+        Wire::Bytes bytes;
+        const char* kind;
+        int channel, number, value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { { 0x90, 64, 100 }, "note-on", 1, 64, 100, "note-on    ch 1   64 E(4)  velocity 100" },
+        { { 0x9F, 60, 0 }, "note-off", 16, 60, 0, "note-off   ch 16  60 C(4)  velocity 0" },
+        { { 0x85, 21, 40 }, "note-off", 6, 21, 40, "note-off   ch 6   21 A(0)  velocity 40" },
+        { { 0xB1, 64, 127 }, "cc", 2, 64, 127, "cc         ch 2   64 Hold Pedal #1*(GM)  value 127" },
+        { { 0xC9, 5 }, "program", 10, 5, -1, "program    ch 10  5" },
+        { { 0xE0, 0x00, 0x40 }, "pitch-bend", 1, -1, 8192, "pitch-bend ch 1   8192" },
+        { { 0xF0, 0x1D, 0x03, 0xF7 }, "sysex", 0, -1, -1, "sysex      4 bytes" },
+        { { 0xFE }, "other", 0, -1, -1, "other" },
+        { { 0x40 }, "other", 0, -1, -1, "other" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto meaning = MonitorMessages::describe (c.bytes);
+        EXPECT_EQ (meaning.kind, c.kind) << Wire::toHex (c.bytes);
+        EXPECT_EQ (meaning.channel, c.channel) << Wire::toHex (c.bytes);
+        EXPECT_EQ (meaning.number, c.number) << Wire::toHex (c.bytes);
+        EXPECT_EQ (meaning.value, c.value) << Wire::toHex (c.bytes);
+        EXPECT_EQ (MonitorMessages::text (meaning, c.bytes), c.text);
+    }
+}
+
+class MonitorTest : public EngineFixture
+{
+protected:
+    // A User Defined mapping in which every control sends a message of its own: controller
+    // 20 + id on channel 2 for the buttons, the fader and the jog wheel, on channel 3 for the
+    // pedals and wheels.
+    juce::File distinctMapping()
+    {
+        juce::String controls;
+        for (int id = 1; id <= 35; ++id)
+            if (id != 22 && (id <= 25 || id >= 32))
+                controls << "<control id=\"" << id << "\" type=\"cc\" chan=\"" << (id <= 25 ? 2 : 3) << "\" value=\""
+                         << (20 + id) << "\"/>";
+        const auto file = folder.getChildFile ("distinct.veltro");
+        file.replaceWithText ("<map mode=\"User Defined\"><controls>" + controls + "</controls></map>");
+        return file;
+    }
+};
+
+TEST_F (MonitorTest, aRehearsalNamesEveryMessageAsTheControlThatSentIt)
+{
+    const auto run = runCli (
+        { "monitor", "--emulate", "normal", "--play", "--json", "--mapping", distinctMapping().getFullPathName() },
+        folder);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    juce::Array<int> moved;
+    for (const auto& line : run.out)
+    {
+        const auto event = juce::JSON::parse (line);
+        if (event["event"] != juce::var ("message"))
+            continue;
+        const auto* controls = event["controls"].getArray();
+        ASSERT_NE (controls, nullptr) << line;
+        ASSERT_EQ (controls->size(), 1) << line;
+        const int id = (*controls)[0]["id"];
+        if (id != ControlId::keyboard)
+            moved.add (id);
+        if ((int) event["channel"] > 1)
+        {
+            EXPECT_EQ ((int) event["number"], 20 + id) << line;
+        }
+    }
+    // Every control with a User Defined record, and the pedals and wheels, once each.
+    juce::Array<int> expected;
+    for (int id = 1; id <= 35; ++id)
+        if (id != 22 && (id <= 25 || id >= 32))
+            expected.add (id);
+    moved.sort();
+    EXPECT_EQ (moved, expected);
+    EXPECT_TRUE (run.out[run.out.size() - 1].contains ("\"ok\":true")) << run.out.joinIntoString ("\n");
+}
+
+TEST_F (MonitorTest, aMessageNamedAsAnotherControlFailsTheRehearsal)
+{
+    ASSERT_TRUE (engine->loadMapping (distinctMapping()).wasOk());
+    VirtualMidiPorts ports;
+    EmulatedTevrakUnit unit (ports, defaultKeyboardModel.portName);
+    ScopedMidiPortSystem usePorts (ports);
+
+    MonitorRequest request;
+    request.named = true;
+    request.play = [&] {
+        // Control 5 claims the message of control 6.
+        const std::vector<PlayedControl> played { { 5, { { 0xB1, 26, 127 } } } };
+        for (const auto& input : ports.getInputDevices())
+            if (input.name == unit.getPortName())
+                ports.sendFromInput (input.identifier, Wire::toMidi (played[0].messages[0]));
+        return played;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ (runMonitor (request, out, err), 1);
+    EXPECT_TRUE (juce::String (out.str()).contains ("cc         ch 2   26")) << out.str();
+    EXPECT_TRUE (juce::String (err.str()).endsWith (" sent B1 1A 7F, named otherwise\n")) << err.str();
+}
