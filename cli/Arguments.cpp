@@ -49,9 +49,11 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
     }
     else if (name == "--emulate")
     {
-        if (value != "normal" && value != "upgrade")
-            return (error = "--emulate takes normal or upgrade"), false;
+        if (value.isEmpty())
+            return (error = "--emulate takes normal, upgrade or a recording"), false;
         options.emulate = value;
+        if (value != "normal" && value != "upgrade")
+            options.replay = juce::File::getCurrentWorkingDirectory().getChildFile (value);
     }
     else if (name == "--version")
     {
@@ -70,6 +72,12 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
         if (value.isEmpty())
             return (error = "--mapping takes a mapping file"), false;
         options.mapping = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+    }
+    else if (name == "--record")
+    {
+        if (value.isEmpty())
+            return (error = "--record takes a file to write"), false;
+        options.record = juce::File::getCurrentWorkingDirectory().getChildFile (value);
     }
     else if (name == "--count" || name == "--seconds")
     {

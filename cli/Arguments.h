@@ -27,6 +27,8 @@ struct Options
     int count = 0;      // monitor: stop after this many messages
     double seconds = 0; // monitor: stop after this long
     bool play = false;  // monitor's rehearsal: the emulated unit moves every control
+    juce::File record;  // write the exchange with the ports here
+    juce::File replay;  // --emulate FILE: a recording played back stands in for the ports
 };
 
 // Every option of every command, once: parsing, the help, the manual page and the shell

@@ -96,11 +96,17 @@ const std::vector<OptionSpec>& optionTable()
           "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", "upgrade" },
         { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else",
           "upgrade" },
-        { "--emulate", 0, "normal|upgrade",
+        { "--emulate", 0, "normal|upgrade|FILE",
           "rehearse without the controller: one emulated unit of --model, in normal mode or already in "
           "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware, "
-          "and after send and upgrade a last line says what the unit now holds",
+          "and after send and upgrade a last line says what the unit now holds; a FILE written by --record "
+          "plays that unit back instead, answering the program as the unit answered, and the command fails "
+          "at the first message that differs from the recording or when recorded messages are left unsent",
           "send ports upgrade monitor" },
+        { "--record", 0, "FILE.jsonl",
+          "write every message sent and received, with its port and time, and every change of the port "
+          "lists, to FILE as it happens (JSON Lines; the schema is cli/schemas/recording.schema.json)",
+          "send upgrade monitor" },
         { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", "monitor" },
         { "--count", 0, "N", "stop after N messages", "monitor" },
         { "--seconds", 0, "S", "stop after S seconds", "monitor" },

@@ -13,6 +13,8 @@
 #include "base/BoundedFile.h"
 #include "FirmwareDump.h"
 #include "PortNames.h"
+#include "ports/RecordingMidiPorts.h"
+#include "emulator/ReplayedUnit.h"
 #include "MonitorCommand.h"
 #include "JsonOutput.h"
 #include "UpgradeCommand.h"
@@ -382,6 +384,47 @@ const Runner runners[] = {
     { "monitor", runMonitorCommand },
 };
 
+// Runs the command, with its exchange with the ports written to --record's file.
+int recorded (const Runner& runner, const Options& options, const juce::StringArray& args)
+{
+    if (options.record == juce::File())
+        return runner.run (options);
+    auto& ports = MidiPortSystem::current();
+    RecordingMidiPorts recording (ports, options.record,
+                                  { { "program", veltroVersion() },
+                                    { "command", runner.name },
+                                    { "arguments", juce::Array<juce::var> (args.strings.begin(), args.size()) } });
+    if (recording.getStatus().failed())
+        return fail (juce::Result::fail (options.record.getFullPathName() + ": cannot be written"));
+    MidiPortSystem::setCurrent (&recording);
+    const int exitCode = runner.run (options);
+    MidiPortSystem::setCurrent (&ports);
+    if (recording.getStatus().failed())
+        return fail (
+            juce::Result::fail (options.record.getFullPathName() + ": the recording could not be written whole"));
+    return exitCode;
+}
+
+// Runs the command against a recording played back; it fails where the program departs from it.
+int replayed (const Runner& runner, const Options& options, const juce::StringArray& args)
+{
+    VirtualMidiPorts ports;
+    auto loaded = juce::Result::ok();
+    ReplayedUnit unit (ports, options.replay, loaded);
+    if (loaded.failed())
+        return fail (loaded);
+    ScopedMidiPortSystem usePorts (ports);
+    Options replaying (options);
+    if (replaying.portName.isEmpty() && juce::String (runner.name) == "send")
+        replaying.portName = ports.getOutputNames()[0]; // the recorded unit's, as a rehearsal takes its own
+    const int exitCode = recorded (runner, replaying, args);
+    if (const auto replay = unit.finish(); replay.failed())
+        return fail (juce::Result::fail ("replay: " + replay.getErrorMessage()));
+    (jsonOutput ? std::cerr : std::cout) << "replay: all " << unit.getMatched()
+                                         << " recorded messages were sent as recorded\n";
+    return exitCode;
+}
+
 int runCommand (const CommandSpec& command, const juce::StringArray& args)
 {
     Options options;
@@ -397,14 +440,17 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args)
                                        [&] (const Runner& r) { return juce::String (r.name) == command.name; });
     jassert (runner != std::end (runners));
     if (options.emulate.isEmpty())
-        return runner->run (options);
+        return recorded (*runner, options, args);
+
+    if (options.replay != juce::File())
+        return replayed (*runner, options, args);
 
     Rehearsal rehearsal (options);
     activeRehearsal = &rehearsal;
     const juce::ScopeGuard forget { [] { activeRehearsal = nullptr; } };
     if (options.portName.isEmpty() && juce::String (command.name) == "send")
         options.portName = rehearsal.unit.getPortName();
-    const int exitCode = runner->run (options);
+    const int exitCode = recorded (*runner, options, args);
     rehearsal.report (command.name, exitCode);
     return exitCode;
 }

@@ -116,6 +116,14 @@ with tempfile.TemporaryDirectory() as folder:
     check("monitor", ["--emulate", "normal", "--count", "1", "--seconds", "1"], 0, lines=True)
     check("monitor", ["--port", "no such port"], 1, lines=True, expect_error="No MIDI port")
     check("monitor", ["--play"], 2, lines=True, expect_error="--play goes with --emulate normal")
+    # Recordings, made here and kept as fixtures, line by line against their schema.
+    made = folder / "made.jsonl"
+    subprocess.run([cli, "send", "--emulate", "normal", "--record", str(made)], capture_output=True, check=True)
+    fixtures = pathlib.Path(__file__).resolve().parents[1] / "recordings"
+    for recording in [made, *sorted(fixtures.glob("*.jsonl"))]:
+        for number, text in enumerate(recording.read_text().splitlines(), 1):
+            for error in validator("recording").iter_errors(json.loads(text)):
+                failures.append(f"{recording.name}:{number}: {error.message}")
     check("catalogue", ["--server-url", "https://127.0.0.1:9/"], 1)
     check("catalogue", ["--server-url", "http://example.invalid/"], 2)
 
