@@ -1,4 +1,5 @@
 #include "MainApp.h"
+#include <alsa/asoundlib.h>
 #include <dlfcn.h>
 #include <iostream>
 
@@ -19,6 +20,10 @@ bool displayIsUsable()
         close (display);
     return display != nullptr; // the library stays loaded for JUCE
 }
+
+// ALSA prints its own errors (no sequencer on the machine, for one) on the terminal, once for
+// every port scan; the program reports what matters itself.
+void silentAlsaErrors (const char*, int, const char*, int, const char*, ...) {}
 } // namespace
 
 JUCE_CREATE_APPLICATION_DEFINE (MainApp)
@@ -34,6 +39,7 @@ int main (int argc, char* argv[])
                   << "; it needs a desktop session. veltro-cli works without one.\n";
         return 1;
     }
+    snd_lib_error_set_handler (silentAlsaErrors);
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     return juce::JUCEApplicationBase::main (argc, (const char**) argv);
 }

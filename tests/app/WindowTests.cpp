@@ -571,3 +571,17 @@ TEST_F (RealWindowTest, aWholeUpgradeOnAnEmulatedUnitRunsFromTheWizardsButtons)
     juce::Thread::sleep (500);
     screenshot (wizard, "wizard-after-upgrade.png");
 }
+
+TEST_F (RealWindowTest, aStartWithoutASequencerPrintsNoAlsaLines)
+{
+    // This machine has no ALSA sequencer: every port scan would print ALSA's own line.
+    const auto errors = home.getChildFile ("errors.txt");
+    appPid = capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
+                      + errors.getFullPathName().quoted() + " & echo $!")
+                 .getIntValue();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    key (window, "Escape");
+    EXPECT_TRUE (waitUntil ([this] { return ! isRunning (appPid); }, 5000));
+    EXPECT_FALSE (errors.loadFileAsString().contains ("ALSA")) << errors.loadFileAsString();
+}
