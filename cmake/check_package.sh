@@ -29,15 +29,24 @@ done
 for f in usr/share/applications/tevrak-x-veltro.desktop usr/share/icons/hicolor/256x256/apps/tevrak-x-veltro.png \
          usr/share/doc/tevrak-x-veltro/copyright usr/share/doc/tevrak-x-veltro/changelog.gz \
          usr/share/man/man1/tevrak-x-veltro.1.gz usr/share/man/man1/veltro-cli.1.gz \
-         usr/share/bash-completion/completions/veltro-cli; do
+         usr/share/bash-completion/completions/veltro-cli usr/share/mime/packages/tevrak-x-veltro.xml \
+         usr/share/metainfo/com.zelvoraudio.TevrakXVeltro.metainfo.xml; do
     [ -f "$scratch/root/$f" ] || fail "$f missing"
 done
-[ "$(find "$scratch/root" -type f | wc -l)" -eq 9 ] || fail "unexpected files: $(find "$scratch/root" -type f)"
+[ "$(find "$scratch/root" -type f | wc -l)" -eq 11 ] || fail "unexpected files: $(find "$scratch/root" -type f)"
 
 # The packaged tool runs from where it was unpacked.
 [ "$("$scratch/root/usr/bin/veltro-cli" --version)" = "veltro-cli $version" ] || fail "veltro-cli --version"
 
 desktop-file-validate "$scratch/root/usr/share/applications/tevrak-x-veltro.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --pedantic "$scratch/root/usr/share/metainfo/com.zelvoraudio.TevrakXVeltro.metainfo.xml" \
+    >"$scratch/appstream.log" 2>&1 || { cat "$scratch/appstream.log" >&2; fail "metainfo"; }
+# The MIME type names .veltro files, by name and, renamed, by their root element.
+mkdir -p "$scratch/mime/packages"
+cp "$scratch/root/usr/share/mime/packages/tevrak-x-veltro.xml" "$scratch/mime/packages/"
+update-mime-database "$scratch/mime" >/dev/null 2>&1 || fail "update-mime-database"
+grep -q '^application/x-tevrak-x-veltro:\*\.veltro$' "$scratch/mime/globs" || fail "no glob for *.veltro"
+grep -q 'application/x-tevrak-x-veltro' "$scratch/mime/XMLnamespaces" || fail "no root element for a renamed file"
 lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
 if grep -E '^E: ' "$scratch/lintian.log" >&2; then
     fail "lintian reports errors"

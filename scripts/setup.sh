@@ -15,7 +15,7 @@ packages=(
     libgtest-dev
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
     python3 python3-jsonschema openssl ca-certificates util-linux clang-format man-db bash-completion
-    dpkg-dev file lintian desktop-file-utils
+    dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
 )
 
 if [ "${1:-}" = "--fuzz" ]; then
