@@ -1,4 +1,5 @@
 #include "InstanceActivation.h"
+#include "base/BoundedFile.h"
 #include "base/UserFolders.h"
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,7 +32,7 @@ juce::File InstanceActivation::privateFolder()
 
 juce::File InstanceActivation::noteFile() const { return folder.getChildFile ("tevrak-x-veltro.activate"); }
 
-InstanceActivation::InstanceActivation() : folder (privateFolder())
+InstanceActivation::InstanceActivation (const juce::File& fileToOpen) : folder (privateFolder())
 {
     // Without a private folder there is no lock anyone could be trusted to hold: run alone.
     first = true;
@@ -50,7 +51,10 @@ InstanceActivation::InstanceActivation() : folder (privateFolder())
     }
     else
     {
-        noteFile().create();
+        // The note names the file, written whole before it appears.
+        juce::TemporaryFile note (noteFile());
+        if (note.getFile().replaceWithText (fileToOpen.getFullPathName(), false, false, "\n"))
+            (void) note.overwriteTargetFileWithTemporary();
     }
 }
 
@@ -65,8 +69,13 @@ void InstanceActivation::timerCallback()
 {
     if (noteFile().exists())
     {
+        // Only this user can write here; still, a path is short and must be a full one.
+        juce::MemoryBlock text;
+        const bool read = BoundedFile::read (noteFile(), 4096, text);
         noteFile().deleteFile();
+        const auto path = read ? text.toString().trim() : juce::String();
+        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
         if (onAnotherInstanceStarted)
-            onAnotherInstanceStarted();
+            onAnotherInstanceStarted (file);
     }
 }

@@ -9,14 +9,16 @@
 class InstanceActivation final : private juce::Timer
 {
 public:
-    InstanceActivation();
+    // fileToOpen: what this copy was started to open; a later copy passes it to the first.
+    explicit InstanceActivation (const juce::File& fileToOpen = {});
     ~InstanceActivation() override;
 
     // False when another copy runs; that copy has then been asked to come to the front.
     bool isFirstInstance() const noexcept { return first; }
 
-    // Called on the message thread when a later copy was started.
-    std::function<void()> onAnotherInstanceStarted;
+    // Called on the message thread when a later copy was started, with the file it was
+    // started to open (none when it was started without one).
+    std::function<void (const juce::File&)> onAnotherInstanceStarted;
 
 private:
     void timerCallback() override;

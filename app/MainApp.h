@@ -23,6 +23,9 @@ public:
     class MainWindow;
 
 private:
+    // Loads a mapping file as the editor's Load does, once the window shows.
+    void openFile (const juce::File& file);
+
     std::unique_ptr<InstanceActivation> activation;
     std::unique_ptr<MainWindow> mainWindow;
 

@@ -343,6 +343,17 @@ void ContentComponent::sendToController()
     }
 }
 
+bool ContentComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && juce::File (files[0]).hasFileExtension ("veltro");
+}
+
+void ContentComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (isInterestedInFileDrag (files))
+        loadMappingFile (juce::File (files[0]));
+}
+
 void ContentComponent::loadMappingFile (const juce::File& file)
 {
     auto* engine = Corvex::getInstance();

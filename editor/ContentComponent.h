@@ -7,6 +7,7 @@
 // control and the command buttons. It holds no mapping data of its own; it reads the
 // engine, the current map and the device image, and edits through the selected button.
 class ContentComponent final : public juce::Component,
+                               public juce::FileDragAndDropTarget,
                                private juce::Button::Listener,
                                private juce::ComboBox::Listener
 {
@@ -37,6 +38,10 @@ public:
     // What the command buttons do once the user has chosen a file or a port.
     void sendToController();
     void loadMappingFile (const juce::File& file);
+
+    // One .veltro file dropped on the window loads as Load does.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
     void saveMappingFile (const juce::File& file);
 
     // Save File's answer to the chooser: a name without an extension gets ".veltro", and

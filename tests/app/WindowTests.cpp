@@ -120,9 +120,43 @@ protected:
                + " XDG_RUNTIME_DIR=" + runtimeFolder.getFullPathName().quoted() + " DISPLAY=" + display + " ";
     }
 
-    int startProgram()
+    int startProgram (const juce::String& argument = {})
     {
-        return capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>&1 & echo $!").getIntValue();
+        return capture (env() + juce::String (VELTRO_APP_PATH).quoted()
+                        + (argument.isEmpty() ? juce::String() : " " + argument.quoted())
+                        + " >/dev/null 2>&1 & echo $!")
+            .getIntValue();
+    }
+
+    // Quits with Escape; the session then holds what the program showed.
+    bool quitWithEscape (const juce::String& window)
+    {
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            key (window, "Escape");
+            if (waitUntil ([this] { return ! isRunning (appPid); }, 2000))
+                return true;
+        }
+        return false;
+    }
+
+    // The session's User Defined map, as the program wrote it at its quit.
+    juce::String savedModes()
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+        juce::PropertiesFile properties (settingsFile(), options);
+        const auto modes = properties.getXmlValue ("modes");
+        return modes != nullptr ? modes->toString() : juce::String();
+    }
+
+    // A User Defined mapping whose first button sends controller 99, which no factory mode does.
+    juce::File markedMapping (const juce::String& name)
+    {
+        const auto file = home.getChildFile (name);
+        file.replaceWithText ("<map mode=\"User Defined\"><controls><control id=\"1\" type=\"cc\" chan=\"5\" "
+                              "value=\"99\"/></controls></map>");
+        return file;
     }
 
     juce::StringArray windowsNamed (const juce::String& title) const
@@ -584,4 +618,35 @@ TEST_F (RealWindowTest, aStartWithoutASequencerPrintsNoAlsaLines)
     key (window, "Escape");
     EXPECT_TRUE (waitUntil ([this] { return ! isRunning (appPid); }, 5000));
     EXPECT_FALSE (errors.loadFileAsString().contains ("ALSA")) << errors.loadFileAsString();
+}
+
+TEST_F (RealWindowTest, aFileGivenAtStartIsLoadedAsLoadDoes)
+{
+    // At start: the program opens as usual, then loads the file.
+    settingsFile().deleteFile();
+    appPid = startProgram (markedMapping ("first.veltro").getFullPathName());
+    auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    // Docks match the window to the desktop entry by its class.
+    EXPECT_TRUE (capture ("DISPLAY=" + display + " xprop -id " + window + " WM_CLASS")
+                     .contains ("\"Tevrak X Veltro\", \"Tevrak X Veltro\""));
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (quitWithEscape (window));
+    EXPECT_TRUE (savedModes().contains ("value=\"99\"")) << savedModes().substring (0, 300);
+}
+
+TEST_F (RealWindowTest, aFileGivenToASecondStartIsLoadedByTheRunningProgram)
+{
+    settingsFile().deleteFile();
+    appPid = startProgram();
+    auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    juce::Thread::sleep (500); // the program holds its lock once its window is up
+    const int second = startProgram (markedMapping ("second.veltro").getFullPathName());
+    EXPECT_TRUE (waitUntil ([second, this] { return ! isRunning (second); }, 5000)) << "the second copy stayed";
+    juce::Thread::sleep (800); // the first copy looks for the note five times a second
+    EXPECT_TRUE (isRunning (appPid)) << "the first copy went";
+    EXPECT_EQ (windowsNamed ("Tevrak X Veltro V1.11").size(), 1);
+    ASSERT_TRUE (quitWithEscape (window));
+    EXPECT_TRUE (savedModes().contains ("value=\"99\"")) << savedModes().substring (0, 300);
 }

@@ -327,3 +327,26 @@ TEST_F (ContentComponentTest, saveAddsTheExtensionAndAsksBeforeReplacingTheFileT
     EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
     folder.deleteRecursively();
 }
+
+// JUCE's drop target is driven through its own calls: no XDND source runs in the tests.
+TEST_F (ContentComponentTest, oneVeltroFileDroppedOnTheWindowLoadsAsLoadDoes)
+{
+    const auto f = file ("dropped.veltro");
+    f.replaceWithText ("<map mode=\"User Defined\"/>");
+    const auto other = file ("notes.txt");
+    other.replaceWithText ("<map mode=\"User Defined\"/>");
+
+    EXPECT_FALSE (panel->isInterestedInFileDrag ({ other.getFullPathName() }));
+    EXPECT_FALSE (panel->isInterestedInFileDrag ({ f.getFullPathName(), f.getFullPathName() }));
+    EXPECT_TRUE (panel->isInterestedInFileDrag ({ f.getFullPathName() }));
+
+    panel->filesDropped ({ other.getFullPathName() }, 10, 10);
+    EXPECT_EQ (panel->getModeBox().getSelectedItemIndex(), cubaseMode);
+    panel->filesDropped ({ f.getFullPathName() }, 10, 10);
+    EXPECT_EQ (panel->getModeBox().getSelectedItemIndex(), userDefinedMode);
+    EXPECT_TRUE (alerts.isEmpty());
+
+    // A file that fails to load says so as Load does.
+    panel->filesDropped ({ file ("gone.veltro").getFullPathName() }, 10, 10);
+    EXPECT_EQ (alerts, juce::StringArray ("Load Mapping: Could not load mapping data"));
+}
