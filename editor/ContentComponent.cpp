@@ -207,21 +207,27 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
 bool ContentComponent::undo()
 {
     if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getHistory().undo())
-        showRestoredState();
+        showRestoredState (engine->getHistory().getLastStepControl());
     return true;
 }
 
 bool ContentComponent::redo()
 {
     if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getHistory().redo())
-        showRestoredState();
+        showRestoredState (engine->getHistory().getLastStepControl());
     return true;
 }
 
-void ContentComponent::showRestoredState()
+void ContentComponent::showRestoredState (int changedControl)
 {
     if (auto* engine = Corvex::getInstance())
         modeBox.setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
+    // The control the step changed is selected, so that its boxes show what came back.
+    if (auto* button = changedControl >= 0 ? surface.buttonFor (changedControl) : nullptr)
+    {
+        clearControlSelection();
+        button->setToggleState (true, juce::dontSendNotification);
+    }
     refresh();
 }
 

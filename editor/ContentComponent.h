@@ -74,7 +74,7 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
     void fillBox (MapComboBox& box, MappableButton& button);
     void propertyBoxChanged (MapComboBox& box, MappableButton& button);
-    void showRestoredState();
+    void showRestoredState (int changedControl = -1);
     juce::Rectangle<int> logoArea() const;
     juce::Rectangle<int> bannerArea() const;
 

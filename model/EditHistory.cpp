@@ -54,6 +54,7 @@ struct EditHistory::Change
     std::optional<juce::var> before, after; // absent: no such property
     int index = 0, otherIndex = 0;
     juce::ValueTree child; // a private copy: what was added or removed
+    int controlId = -1;    // the control whose property changed; -1 for anything else
 
     void apply (juce::ValueTree& root, bool forward) const
     {
@@ -92,9 +93,10 @@ class EditHistory::Step final : public juce::UndoableAction
 public:
     // modeBefore: the mode the step was made in, which an undo shows again.
     Step (Corvex& e, juce::ValueTree m, std::vector<Change> c, DeviceImage::Contents beforeStep,
-          DeviceImage::Contents afterStep, juce::var modeBeforeStep, juce::int64& total)
+          DeviceImage::Contents afterStep, juce::var modeBeforeStep, juce::int64& total, int& shownControl)
         : engine (e), modes (std::move (m)), changes (std::move (c)), before (beforeStep), after (afterStep),
-          modeBefore (std::move (modeBeforeStep)), modeAfter (modes[MapIds::current]), bytesKept (total)
+          modeBefore (std::move (modeBeforeStep)), modeAfter (modes[MapIds::current]), bytesKept (total),
+          lastControl (shownControl), control (changedControl (changes))
     {
         for (const auto& change : changes)
             bytes += change.bytes();
@@ -115,6 +117,7 @@ public:
             engine.showRestoredState (after);
         }
         done = true;
+        lastControl = control;
         return true;
     }
 
@@ -124,6 +127,7 @@ public:
             it->apply (modes, false);
         modes.setProperty (MapIds::current, modeBefore, nullptr);
         engine.showRestoredState (before);
+        lastControl = control;
         return true;
     }
 
@@ -136,6 +140,19 @@ public:
     }
 
 private:
+    // The one control whose properties the step changed; -1 when it changed more (a reset, a load).
+    static int changedControl (const std::vector<Change>& changes)
+    {
+        int id = -1;
+        for (const auto& change : changes)
+        {
+            if (change.kind != Change::Kind::property || change.controlId < 0 || (id >= 0 && change.controlId != id))
+                return -1;
+            id = change.controlId;
+        }
+        return id;
+    }
+
     juce::int64 bytes = 0;
     Corvex& engine;
     juce::ValueTree modes;
@@ -143,6 +160,8 @@ private:
     const DeviceImage::Contents before, after;
     const juce::var modeBefore, modeAfter;
     juce::int64& bytesKept;
+    int& lastControl;
+    const int control;
     bool done = false;
 };
 
@@ -160,7 +179,15 @@ void EditHistory::valueTreePropertyChanged (juce::ValueTree& tree, const juce::I
     auto mirror = nodeAt (shadow, path);
     if (recording != nullptr)
     {
-        Change change { Change::Kind::property, path, property, {}, {}, 0, 0, {} };
+        Change change { Change::Kind::property,
+                        path,
+                        property,
+                        {},
+                        {},
+                        0,
+                        0,
+                        {},
+                        tree.hasType (MapIds::control) ? (int) tree[MapIds::id] : -1 };
         if (mirror.hasProperty (property))
             change.before = mirror[property];
         if (tree.hasProperty (property))
@@ -224,7 +251,8 @@ void EditHistory::perform (const std::function<void()>& change)
         return;
 
     manager.beginNewTransaction();
-    manager.perform (new Step (engine, modes, std::move (changes), imageBefore, imageAfter, modeBefore, bytesKept));
+    manager.perform (
+        new Step (engine, modes, std::move (changes), imageBefore, imageAfter, modeBefore, bytesKept, lastControl));
 }
 
 bool EditHistory::undo() { return manager.undo(); }

@@ -22,6 +22,10 @@ public:
     bool canUndo() const { return manager.canUndo(); }
     bool canRedo() const { return manager.canRedo(); }
 
+    // The control the step last undone or redone changed, so that the editor can show it;
+    // -1 when the step changed more than one control (a reset, a load) or none.
+    int getLastStepControl() const { return lastControl; }
+
     // Steps kept at least, as long as they hold no more than maxBytesKept together; the
     // oldest go first. The newest step is always kept, however large.
     static constexpr int stepsKept = 200;
@@ -45,6 +49,7 @@ private:
     juce::ValueTree shadow; // a private copy of the modes as they are, for the old values
     std::vector<Change>* recording = nullptr;
     juce::int64 bytesKept = 0;
+    int lastControl = -1;
     juce::UndoManager manager; // last, so that its steps go before what they count into
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditHistory)

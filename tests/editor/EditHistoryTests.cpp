@@ -253,3 +253,37 @@ TEST_F (EditHistoryTest, editsThroughTheBoxesInSeveralModesComeBackAtTheNextStar
     EXPECT_TRUE (State::now() == quit) << "the same trees, image and mode, and the same bytes from Send Data";
     EXPECT_EQ (panel->getModeBox().getSelectedItemIndex(), 9);
 }
+
+TEST_F (EditHistoryTest, undoAndRedoSelectTheControlTheStepChanged)
+{
+    chooseMode (userDefinedMode);
+    select (32); // Sus
+    const auto susBefore = panel->getValueBox().getText();
+    panel->getValueBox().setSelectedId (8, juce::sendNotificationSync);
+    const auto susAfter = panel->getValueBox().getText();
+    select (31); // the keyboard
+    panel->getValueBox().setSelectedId (6, juce::sendNotificationSync);
+    select (5);
+
+    panel->keyPressed (undoKey); // the keyboard's octave
+    ASSERT_NE (panel->selectedControlButton(), nullptr);
+    EXPECT_EQ (panel->selectedControlButton()->controlNumber, 31);
+
+    panel->keyPressed (undoKey); // the Sus pedal's value, while the keyboard is selected
+    ASSERT_NE (panel->selectedControlButton(), nullptr);
+    EXPECT_EQ (panel->selectedControlButton()->controlNumber, 32);
+    EXPECT_EQ (panel->getValueBox().getText(), susBefore);
+
+    panel->keyPressed (redoKey);
+    EXPECT_EQ (panel->selectedControlButton()->controlNumber, 32);
+    EXPECT_EQ (panel->getValueBox().getText(), susAfter);
+
+    // A step that changed a whole mode selects nothing new.
+    select (5);
+    panel->getValueBox().setSelectedId (9, juce::sendNotificationSync);
+    panel->keyPressed (resetKey); // puts back the Sus pedal and control 5
+    select (7);
+    panel->keyPressed (undoKey);
+    ASSERT_NE (panel->selectedControlButton(), nullptr);
+    EXPECT_EQ (panel->selectedControlButton()->controlNumber, 7);
+}
