@@ -16,30 +16,30 @@ namespace
 {
 constexpr int maxLineBytes = 64 * 1024;
 
-// JUCE's JSON reader recurses on nesting: a recording's lines nest two deep.
-bool shallow (const juce::String& line)
+// JUCE's JSON reader recurses on nesting and overflows on long numbers: a recording's lines
+// nest two deep and hold numbers of a few digits.
+bool withinLimits (const juce::String& line)
 {
-    int depth = 0;
+    int depth = 0, digits = 0;
     bool inString = false;
     for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
         if (inString)
         {
-            if (c == '\\')
-                ++p;
-            else if (c == '"')
-                inString = false;
-            if (p.isEmpty())
+            if (c == '\\' && (++p).isEmpty())
                 break;
+            if (*p == '"' && c != '\\')
+                inString = false;
+            continue;
         }
-        else if (c == '"')
+        digits = juce::CharacterFunctions::isDigit (c) ? digits + 1 : 0;
+        if (digits > 12)
+            return false;
+        if (c == '"')
             inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > 4)
-                return false;
-        }
+        else if ((c == '[' || c == '{') && ++depth > 4)
+            return false;
         else if (c == ']' || c == '}')
             --depth;
     }
@@ -93,7 +93,7 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
     lines.removeEmptyStrings();
     for (int i = 0; i < lines.size(); ++i)
     {
-        if (lines[i].getNumBytesAsUTF8() > (size_t) maxLineBytes || ! shallow (lines[i]))
+        if (lines[i].getNumBytesAsUTF8() > (size_t) maxLineBytes || ! withinLimits (lines[i]))
             return fail (i + 1, "not a line of a recording");
         const auto line = juce::JSON::parse (lines[i]);
         if (! line.isObject())

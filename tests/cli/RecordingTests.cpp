@@ -102,6 +102,8 @@ TEST_F (RecordingTest, aFileThatIsNotARecordingIsRefusedWithTheReason)
         { "a later version", "{\"format\":\"veltro-recording\",\"version\":2}\n", "not a recording of version 1" },
         { "not JSON", header + "sent 90 40 7F\n", ":2: not a JSON object" },
         { "nested deep", header + juce::String::repeatedString ("[", 100000) + "\n", ":2: not a line of a recording" },
+        { "a number past any byte", header + "{\"event\":\"sent\",\"port\":\"p\",\"bytes\":[33333333333333333333]}\n",
+          ":2: not a line of a recording" },
         { "an unknown event", header + "{\"event\":\"boom\"}\n", ":2: an event this program does not know" },
         { "a byte out of range", header + "{\"event\":\"sent\",\"port\":\"p\",\"bytes\":[256]}\n",
           ":2: a message without its port or bytes" },
