@@ -16,11 +16,12 @@ namespace
 {
 constexpr int maxLineBytes = 64 * 1024;
 
-// JUCE's JSON reader recurses on nesting and overflows on long numbers: a recording's lines
-// nest two deep and hold numbers of a few digits.
+// JUCE's JSON reader recurses on nesting and overflows on long whole numbers: a recording's
+// lines nest two deep and hold numbers of a few digits before any decimal point.
 bool withinLimits (const juce::String& line)
 {
     int depth = 0, digits = 0;
+    bool afterPoint = false; // in a fraction or an exponent
     bool inString = false;
     for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
     {
@@ -33,9 +34,16 @@ bool withinLimits (const juce::String& line)
                 inString = false;
             continue;
         }
-        digits = juce::CharacterFunctions::isDigit (c) ? digits + 1 : 0;
-        if (digits > 12)
-            return false;
+        // The whole part is what overflows; a fraction or an exponent is read as a double.
+        if (juce::CharacterFunctions::isDigit (c))
+        {
+            if (++digits > (afterPoint ? 20 : 12))
+                return false;
+            continue;
+        }
+        const bool point = digits > 0 && (c == '.' || c == 'e' || c == 'E');
+        afterPoint = point || (afterPoint && (c == '-' || c == '+'));
+        digits = 0;
         if (c == '"')
             inString = true;
         else if ((c == '[' || c == '{') && ++depth > 4)
