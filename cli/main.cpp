@@ -13,6 +13,7 @@
 #include "base/BoundedFile.h"
 #include "FirmwareDump.h"
 #include "PortNames.h"
+#include "Rehearsal.h"
 #include "ports/RecordingMidiPorts.h"
 #include "emulator/ReplayedUnit.h"
 #include "MonitorCommand.h"
@@ -21,7 +22,6 @@
 #include "upgrader/FirmwareServer.h"
 #include <unistd.h>
 #include <alsa/asoundlib.h>
-#include <zlib.h>
 #include <iostream>
 #include <sstream>
 #include <optional>
@@ -276,63 +276,6 @@ int runPorts (const Options& options)
     return 0;
 }
 
-juce::String crc32Of (const juce::uint8* data, size_t size)
-{
-    const auto crc = crc32 (0L, data, (uInt) size);
-    return juce::String::toHexString ((juce::int64) crc).paddedLeft ('0', 8).toUpperCase();
-}
-
-// A rehearsal: the command runs exactly as on hardware, pacing included, against one
-// emulated unit of the model, and then says what the unit holds.
-struct Rehearsal
-{
-    explicit Rehearsal (const Options& options)
-        : unit (ports, keyboardModels[(size_t) keyboardModelIndexOfProduct (options.productId)].portName,
-                options.productId)
-    {
-        if (options.emulate == "upgrade")
-            unit.switchToUpgradeMode();
-    }
-
-    void report (const juce::String& command, int exitCode)
-    {
-        using Mode = EmulatedTevrakUnit::Mode;
-        // A unit told to reset comes back under its normal name a moment later.
-        for (int i = 0; i < 100 && exitCode == 0 && command == "upgrade" && unit.getMode() != Mode::normal; ++i)
-            juce::Thread::sleep (20);
-
-        juce::String line ("emulated unit: ");
-        line << (unit.getMode() == Mode::normal ? "normal mode" : "upgrade mode");
-        if (command == "upgrade")
-        {
-            const auto image = unit.getFirmwareImage();
-            line << ", firmware "
-                 << (image.empty()
-                         ? juce::String ("none")
-                         : juce::String ((int) image.size()) + " bytes, crc32 " + crc32Of (image.data(), image.size()));
-        }
-        else if (command == "send")
-        {
-            const auto transfers = unit.getTransfers();
-            if (transfers.empty())
-                line << ", mapping none";
-            else
-                line << ", mapping product " << transfers.back().productId << " mode " << transfers.back().modeNumber
-                     << ", crc32 " << crc32Of (transfers.back().data.data(), transfers.back().data.size());
-        }
-        else
-        {
-            return;
-        }
-        // Standard output holds only the command's JSON: the rehearsal's line is a diagnostic then.
-        (jsonOutput ? std::cerr : std::cout) << line << "\n";
-    }
-
-    VirtualMidiPorts ports;
-    EmulatedTevrakUnit unit;
-    ScopedMidiPortSystem useEmulatedPorts { ports };
-};
-
 // The rehearsal under way, for the monitor's --play.
 Rehearsal* activeRehearsal = nullptr;
 
@@ -451,7 +394,8 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args)
     if (options.portName.isEmpty() && juce::String (command.name) == "send")
         options.portName = rehearsal.unit.getPortName();
     const int exitCode = recorded (*runner, options, args);
-    rehearsal.report (command.name, exitCode);
+    // Standard output holds only the command's JSON: the rehearsal's line is a diagnostic then.
+    rehearsal.report (command.name, exitCode, jsonOutput ? std::cerr : std::cout);
     return exitCode;
 }
 

@@ -1,0 +1,45 @@
+#include "Rehearsal.h"
+#include <ostream>
+#include <zlib.h>
+
+namespace
+{
+juce::String crc32Of (const juce::uint8* data, size_t size)
+{
+    const auto crc = crc32 (0L, data, (uInt) size);
+    return juce::String::toHexString ((juce::int64) crc).paddedLeft ('0', 8).toUpperCase();
+}
+} // namespace
+
+void Rehearsal::report (const juce::String& command, int exitCode, std::ostream& out)
+{
+    using Mode = EmulatedTevrakUnit::Mode;
+    // A unit told to reset comes back under its normal name a moment later.
+    for (int i = 0; i < 100 && exitCode == 0 && command == "upgrade" && unit.getMode() != Mode::normal; ++i)
+        juce::Thread::sleep (20);
+
+    juce::String line ("emulated unit: ");
+    line << (unit.getMode() == Mode::normal ? "normal mode" : "upgrade mode");
+    if (command == "upgrade")
+    {
+        const auto image = unit.getFirmwareImage();
+        line << ", firmware "
+             << (image.empty()
+                     ? juce::String ("none")
+                     : juce::String ((int) image.size()) + " bytes, crc32 " + crc32Of (image.data(), image.size()));
+    }
+    else if (command == "send")
+    {
+        const auto transfers = unit.getTransfers();
+        if (transfers.empty())
+            line << ", mapping none";
+        else
+            line << ", mapping product " << transfers.back().productId << " mode " << transfers.back().modeNumber
+                 << ", crc32 " << crc32Of (transfers.back().data.data(), transfers.back().data.size());
+    }
+    else
+    {
+        return;
+    }
+    out << line << "\n";
+}
