@@ -69,19 +69,37 @@ bool readBytes (const juce::var& value, Wire::Bytes& bytes)
 }
 } // namespace
 
-ReplayedUnit::ReplayedUnit (VirtualMidiPorts& p, const juce::File& recording, juce::Result& loaded) : ports (p)
+ReplayedUnit::ReplayedUnit (VirtualMidiPorts& p, const juce::File& recording, juce::Result& loaded)
+    : juce::Thread ("Replayed unit"), ports (p)
 {
     loaded = parse (recording);
     if (loaded.failed())
         return;
-    const juce::ScopedLock sl (ports.getLock());
-    advance();
+    {
+        const juce::ScopedLock sl (ports.getLock());
+        advance (true);
+    }
+    // A unit that speaks before the program sends anything (a monitor's recording) waits for
+    // the program to listen.
+    startThread();
 }
 
 ReplayedUnit::~ReplayedUnit()
 {
+    stopThread (2000);
     const juce::ScopedLock sl (ports.getLock());
     vanish();
+}
+
+void ReplayedUnit::run()
+{
+    while (! threadShouldExit())
+    {
+        wait (5);
+        const juce::ScopedLock sl (ports.getLock());
+        if (waitingForListener)
+            advance (true);
+    }
 }
 
 juce::Result ReplayedUnit::parse (const juce::File& recording)
@@ -144,19 +162,28 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
 
 // Everything the recording shows up to the program's next send. Called with the port set's
 // lock held.
-void ReplayedUnit::advance()
+void ReplayedUnit::advance (bool mayWait)
 {
+    waitingForListener = false;
     while (failure.isEmpty() && cursor < events.size() && events[cursor].kind != Event::Kind::sent)
     {
-        const auto& event = events[cursor++];
+        const auto& event = events[cursor];
         if (event.kind == Event::Kind::outputs || event.kind == Event::Kind::inputs)
         {
             showPorts (event.kind == Event::Kind::outputs, event.names);
+            ++cursor;
             continue;
         }
+        bool heard = false;
         for (const auto& [name, identifier] : inputs)
             if (name == event.port)
-                ports.sendFromInput (identifier, Wire::toMidi (event.bytes));
+                heard = ports.sendFromInput (identifier, Wire::toMidi (event.bytes)) || heard;
+        if (! heard && mayWait)
+        {
+            waitingForListener = true;
+            return;
+        }
+        ++cursor;
     }
 }
 
@@ -164,6 +191,8 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
 {
     if (failure.isNotEmpty())
         return;
+    // What the unit said before this send and nobody heard is past.
+    advance (false);
     const auto* data = message.getRawData();
     const Wire::Bytes bytes (data, data + message.getRawDataSize());
     const bool expected = cursor < events.size() && events[cursor].kind == Event::Kind::sent;
@@ -178,7 +207,7 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
     }
     ++cursor;
     ++matched;
-    advance();
+    advance (true);
 }
 
 void ReplayedUnit::showPorts (bool outputsListed, const juce::StringArray& names)

@@ -8,14 +8,14 @@
 // as recorded, and when the program sends what the recording says it sent, the unit answers
 // with what followed. Time follows the program's sends, not the clock. At the first message
 // that differs the unit stops, all its ports vanish, and finish() says where.
-class ReplayedUnit final
+class ReplayedUnit final : private juce::Thread
 {
 public:
     static constexpr juce::int64 maxRecordingBytes = 64 * 1024 * 1024;
 
     // loaded fails, with the reason, for a file that is not a recording this program reads.
     ReplayedUnit (VirtualMidiPorts& ports, const juce::File& recording, juce::Result& loaded);
-    ~ReplayedUnit();
+    ~ReplayedUnit() override;
 
     // After the command: ok only when every recorded message was sent, as recorded.
     juce::Result finish() const;
@@ -40,7 +40,10 @@ private:
     class PortReceiver;
 
     juce::Result parse (const juce::File& recording);
-    void advance();
+    // Plays what the recording shows up to the program's next send. A message for an input
+    // nobody listens to yet waits for a listener when mayWait, else is dropped.
+    void advance (bool mayWait);
+    void run() override;
     void sent (const juce::String& port, const juce::MidiMessage& message);
     void showPorts (bool outputs, const juce::StringArray& names);
     void vanish();
@@ -50,6 +53,7 @@ private:
     size_t cursor = 0;
     int matched = 0, recordedSends = 0;
     juce::String failure;
+    bool waitingForListener = false;
     std::vector<std::pair<juce::String, juce::String>> outputs, inputs; // name, identifier
     std::map<juce::String, std::unique_ptr<PortReceiver>> receivers;
 

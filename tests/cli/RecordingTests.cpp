@@ -118,3 +118,22 @@ TEST_F (RecordingTest, aFileThatIsNotARecordingIsRefusedWithTheReason)
         EXPECT_TRUE (run.err.contains (c.reason)) << c.what << ": " << run.err;
     }
 }
+
+TEST_F (RecordingTest, aUnitThatSpeaksFirstIsHeardOnceTheMonitorListens)
+{
+    // What a monitor records: the unit's messages, with nothing sent to it.
+    const auto recording = folder.getChildFile ("monitor.jsonl");
+    recording.replaceWithText (
+        "{\"format\":\"veltro-recording\",\"version\":1,\"program\":\"1.11\",\"command\":\"monitor\","
+        "\"arguments\":[]}\n"
+        "{\"t\":0.5,\"event\":\"inputs\",\"names\":[\"Tevrak 3X MIDI\"]}\n"
+        "{\"t\":0.6,\"event\":\"outputs\",\"names\":[\"Tevrak 3X MIDI\"]}\n"
+        "{\"t\":900.1,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[144,60,100]}\n"
+        "{\"t\":1200.7,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[128,60,0]}\n"
+        "{\"t\":1500.2,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[176,64,127]}\n",
+        false, false, "\n");
+    const auto run = cli ({ "monitor", "--count", "3", "--seconds", "10", "--emulate", recording.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_TRUE (run.out.joinIntoString ("\n").contains ("3 messages: 1 cc, 1 note-off, 1 note-on"))
+        << run.out.joinIntoString ("\n");
+}
