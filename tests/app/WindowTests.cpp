@@ -229,6 +229,15 @@ protected:
         return waitForWindow ("Tevrak X Veltro V1.11");
     }
 
+    // The same, with what the program prints on standard error kept in a file.
+    juce::String startMainWindow (const juce::File& errors)
+    {
+        appPid = capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
+                          + errors.getFullPathName().quoted() + " & echo $!")
+                     .getIntValue();
+        return waitForWindow ("Tevrak X Veltro V1.11");
+    }
+
     // Starts the program and opens the firmware wizard from its button, through the warning.
     juce::String openWizard()
     {
@@ -267,13 +276,7 @@ TEST_F (RealWindowTest, theMainWindowOpensWithItsTitleAndSizeAndEscapeQuitsWriti
     juce::Thread::sleep (500); // let it paint
     screenshot (window, "main-window.png");
 
-    bool quit = false;
-    for (int attempt = 0; attempt < 8 && ! quit; ++attempt)
-    {
-        key (window, "Escape");
-        quit = waitUntil ([this] { return ! isRunning (appPid); }, 2000);
-    }
-    ASSERT_TRUE (quit) << "Escape did not quit";
+    ASSERT_TRUE (quitWithEscape (window)) << "Escape did not quit";
 
     const auto settings = settingsFile();
     ASSERT_TRUE (settings.existsAsFile()) << settings.getFullPathName();
@@ -292,22 +295,13 @@ TEST_F (RealWindowTest, aFifoWhereTheSessionIsNeitherHoldsUpTheStartNorTheQuit)
     ASSERT_EQ (::mkfifo (session.getFullPathName().toRawUTF8(), 0600), 0);
 
     const auto errors = home.getChildFile ("errors.txt");
-    appPid = capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
-                      + errors.getFullPathName().quoted() + " & echo $!")
-                 .getIntValue();
-    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    const auto window = startMainWindow (errors);
     ASSERT_TRUE (window.isNotEmpty()) << "no main window";
     EXPECT_TRUE (errors.loadFileAsString().contains ("kept as")) << errors.loadFileAsString();
 
     // A FIFO put there again while the program runs is not written into at the quit either.
     ASSERT_EQ (::mkfifo (session.getFullPathName().toRawUTF8(), 0600), 0);
-    bool quit = false;
-    for (int attempt = 0; attempt < 8 && ! quit; ++attempt)
-    {
-        key (window, "Escape");
-        quit = waitUntil ([this] { return ! isRunning (appPid); }, 2000);
-    }
-    EXPECT_TRUE (quit) << "Escape did not quit";
+    EXPECT_TRUE (quitWithEscape (window)) << "Escape did not quit";
 }
 
 TEST_F (RealWindowTest, aLockInAFolderOthersCanWriteCannotStopTheProgram)
@@ -417,13 +411,7 @@ TEST_F (RealWindowTest, aBoxChangedBeforeEscapeShowsTheChangeAfterTheNextStart)
     const auto changed = boxPicture (window, "session-box-changed.png");
     ASSERT_GT (differingPixels (factory, changed), 0) << "the box did not change";
 
-    bool quit = false;
-    for (int attempt = 0; attempt < 8 && ! quit; ++attempt)
-    {
-        key (window, "Escape");
-        quit = waitUntil ([this] { return ! isRunning (appPid); }, 2000);
-    }
-    ASSERT_TRUE (quit) << "Escape did not quit";
+    ASSERT_TRUE (quitWithEscape (window)) << "Escape did not quit";
 
     window = startMainWindow();
     ASSERT_TRUE (window.isNotEmpty()) << "no main window after the restart";
@@ -608,15 +596,11 @@ TEST_F (RealWindowTest, aWholeUpgradeOnAnEmulatedUnitRunsFromTheWizardsButtons)
 
 TEST_F (RealWindowTest, aStartWithoutASequencerPrintsNoAlsaLines)
 {
-    // This machine has no ALSA sequencer: every port scan would print ALSA's own line.
+    // Without an ALSA sequencer, ALSA would print a line of its own at every port scan.
     const auto errors = home.getChildFile ("errors.txt");
-    appPid = capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
-                      + errors.getFullPathName().quoted() + " & echo $!")
-                 .getIntValue();
-    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    const auto window = startMainWindow (errors);
     ASSERT_TRUE (window.isNotEmpty()) << "no main window";
-    key (window, "Escape");
-    EXPECT_TRUE (waitUntil ([this] { return ! isRunning (appPid); }, 5000));
+    EXPECT_TRUE (quitWithEscape (window));
     EXPECT_FALSE (errors.loadFileAsString().contains ("ALSA")) << errors.loadFileAsString();
 }
 
