@@ -141,7 +141,11 @@ int main (int argc, char** argv)
         const int devNull = open ("/dev/null", O_WRONLY);
         dup2 (devNull, 1);
         dup2 (devNull, 2);
-        execlp ("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", (char*) nullptr);
+        // A desktop's server never resets between programs (its other clients stay connected);
+        // without -noreset, Xvfb resets whenever its last client leaves, and each new connection
+        // then waits for that, which a desktop never does.
+        execlp ("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+                (char*) nullptr);
         _exit (127);
     }
     bool ready = false;
