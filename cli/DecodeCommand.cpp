@@ -44,11 +44,8 @@ juce::var recordJson (const juce::uint8* record)
     return juce::var (object);
 }
 
-// The pedals carry six bytes in the stream, the wheels five.
 const char* const pedalNames[] = { "sustain pedal", "expression pedal", "pitch wheel", "modulation wheel" };
 const char* const pedalKeys[] = { "sustainPedal", "expressionPedal", "pitchWheel", "modulationWheel" };
-const int pedalStarts[] = { 5, 11, 17, 22 };
-constexpr int userRecords = 25, userStart = 27, userRecordBytes = 5;
 
 void printTransfer (const MappingStreamDecoder::Transfer& transfer, std::ostream& out)
 {
@@ -57,15 +54,15 @@ void printTransfer (const MappingStreamDecoder::Transfer& transfer, std::ostream
         << (model >= 0 ? keyboardModels[(size_t) model].name : "not a Tevrak X model") << ")\n";
     out << "mode " << transfer.modeNumber << " (" << dawModeName (transfer.modeNumber - 1) << ")\n";
 
-    const auto* d = transfer.data.data();
+    const auto* d = transfer.keyboardHeader();
     out << "keyboard: channel " << ((d[0] & 0x0F) + 1) << ", octave code " << (int) d[1] << ", transposition code "
         << (int) d[2] << ", curve " << (int) d[3] << "\n";
 
-    for (int i = 0; i < 4; ++i)
-        out << pedalNames[i] << ": " << recordText (d + pedalStarts[i]) << "\n";
+    for (int i = 0; i < transfer.numPedalRecords; ++i)
+        out << pedalNames[i] << ": " << recordText (transfer.pedalRecord (i)) << "\n";
 
-    for (int record = 0; record < userRecords; ++record)
-        out << "user record " << (record + 1) << ": " << recordText (d + userStart + userRecordBytes * record) << "\n";
+    for (int record = 0; record < transfer.numUserRecords; ++record)
+        out << "user record " << (record + 1) << ": " << recordText (transfer.userRecord (record)) << "\n";
 }
 
 juce::var transferJson (const MappingStreamDecoder::Transfer& transfer)
@@ -76,18 +73,18 @@ juce::var transferJson (const MappingStreamDecoder::Transfer& transfer)
         juce::isPositiveAndNotGreaterThan (transfer.modeNumber, numDawModes) && transfer.modeNumber > 0;
     object->setProperty ("mode", knownMode ? JsonOutput::mode (transfer.modeNumber - 1) : juce::var());
 
-    const auto* d = transfer.data.data();
+    const auto* d = transfer.keyboardHeader();
     auto* keyboard = new juce::DynamicObject();
     keyboard->setProperty ("channel", (d[0] & 0x0F) + 1);
     keyboard->setProperty ("octaveCode", (int) d[1]);
     keyboard->setProperty ("transpositionCode", (int) d[2]);
     keyboard->setProperty ("curve", (int) d[3]);
     object->setProperty ("keyboard", juce::var (keyboard));
-    for (int i = 0; i < 4; ++i)
-        object->setProperty (pedalKeys[i], recordJson (d + pedalStarts[i]));
+    for (int i = 0; i < transfer.numPedalRecords; ++i)
+        object->setProperty (pedalKeys[i], recordJson (transfer.pedalRecord (i)));
     juce::Array<juce::var> user;
-    for (int record = 0; record < userRecords; ++record)
-        user.add (recordJson (d + userStart + userRecordBytes * record));
+    for (int record = 0; record < transfer.numUserRecords; ++record)
+        user.add (recordJson (transfer.userRecord (record)));
     object->setProperty ("userRecords", user);
     return juce::var (object);
 }

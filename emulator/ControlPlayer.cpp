@@ -3,10 +3,6 @@
 
 namespace
 {
-// Where the stream puts each part: the keyboard header, the two pedals (six bytes each),
-// the two wheels (five), then the 25 User Defined records of five bytes.
-constexpr int pedalStarts[] = { 5, 11, 17, 22 };
-constexpr int userStart = 27, userRecordBytes = 5, userRecords = 25;
 constexpr juce::uint8 middleC = 60;
 
 // A record's byte 1 is the status byte: the type in the high nibble, the channel below.
@@ -27,27 +23,26 @@ std::vector<Wire::Bytes> messagesOf (const juce::uint8* record)
 
 std::vector<PlayedControl> controlMessages (const MappingStreamDecoder::Transfer& stored)
 {
-    const auto* d = stored.data.data();
     std::vector<PlayedControl> played;
 
-    const auto keyboardChannel = (juce::uint8) (d[0] & 0x0F);
+    const auto keyboardChannel = (juce::uint8) (stored.keyboardHeader()[0] & 0x0F);
     played.push_back ({ ControlId::keyboard,
                         { { (juce::uint8) (0x90 | keyboardChannel), middleC, 100 },
                           { (juce::uint8) (0x80 | keyboardChannel), middleC, 0 } } });
 
-    for (int i = 0; i < 4; ++i)
-        if (auto messages = messagesOf (d + pedalStarts[i]); ! messages.empty())
+    for (int i = 0; i < stored.numPedalRecords; ++i)
+        if (auto messages = messagesOf (stored.pedalRecord (i)); ! messages.empty())
             played.push_back ({ ControlId::sustainPedal + i, std::move (messages) });
 
     if (stored.modeNumber - 1 != userDefinedMode)
         return played;
-    for (int record = 0; record < userRecords; ++record)
+    for (int record = 0; record < stored.numUserRecords; ++record)
     {
         // Records 0..20 and 22..24 are controls 1..21 and 23..25; record 21 (control 22) is none.
         const int controlId = record + 1;
         if (controlId == 22)
             continue;
-        if (auto messages = messagesOf (d + userStart + userRecordBytes * record); ! messages.empty())
+        if (auto messages = messagesOf (stored.userRecord (record)); ! messages.empty())
             played.push_back ({ controlId, std::move (messages) });
     }
     return played;

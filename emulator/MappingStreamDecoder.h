@@ -13,6 +13,18 @@ public:
         int productId = 0;
         int modeNumber = 0; // 1..11
         std::array<juce::uint8, numStreamBytes> data {};
+
+        // Where the data holds each part, as the controller reads it: the keyboard header,
+        // the two pedals (six bytes each), the two wheels (five), then the User Defined
+        // records of five bytes.
+        static constexpr int numPedalRecords = 4, numUserRecords = 25;
+        const juce::uint8* keyboardHeader() const { return data.data(); }
+        const juce::uint8* pedalRecord (int index) const
+        {
+            constexpr int starts[numPedalRecords] = { 5, 11, 17, 22 };
+            return data.data() + starts[index];
+        }
+        const juce::uint8* userRecord (int index) const { return data.data() + 27 + 5 * index; }
     };
 
     MappingStreamDecoder() = default;
