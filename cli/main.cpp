@@ -36,11 +36,15 @@ juce::Result prepareEngine (const Options& options)
     engine->setCurrentMode (options.modeIndex);
     if (options.file == juce::File())
         return juce::Result::ok();
-    // The editor's message says only that it failed; a terminal says which file and why.
+    const auto loaded = engine->loadMapping (options.file);
+    if (loaded.wasOk())
+        return loaded;
+    // The editor's message says only that it failed; a terminal says which file and why,
+    // read again only now that it failed.
     juce::String reason;
-    if (! MappingFile::readMapTree (options.file, &reason).isValid())
-        return juce::Result::fail (options.file.getFullPathName() + ": " + reason);
-    return engine->loadMapping (options.file);
+    (void) MappingFile::readMapTree (options.file, &reason);
+    return juce::Result::fail (options.file.getFullPathName() + ": "
+                               + (reason.isNotEmpty() ? reason : loaded.getErrorMessage()));
 }
 
 // With --json, standard output holds JSON only, errors included.
