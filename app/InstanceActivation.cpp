@@ -53,8 +53,8 @@ InstanceActivation::InstanceActivation (const juce::File& fileToOpen) : folder (
     {
         // The note names the file, written whole before it appears.
         juce::TemporaryFile note (noteFile());
-        if (note.getFile().replaceWithText (fileToOpen.getFullPathName(), false, false, "\n"))
-            (void) note.overwriteTargetFileWithTemporary();
+        handedOver = note.getFile().replaceWithText (fileToOpen.getFullPathName(), false, false, "\n")
+                     && note.overwriteTargetFileWithTemporary();
     }
 }
 

@@ -16,6 +16,9 @@ public:
     // False when another copy runs; that copy has then been asked to come to the front.
     bool isFirstInstance() const noexcept { return first; }
 
+    // For a later copy: whether the first one got its note (and the file to open).
+    bool wasHandedOver() const noexcept { return handedOver; }
+
     // Called on the message thread when a later copy was started, with the file it was
     // started to open (none when it was started without one).
     std::function<void (const juce::File&)> onAnotherInstanceStarted;
@@ -27,7 +30,7 @@ private:
 
     const juce::File folder;
     int lockFd = -1;
-    bool first = false;
+    bool first = false, handedOver = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstanceActivation)
 };

@@ -1,4 +1,5 @@
 #include "MainApp.h"
+#include <iostream>
 #include "AboutComponent.h"
 #include "model/FunctionLabels.h"
 #include "model/Corvex.h"
@@ -17,6 +18,13 @@ void MainApp::initialise (const juce::String&)
     activation = std::make_unique<InstanceActivation> (fileToOpen);
     if (! activation->isFirstInstance())
     {
+        if (! activation->wasHandedOver())
+        {
+            std::cerr << "tevrak-x-veltro: the running copy could not be reached"
+                      << (fileToOpen == juce::File() ? juce::String() : " to open " + fileToOpen.getFullPathName())
+                      << "\n";
+            setApplicationReturnValue (1);
+        }
         quit();
         return;
     }

@@ -634,3 +634,25 @@ TEST_F (RealWindowTest, aFileGivenToASecondStartIsLoadedByTheRunningProgram)
     ASSERT_TRUE (quitWithEscape (window));
     EXPECT_TRUE (savedModes().contains ("value=\"99\"")) << savedModes().substring (0, 300);
 }
+
+TEST_F (RealWindowTest, aSecondStartThatCannotReachTheRunningCopySaysSoAndFails)
+{
+    // The running copy holds the lock; its note cannot be written (a folder with a file in it
+    // stands there).
+    const auto lock = runtimeFolder.getChildFile ("tevrak-x-veltro.lock");
+    ASSERT_TRUE (lock.create().wasOk());
+    const int holder =
+        capture ("flock " + lock.getFullPathName().quoted() + " sleep 60 >/dev/null 2>&1 & echo $!").getIntValue();
+    ASSERT_TRUE (runtimeFolder.getChildFile ("tevrak-x-veltro.activate/kept").create().wasOk());
+    juce::Thread::sleep (300); // the lock taken
+
+    const auto mapping = markedMapping ("lost.veltro");
+    const auto errors = home.getChildFile ("errors.txt");
+    const int status =
+        shell ("timeout 20 env " + env() + juce::String (VELTRO_APP_PATH).quoted() + " "
+               + mapping.getFullPathName().quoted() + " >/dev/null 2>" + errors.getFullPathName().quoted());
+    kill (holder, SIGTERM);
+    EXPECT_EQ (status, 1);
+    EXPECT_TRUE (errors.loadFileAsString().contains ("could not be reached to open " + mapping.getFullPathName()))
+        << errors.loadFileAsString();
+}
