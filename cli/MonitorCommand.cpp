@@ -188,6 +188,8 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
 
     // A rehearsal: every message the unit sent must have been named as the control that sent it.
     juce::StringArray misses;
+    if (request.play && played.empty())
+        misses.add ("the unit moved no control: the mapping did not reach it");
     if (request.play)
     {
         size_t at = 0;

@@ -114,3 +114,17 @@ TEST_F (MonitorTest, aMessageNamedAsAnotherControlFailsTheRehearsal)
     EXPECT_TRUE (juce::String (out.str()).contains ("cc         ch 2   26")) << out.str();
     EXPECT_TRUE (juce::String (err.str()).endsWith (" sent B1 1A 7F, named otherwise\n")) << err.str();
 }
+
+TEST_F (MonitorTest, aRehearsalInWhichNoControlMovedFails)
+{
+    VirtualMidiPorts ports;
+    EmulatedTevrakUnit unit (ports, defaultKeyboardModel.portName);
+    ScopedMidiPortSystem usePorts (ports);
+
+    MonitorRequest request;
+    request.named = true;
+    request.play = [] { return std::vector<PlayedControl>(); }; // as when the send failed
+    std::ostringstream out, err;
+    EXPECT_EQ (runMonitor (request, out, err), 1);
+    EXPECT_EQ (juce::String (err.str()), "veltro-cli: the unit moved no control: the mapping did not reach it\n");
+}
