@@ -267,4 +267,3 @@ juce::Result ReplayedUnit::finish() const
 }
 
 int ReplayedUnit::getMatched() const { return matched; }
-int ReplayedUnit::getRecordedSends() const { return recordedSends; }

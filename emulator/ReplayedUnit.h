@@ -20,7 +20,6 @@ public:
     // After the command: ok only when every recorded message was sent, as recorded.
     juce::Result finish() const;
     int getMatched() const;
-    int getRecordedSends() const;
 
 private:
     struct Event

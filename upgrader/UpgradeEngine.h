@@ -52,7 +52,6 @@ public:
 
     void setCompletedStep (Step step);
     Step getCompletedStep() const;
-    bool hasCompleted (Step step) const { return getCompletedStep() >= step; }
     double getProgress() const;
     bool isStepEnabled (int index) const { return stepEnabled[(size_t) index]; }
     bool isBusy() const { return UpgraderFlags::busy; }
