@@ -93,9 +93,10 @@ ReplayedUnit::~ReplayedUnit()
 
 void ReplayedUnit::run()
 {
+    // Asleep until a message waits for a listener; then it looks again every few ms.
     while (! threadShouldExit())
     {
-        wait (5);
+        wait (waitingForListener ? 5 : -1);
         const juce::ScopedLock sl (ports.getLock());
         if (waitingForListener)
             advance (true);
@@ -181,6 +182,7 @@ void ReplayedUnit::advance (bool mayWait)
         if (! heard && mayWait)
         {
             waitingForListener = true;
+            notify();
             return;
         }
         ++cursor;

@@ -2,6 +2,7 @@
 
 #include "ports/VirtualMidiPorts.h"
 #include "ports/Wire.h"
+#include <atomic>
 #include <map>
 
 // A unit that plays a recording back (see RecordingMidiPorts): its ports appear and vanish
@@ -52,7 +53,7 @@ private:
     size_t cursor = 0;
     int matched = 0, recordedSends = 0;
     juce::String failure;
-    bool waitingForListener = false;
+    std::atomic<bool> waitingForListener { false };
     std::vector<std::pair<juce::String, juce::String>> outputs, inputs; // name, identifier
     std::map<juce::String, std::unique_ptr<PortReceiver>> receivers;
 
