@@ -33,6 +33,8 @@ void MainApp::initialise (const juce::String&)
         openFile (file);
     };
 
+    lookAndFeel = std::make_unique<DesktopLookAndFeel>();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
     FunctionLabels::fillWritableTables();
     MappingTransmission::installInEngine();
     Corvex::createInstance();
@@ -58,6 +60,8 @@ void MainApp::shutdown()
 {
     AboutComponent::closeAboutBox();
     mainWindow.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    lookAndFeel.reset();
     Corvex::deleteInstance(); // writes the settings file
     activation.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstanceActivation.h"
+#include "ui/DesktopTypeface.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The application: one main window showing the editor, one running copy.
@@ -27,6 +28,7 @@ private:
     void openFile (const juce::File& file);
 
     std::unique_ptr<InstanceActivation> activation;
+    std::unique_ptr<DesktopLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainApp)

@@ -18,7 +18,7 @@ field () { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tevrak-x-veltro ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is $(field Architecture)"
-for library in libasound2 libcurl4 libexpat1 libfreetype6 libstdc++6; do
+for library in libasound2 libcurl4 libexpat1 libfreetype6 libstdc++6 fonts-dejavu-core; do
     field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
 done
 

@@ -3,7 +3,7 @@
 #include "base/SafeXml.h"
 #include "base/SettingsFile.h"
 #include "base/UserFolders.h"
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 namespace zelvor
 {
@@ -126,41 +126,42 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
     if (! isHttpsAddress (address) || deadlineMs <= 0)
         return response;
 
-    static const bool initialised = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    std::unique_ptr<CURL, decltype (&curl_easy_cleanup)> curl (initialised ? curl_easy_init() : nullptr,
-                                                               &curl_easy_cleanup);
+    const auto* lib = CurlLibrary::get();
+    if (lib == nullptr)
+        return response;
+    std::unique_ptr<CURL, decltype (lib->easyCleanup)> curl (lib->easyInit(), lib->easyCleanup);
     if (curl == nullptr)
         return response;
 
     Transfer transfer { response, readBody, maxBodyBytes, shouldStop };
     auto* handle = curl.get();
-    bool set = curl_easy_setopt (handle, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK;
+    bool set = lib->easySetopt (handle, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK;
     // https only, for the request and for every redirect; the certificate and the host are
     // checked against the system's store.
-    set = set && curl_easy_setopt (handle, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT_MS, (long) connectTimeoutMs) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_TIMEOUT_MS, (long) deadlineMs) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) maxBodyBytes) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, onProgress) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
-    set = set && curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_CONNECTTIMEOUT_MS, (long) connectTimeoutMs) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_TIMEOUT_MS, (long) deadlineMs) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) maxBodyBytes) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_WRITEFUNCTION, receiveBody) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_HEADERFUNCTION, receiveHeader) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_XFERINFOFUNCTION, onProgress) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK;
+    set = set && lib->easySetopt (handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
     if (! set)
         return response;
 
-    const auto result = curl_easy_perform (handle);
+    const auto result = lib->easyPerform (handle);
     long status = 0, httpVersion = 0;
-    curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo (handle, CURLINFO_HTTP_VERSION, &httpVersion);
+    lib->easyGetinfo (handle, CURLINFO_RESPONSE_CODE, &status);
+    lib->easyGetinfo (handle, CURLINFO_HTTP_VERSION, &httpVersion);
 
     // A final answer came when curl took a status for the last address it was sent to; a
     // redirect that could not be followed leaves a 3xx status and no connection.

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The program's sans-serif faces, opened straight from their font files.
+//
+// JUCE's own FreeType typeface opens every font file on the machine before it draws the first
+// letter, and for each letter it loads it asks the face for kerning against every character
+// the face has (thousands in DejaVu Sans): together about a quarter of the start-up. This one
+// opens one file and asks for kerning only between the letters that have been drawn.
+class DesktopTypeface final : public juce::CustomTypeface
+{
+public:
+    // Nullptr when no file of the face can be opened; the caller falls back to JUCE's.
+    static juce::Typeface::Ptr open (const juce::StringArray& candidateFiles, const juce::String& style);
+
+    ~DesktopTypeface() override;
+
+    float getStringWidth (const juce::String&) override;
+    void getGlyphPositions (const juce::String&, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override;
+
+protected:
+    bool loadGlyphIfPossible (juce::juce_wchar) override;
+
+private:
+    struct Face;
+    explicit DesktopTypeface (std::unique_ptr<Face>);
+
+    // Loads every letter of the text first, so that the kerning of each pair is known before
+    // the first width is taken.
+    void loadLettersOf (const juce::String&);
+
+    std::unique_ptr<Face> face;
+    juce::Array<juce::juce_wchar> loaded;    // letters with a glyph, for the kerning of new ones
+    juce::SortedSet<juce::juce_wchar> tried; // letters asked for, with or without a glyph
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopTypeface)
+};
+
+// The program's look: JUCE's, with the sans-serif faces above when their files exist.
+class DesktopLookAndFeel final : public juce::LookAndFeel_V4
+{
+public:
+    DesktopLookAndFeel();
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+private:
+    juce::Typeface::Ptr regular, bold;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopLookAndFeel)
+};

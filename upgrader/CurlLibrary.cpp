@@ -1,0 +1,37 @@
+#include "CurlLibrary.h"
+#include <dlfcn.h>
+
+namespace zelvor
+{
+namespace
+{
+template <typename Function>
+bool resolve (void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function> (::dlsym (library, name));
+    return function != nullptr;
+}
+
+const CurlLibrary* open()
+{
+    // The soname the package depends on; never unloaded, as curl's global state may not be.
+    void* library = ::dlopen ("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return nullptr;
+    static CurlLibrary curl;
+    const bool found = resolve (library, "curl_global_init", curl.globalInit)
+                       && resolve (library, "curl_easy_init", curl.easyInit)
+                       && resolve (library, "curl_easy_cleanup", curl.easyCleanup)
+                       && resolve (library, "curl_easy_setopt", curl.easySetopt)
+                       && resolve (library, "curl_easy_perform", curl.easyPerform)
+                       && resolve (library, "curl_easy_getinfo", curl.easyGetinfo);
+    return found && curl.globalInit (CURL_GLOBAL_DEFAULT) == CURLE_OK ? &curl : nullptr;
+}
+} // namespace
+
+const CurlLibrary* CurlLibrary::get()
+{
+    static const CurlLibrary* const library = open();
+    return library;
+}
+} // namespace zelvor
