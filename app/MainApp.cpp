@@ -1,11 +1,13 @@
 #include "MainApp.h"
 #include <iostream>
+#include <thread>
 #include "AboutComponent.h"
 #include "model/FunctionLabels.h"
 #include "model/Corvex.h"
 #include "device/MappingTransmission.h"
 #include "base/Version.h"
 #include "editor/ContentComponent.h"
+#include "resources/Artwork.h"
 
 void MainApp::initialise (const juce::String&)
 {
@@ -33,13 +35,37 @@ void MainApp::initialise (const juce::String&)
         openFile (file);
     };
 
-    lookAndFeel = std::make_unique<DesktopLookAndFeel>();
-    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
     FunctionLabels::fillWritableTables();
     MappingTransmission::installInEngine();
-    Corvex::createInstance();
+    // Connecting to the display is mostly waiting on the X server: the session, the first
+    // pictures and the letters are read meanwhile.
+    DesktopLookAndFeel::Faces faces;
+    std::thread reader ([&faces] {
+        Corvex::createInstance();
+        Artwork::decodeFirstPictures();
+        faces = DesktopLookAndFeel::openFaces();
+    });
+    const bool displayIsUsable = ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+    reader.join();
+    lookAndFeel = std::make_unique<DesktopLookAndFeel> (std::move (faces));
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+    if (! displayIsUsable)
+    {
+        std::cerr << cannotOpenDisplayMessage() << "\n";
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
     openFile (fileToOpen);
+}
+
+juce::String MainApp::cannotOpenDisplayMessage()
+{
+    const auto name = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+    return "tevrak-x-veltro: cannot open the display " + (name.isEmpty() ? "(DISPLAY is not set)" : name.quoted())
+           + "; it needs a desktop session. veltro-cli works without one.";
 }
 
 void MainApp::openFile (const juce::File& file)

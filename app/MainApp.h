@@ -23,6 +23,9 @@ public:
 
     class MainWindow;
 
+    // What the program says, on standard error, when it finds no display to show its window.
+    static juce::String cannotOpenDisplayMessage();
+
 private:
     // Loads a mapping file as the editor's Load does, once the window shows.
     void openFile (const juce::File& file);

@@ -169,21 +169,30 @@ juce::StringArray dejaVuFiles (const juce::String& fileName)
 }
 } // namespace
 
-DesktopLookAndFeel::DesktopLookAndFeel()
-    : regular (DesktopTypeface::open (dejaVuFiles ("DejaVuSans.ttf"), "Regular")),
-      bold (DesktopTypeface::open (dejaVuFiles ("DejaVuSans-Bold.ttf"), "Bold"))
+DesktopLookAndFeel::Faces DesktopLookAndFeel::openFaces()
 {
+    Faces opened { DesktopTypeface::open (dejaVuFiles ("DejaVuSans.ttf"), "Regular"),
+                   DesktopTypeface::open (dejaVuFiles ("DejaVuSans-Bold.ttf"), "Bold") };
+    juce::String ascii;
+    for (char c = ' '; c <= '~'; ++c)
+        ascii << c;
+    for (auto& face : { opened.regular, opened.bold })
+        if (auto* typeface = dynamic_cast<DesktopTypeface*> (face.get()))
+            typeface->loadLetters (ascii);
+    return opened;
 }
+
+DesktopLookAndFeel::DesktopLookAndFeel (Faces opened) : faces (std::move (opened)) {}
 
 juce::Typeface::Ptr DesktopLookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
     if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     {
         const auto style = font.getTypefaceStyle();
-        if (style == "Regular" && regular != nullptr)
-            return regular;
-        if (style == "Bold" && bold != nullptr)
-            return bold;
+        if (style == "Regular" && faces.regular != nullptr)
+            return faces.regular;
+        if (style == "Bold" && faces.bold != nullptr)
+            return faces.bold;
     }
     return LookAndFeel_V4::getTypefaceForFont (font);
 }

@@ -16,6 +16,9 @@ public:
 
     ~DesktopTypeface() override;
 
+    // Loads the glyphs of these letters now (any thread, before the typeface is shared).
+    void loadLetters (const juce::String& letters) { loadLettersOf (letters); }
+
     float getStringWidth (const juce::String&) override;
     void getGlyphPositions (const juce::String&, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override;
 
@@ -41,11 +44,19 @@ private:
 class DesktopLookAndFeel final : public juce::LookAndFeel_V4
 {
 public:
-    DesktopLookAndFeel();
+    // The regular and bold faces, with the glyphs of printable ASCII already loaded. They can
+    // be opened on another thread while the message thread does something else.
+    struct Faces
+    {
+        juce::Typeface::Ptr regular, bold;
+    };
+    static Faces openFaces();
+
+    explicit DesktopLookAndFeel (Faces);
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
 
 private:
-    juce::Typeface::Ptr regular, bold;
+    Faces faces;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopLookAndFeel)
 };
