@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A small list-processing language for writing mappings by rule: integers, strings, symbols,
+// lists, lambda and define. Safe on any input: every resource a program can use has a limit,
+// and reaching one is an error that names it.
+namespace Script
+{
+struct Cell;
+using Value = std::shared_ptr<const Cell>; // nullptr: an error was raised
+
+class Interpreter;
+using Builtin = std::function<Value (Interpreter&, const std::vector<Value>& arguments)>;
+
+struct Limits
+{
+    int readerDepth = 256;          // lists inside lists in the source
+    int evaluationDepth = 1000;     // calls waiting for a value (tail calls do not wait)
+    juce::int64 steps = 5'000'000;  // evaluations in one run
+    juce::int64 cells = 1'000'000;  // values alive at once
+    int stringBytes = 64 * 1024;    // one string
+    juce::int64 sourceBytes = 1024 * 1024;
+    juce::int64 outputBytes = 1024 * 1024;
+};
+
+class Interpreter final
+{
+public:
+    explicit Interpreter (Limits limits = {});
+    ~Interpreter();
+
+    // Reads every expression of the source, then evaluates them in turn; onValue, when given,
+    // is called with each top-level value that is not unspecified, printed as display prints
+    // it. Stops at the first error, whose text the result holds.
+    juce::Result run (const juce::String& source, const std::function<void (const juce::String&)>& onValue = {});
+
+    // A function the language can call by name.
+    void defineBuiltin (const juce::String& name, int minArguments, int maxArguments, Builtin function);
+
+    // Output of display and newline.
+    std::function<void (const juce::String&)> onOutput;
+
+    // For builtins: raises an error (the run stops with this text) and returns nullptr.
+    Value fail (const juce::String& message);
+
+    // Values builtins make and take.
+    Value integer (juce::int64);
+    Value string (const juce::String&);
+    Value symbol (const juce::String&);
+    Value list (const std::vector<Value>&);
+    Value boolean (bool);
+    Value unspecified();
+    static bool isInteger (const Value&);
+    static bool isString (const Value&);
+    static bool isSymbol (const Value&);
+    static juce::int64 integerOf (const Value&);
+    static juce::String textOf (const Value&); // a string's text or a symbol's name
+
+    // The value as display prints it (strings bare); false, with an error raised, when it
+    // would pass the output limit.
+    bool print (const Value&, juce::String& text);
+    // Writes text to the output within the output limit; false, with an error raised, past it.
+    bool emit (const juce::String& text);
+    // The value as the source would write it, cut short, for error messages.
+    juce::String describe (const Value&);
+    static bool isUnspecified (const Value&);
+
+    struct State;
+
+private:
+    bool emitValue (const juce::String& printed, const std::function<void (const juce::String&)>& onValue);
+
+    std::unique_ptr<State> state;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Interpreter)
+};
+} // namespace Script
