@@ -41,6 +41,11 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
                             + " or a mode name such as \"Pro Tools\""),
                    false;
     }
+    else if (name == "--expression")
+    {
+        options.expression = value;
+        options.expressionGiven = true;
+    }
     else if (name == "--port")
     {
         if (value.isEmpty())

@@ -29,6 +29,8 @@ struct Options
     bool play = false;  // monitor's rehearsal: the emulated unit moves every control
     juce::File record;  // write the exchange with the ports here
     juce::File replay;  // --emulate FILE: a recording played back stands in for the ports
+    juce::String expression; // script -e: one expression instead of a file
+    bool expressionGiven = false;
 };
 
 // Every option of every command, once: parsing, the help, the manual page and the shell

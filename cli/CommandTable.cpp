@@ -59,6 +59,33 @@ const std::vector<CommandSpec>& commandTable()
           "With --emulate normal --play, the mapping (--mapping, or the factory one) goes to an\n"
           "emulated unit, which then moves every control it has a record for, once; the command\n"
           "exits 0 only when every message was named as the control that sent it." },
+        { "script", "write mappings by rule: run a program in veltro-cli's small list language", "[FILE|-]",
+          "Runs the program in FILE (or standard input with -), or the one expression -e gives, against\n"
+          "the mapping engine as dump starts it: the factory mapping, Tevrak 3, mode 2 (Cubase). What\n"
+          "the program displays is printed; with -e, the value of each top-level expression is printed\n"
+          "too, one a line, as display prints it.\n"
+          "\n"
+          "The language: integers (64-bit; overflow and division by zero are errors), strings with\n"
+          "\\n \\t \\r \\\\ and \\\" escapes, symbols, lists, #t and #f, 'x for (quote x), and ; comments.\n"
+          "Special forms: quote, if, define (a value, or (define (f args...) body...)), lambda (a\n"
+          "closure; (lambda args ...) takes any number), begin, let, set!. Functions: + - * / = < >\n"
+          "<= >=, cons car cdr list null? pair? length, not eq? equal?, display, newline.\n"
+          "\n"
+          "The mapping: (model N) with N one of {models}; (mode M) with M a number 1 to 11 or a name,\n"
+          "as --mode takes it; (set-control! ID TYPE CHANNEL VALUE) sets the control numbered ID in\n"
+          "the current mode, TYPE one of \"note\", \"cc\", \"program\", \"pitch-bend\", CHANNEL 1 to 16,\n"
+          "VALUE one the editor's Message box offers, and only where the editor's boxes can be\n"
+          "changed (the buttons, the jog wheel and the fader in User Defined mode, the pedals and\n"
+          "wheels in every mode); (control ID) returns (TYPE CHANNEL VALUE); (load \"F.veltro\") loads\n"
+          "as the editor's Load does; (save \"F.veltro\") saves as its Save does, but never over an\n"
+          "existing file unless (save \"F.veltro\" 'replace); (dump) prints what dump prints. Nothing\n"
+          "else reaches files, processes or the network.\n"
+          "\n"
+          "Limits make any program safe: 256 lists inside lists in the source, 1000 calls waiting\n"
+          "for a value (calls in tail position of if, begin, let and a function's body do not wait),\n"
+          "5000000 evaluation steps, 1000000 values alive, 64 KiB a string, 1 MiB of source and of\n"
+          "output; reaching one stops the program with an error that names it. Errors name the line\n"
+          "and column, and exit with 1." },
         { "catalogue", "list the firmware versions the server offers for a model", "",
           "Lists the firmware versions the server offers for the model, one per line: the name\n"
           "and version as the wizard shows them, a tab, and the download address." },
@@ -70,7 +97,8 @@ const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> options {
         { "--help", 'h', nullptr, "print this help and exit",
-          "dump describe send ports firmware-dump upgrade decode catalogue monitor" },
+          "dump describe send ports firmware-dump upgrade decode catalogue monitor script" },
+        { "--expression", 'e', "EXPR", "run this expression instead of a file, and print its value", "script" },
         { "--model", 0, "N", "the model, by the number printed on it: {models} (default 3)",
           "dump describe send ports firmware-dump upgrade catalogue monitor" },
         { "--mode", 0, "MODE",

@@ -19,6 +19,8 @@
 #include "MonitorCommand.h"
 #include "JsonOutput.h"
 #include "UpgradeCommand.h"
+#include "ScriptCommand.h"
+#include "base/Utf8.h"
 #include "upgrader/FirmwareServer.h"
 #include <unistd.h>
 #include <alsa/asoundlib.h>
@@ -82,12 +84,10 @@ juce::Result prepareAndSend (const Options& options, const juce::String& portNam
 
 int runDump (const Options& options)
 {
-    // The real send path, into an emulated unit, so what is printed is what went out.
-    VirtualMidiPorts ports;
-    EmulatedTevrakUnit unit (ports, "Tevrak X dump");
-    ScopedMidiPortSystem useEmulatedPorts (ports);
-
-    if (auto sent = prepareAndSend (options, unit.getPortName()); sent.failed())
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return fail (loaded);
+    std::vector<Wire::Bytes> messages;
+    if (auto sent = dumpCurrentMapping (messages); sent.failed())
         return fail (sent);
 
     if (options.json)
@@ -95,14 +95,52 @@ int runDump (const Options& options)
         auto document = JsonOutput::document ("dump");
         document->setProperty ("product", JsonOutput::product (options.productId));
         document->setProperty ("mode", JsonOutput::mode (Corvex::getInstance()->getCurrentMode()));
-        juce::Array<juce::var> messages;
-        for (const auto& message : unit.getReceived())
-            messages.add (JsonOutput::bytes (message.bytes.data(), message.bytes.size()));
-        document->setProperty ("messages", messages);
+        juce::Array<juce::var> list;
+        for (const auto& message : messages)
+            list.add (JsonOutput::bytes (message.data(), message.size()));
+        document->setProperty ("messages", list);
         return JsonOutput::print (document.get(), std::cout), 0;
     }
-    for (const auto& message : unit.getReceived())
-        std::cout << MappingMessages::toHex (message.bytes) << "\n";
+    for (const auto& message : messages)
+        std::cout << MappingMessages::toHex (message) << "\n";
+    return 0;
+}
+
+int runScriptCommand (const Options& options)
+{
+    constexpr juce::int64 maxScriptBytes = 1024 * 1024;
+    juce::MemoryBlock bytes;
+    juce::String name = "-e";
+    if (options.expressionGiven)
+    {
+        bytes.append (options.expression.toRawUTF8(), options.expression.getNumBytesAsUTF8());
+    }
+    else if (options.standardInput)
+    {
+        // Read with the same cap as a file: never more than the limit and one byte.
+        std::vector<char> buffer ((size_t) maxScriptBytes + 1);
+        std::cin.read (buffer.data(), (std::streamsize) buffer.size());
+        bytes.append (buffer.data(), (size_t) std::cin.gcount());
+        name = "standard input";
+        if ((juce::int64) bytes.getSize() > maxScriptBytes)
+            return fail (juce::Result::fail (name + ": over 1 MiB"));
+    }
+    else if (options.file != juce::File())
+    {
+        name = options.file.getFullPathName();
+        if (! BoundedFile::read (options.file, maxScriptBytes, bytes))
+            return fail (juce::Result::fail (name + ": cannot be read (missing, not a plain file or over 1 MiB)"));
+    }
+    else
+    {
+        return usageError ("script", "script needs a FILE, - for standard input, or -e EXPR");
+    }
+    if (! isValidUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+        return fail (juce::Result::fail (name + ": not UTF-8 text"));
+
+    const auto source = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    if (auto ran = runScript (source, options.expressionGiven, std::cout); ran.failed())
+        return fail (juce::Result::fail (name + ": " + ran.getErrorMessage()));
     return 0;
 }
 
@@ -329,6 +367,7 @@ const Runner runners[] = {
     { "decode", runDecodeCommand },
     { "catalogue", runCatalogueCommand },
     { "monitor", runMonitorCommand },
+    { "script", runScriptCommand },
 };
 
 // Runs the command, with its exchange with the ports written to --record's file.

@@ -1,4 +1,5 @@
 #include "MappableButton.h"
+#include "model/ControlEdits.h"
 #include "model/Corvex.h"
 
 MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
@@ -10,6 +11,7 @@ MappableButton::MappableButton (const juce::String& name) : juce::TextButton (na
 void MappableButton::setControl (const juce::ValueTree& control)
 {
     controlNumber = control[MapIds::id];
+    controlTree = control;
     auto& tree = const_cast<juce::ValueTree&> (control);
 
     typeValue.referTo (tree.getPropertyAsValue (MapIds::type, nullptr));
@@ -32,27 +34,15 @@ void MappableButton::setControl (const juce::ValueTree& control)
 
 int MappableButton::getTypeCode() const { return typeCodeFromIndex (typeIndexFromName (typeValue.toString())); }
 
-ControlRecord* MappableButton::recordToWrite()
+int MappableButton::currentMode()
 {
-    auto& image = DeviceImage::get();
-    const auto record = (size_t) recordIndexOf (controlNumber);
-    if (isPedalOrWheel (controlNumber))
-        return &image.pedalRecords[record];
-
-    // Buttons, the jog wheel and the fader reach the controller only through User Defined.
-    auto* engine = Corvex::getInstance();
-    if (engine != nullptr && engine->getCurrentMode() == userDefinedMode)
-        return &image.userDefinedTable()[record];
-    return nullptr;
+    const auto* engine = Corvex::getInstance();
+    return engine != nullptr ? engine->getCurrentMode() : cubaseMode;
 }
 
 void MappableButton::setChannel (int channel)
 {
-    if (isKeyboard (controlNumber))
-        writeChannelNibble (DeviceImage::get().keyboardHeader[0], channel);
-    else if (auto* record = recordToWrite())
-        writeRecordChannel (*record, channel);
-    channelValue = channel;
+    ControlEdits::setChannel (controlTree, currentMode(), channel, DeviceImage::get());
 }
 
 void MappableButton::setCurve (int curve)
@@ -73,19 +63,9 @@ void MappableButton::setTransposition (int listIndex)
     transpositionValue = listIndex + 4;
 }
 
-void MappableButton::setType (int typeCode)
-{
-    if (auto* record = recordToWrite())
-        writeRecordType (*record, typeCode);
-    typeValue = typeName (typeCode);
-}
+void MappableButton::setType (int typeCode) { ControlEdits::setType (controlTree, currentMode(), typeCode, DeviceImage::get()); }
 
-void MappableButton::setValue (int value)
-{
-    if (auto* record = recordToWrite())
-        writeRecordValue (*record, value);
-    valueValue = value;
-}
+void MappableButton::setValue (int value) { ControlEdits::setValue (controlTree, currentMode(), value, DeviceImage::get()); }
 
 void MappableButton::setSustain (int byLoosening)
 {

@@ -36,7 +36,8 @@ public:
     int kind = -1;
 
 private:
-    ControlRecord* recordToWrite();
+    static int currentMode();
+    juce::ValueTree controlTree;
 
     juce::Value typeValue { juce::var (0) }, channelValue, valueValue { juce::var (0) }, clockwiseValue, sustainValue,
         curveValue, octaveValue, transpositionValue;

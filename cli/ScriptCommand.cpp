@@ -1,0 +1,208 @@
+#include "ScriptCommand.h"
+#include "Arguments.h"
+#include "script/Script.h"
+#include "model/ControlBoxes.h"
+#include "model/ControlEdits.h"
+#include "model/Corvex.h"
+#include "model/MappingFile.h"
+#include "emulator/EmulatedTevrakUnit.h"
+#include "ports/Wire.h"
+
+namespace
+{
+using Script::Interpreter;
+using Script::Value;
+using Args = std::vector<Value>;
+
+// The script's names for the message types, as veltro-cli's JSON names them.
+const char* const typeNames[] = { "note", "cc", "program", "pitch-bend" };
+
+int typeCodeFromScriptName (const juce::String& name)
+{
+    for (int i = 0; i < numMessageTypes; ++i)
+        if (name == typeNames[i])
+            return messageTypes[i].code;
+    return -1;
+}
+
+juce::String scriptNameOfType (int typeCode)
+{
+    for (int i = 0; i < numMessageTypes; ++i)
+        if (messageTypes[i].code == typeCode)
+            return typeNames[i];
+    return {};
+}
+
+juce::String modeText (int mode) { return juce::String (mode + 1) + ") " + dawModeDisplayName (mode); }
+
+// A number or a name, as --model and --mode take them.
+juce::String argumentText (const Value& v)
+{
+    return Interpreter::isInteger (v) ? juce::String (Interpreter::integerOf (v)) : Interpreter::textOf (v);
+}
+
+juce::File fileArgument (const Value& v)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (Interpreter::textOf (v));
+}
+
+// The control's tree in the current mode, or an error that names what is wrong.
+juce::ValueTree controlArgument (Interpreter& in, const char* function, const Value& id, int& controlId)
+{
+    if (! Interpreter::isInteger (id))
+        return in.fail (juce::String (function) + ": a control is named by its number, not " + in.describe (id)),
+               juce::ValueTree();
+    controlId = (int) Interpreter::integerOf (id);
+    const auto control = Corvex::getInstance()->getCurrentMap().getControlById (controlId);
+    if (! control.isValid())
+        in.fail (juce::String (function) + ": there is no control " + juce::String (controlId));
+    return control;
+}
+
+// What the editor's boxes let a user choose for the control in the current mode; the
+// returned text is empty when the edit is one the boxes allow.
+juce::String refusal (int id, int mode, const juce::ValueTree& control, int typeCode, juce::int64 channel,
+                      juce::int64 value)
+{
+    const auto prefix = "control " + juce::String (id) + " in mode " + modeText (mode) + ": ";
+    if (isKeyboard (id))
+        return prefix + "the keyboard sends its notes; its boxes set curve, octave and transposition";
+    const auto boxes = ControlBoxes::forControl (mode, id, kindOfControl (id), control, DeviceImage::get());
+    if (! boxes.type.editable && ! boxes.channel.editable && ! boxes.value.editable)
+        return prefix + "it can be set only in mode " + modeText (userDefinedMode);
+
+    const int currentType = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
+    if (typeCode < 0)
+        return prefix + "the type is one of \"note\", \"cc\", \"program\" and \"pitch-bend\"";
+    if (! boxes.type.editable && typeCode != currentType)
+        return prefix + "its type stays " + scriptNameOfType (currentType).quoted();
+    if (channel < 1 || channel > 16)
+        return prefix + "the channel " + juce::String (channel) + " is not 1 to 16";
+    if (! boxes.channel.editable && channel != (int) control[MapIds::chan])
+        return prefix + "its channel stays " + control[MapIds::chan].toString();
+    if (! boxes.value.editable && value != (int) control[MapIds::value])
+        return prefix + "its value stays " + control[MapIds::value].toString();
+    if (boxes.value.editable && ! boxes.value.values.contains ((int) juce::jlimit<juce::int64> (-1, 1000, value)))
+        return prefix + "the value " + juce::String (value) + " is not one its Message box offers ("
+               + juce::String (boxes.value.values.getFirst()) + " to " + juce::String (boxes.value.values.getLast())
+               + ")";
+    return {};
+}
+
+void defineMappingFunctions (Interpreter& in)
+{
+    in.defineBuiltin ("model", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+        const int productId = productIdForModel (argumentText (a[0]));
+        if (productId < 0)
+            return i.fail ("model: the model is " + juce::String (keyboardModelNumbers (", ", " or ")) + ", not "
+                           + i.describe (a[0]));
+        Corvex::getInstance()->setProductId (productId);
+        return i.unspecified();
+    });
+
+    in.defineBuiltin ("mode", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+        const int mode = modeFromArgument (argumentText (a[0]));
+        if (mode < 0)
+            return i.fail ("mode: the mode is a number from 1 to " + juce::String (numDawModes) + " or a mode name, not "
+                           + i.describe (a[0]));
+        Corvex::getInstance()->setCurrentMode (mode);
+        return i.unspecified();
+    });
+
+    in.defineBuiltin ("set-control!", 4, 4, [] (Interpreter& i, const Args& a) -> Value {
+        int id = 0;
+        auto control = controlArgument (i, "set-control!", a[0], id);
+        if (! control.isValid())
+            return {};
+        if (! Interpreter::isString (a[1]) && ! Interpreter::isSymbol (a[1]))
+            return i.fail ("set-control!: the type is a string such as \"note\", not " + i.describe (a[1]));
+        if (! Interpreter::isInteger (a[2]) || ! Interpreter::isInteger (a[3]))
+            return i.fail ("set-control!: the channel and the value are integers");
+        const int mode = Corvex::getInstance()->getCurrentMode();
+        const int typeCode = typeCodeFromScriptName (Interpreter::textOf (a[1]));
+        const auto channel = Interpreter::integerOf (a[2]);
+        const auto value = Interpreter::integerOf (a[3]);
+        if (const auto why = refusal (id, mode, control, typeCode, channel, value); why.isNotEmpty())
+            return i.fail ("set-control!: " + why);
+        auto& image = DeviceImage::get();
+        ControlEdits::setType (control, mode, typeCode, image);
+        ControlEdits::setChannel (control, mode, (int) channel, image);
+        ControlEdits::setValue (control, mode, (int) value, image);
+        return i.unspecified();
+    });
+
+    in.defineBuiltin ("control", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+        int id = 0;
+        const auto control = controlArgument (i, "control", a[0], id);
+        if (! control.isValid())
+            return {};
+        const int typeCode = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
+        return i.list ({ i.string (scriptNameOfType (typeCode)), i.integer ((int) control[MapIds::chan]),
+                         i.integer ((int) control[MapIds::value]) });
+    });
+
+    in.defineBuiltin ("load", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+        if (! Interpreter::isString (a[0]))
+            return i.fail ("load: the file is a string, not " + i.describe (a[0]));
+        const auto file = fileArgument (a[0]);
+        if (Corvex::getInstance()->loadMapping (file).wasOk())
+            return i.unspecified();
+        juce::String reason;
+        (void) MappingFile::readMapTree (file, &reason);
+        return i.fail ("load: " + file.getFullPathName() + ": " + (reason.isNotEmpty() ? reason : "not loaded"));
+    });
+
+    in.defineBuiltin ("save", 1, 2, [] (Interpreter& i, const Args& a) -> Value {
+        if (! Interpreter::isString (a[0]))
+            return i.fail ("save: the file is a string, not " + i.describe (a[0]));
+        const bool replace = a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
+        if (a.size() == 2 && ! replace)
+            return i.fail ("save: the only word after the file is 'replace");
+        // As the editor's Save: a mapping file always has its extension.
+        const auto file = MappingFile::withDefaultExtension (fileArgument (a[0]));
+        if (file.exists() && ! replace)
+            return i.fail ("save: " + file.getFullPathName() + " exists; (save \"" + Interpreter::textOf (a[0])
+                           + "\" 'replace) replaces it");
+        if (file.isDirectory())
+            return i.fail ("save: " + file.getFullPathName() + " is a folder");
+        if (auto saved = Corvex::getInstance()->saveMapping (file); saved.failed())
+            return i.fail ("save: " + file.getFullPathName() + ": " + saved.getErrorMessage());
+        return i.unspecified();
+    });
+
+    in.defineBuiltin ("dump", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+        std::vector<Wire::Bytes> messages;
+        if (auto sent = dumpCurrentMapping (messages); sent.failed())
+            return i.fail ("dump: " + sent.getErrorMessage());
+        for (const auto& message : messages)
+            if (! i.emit (Wire::toHex (message) + "\n"))
+                return {};
+        return i.unspecified();
+    });
+}
+} // namespace
+
+juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
+{
+    // The real send path, into an emulated unit, so what is printed is what went out.
+    VirtualMidiPorts ports;
+    EmulatedTevrakUnit unit (ports, "Tevrak X dump");
+    ScopedMidiPortSystem useEmulatedPorts (ports);
+    auto* engine = Corvex::getInstance();
+    engine->setDeviceName (unit.getPortName());
+    if (auto sent = engine->sendMapping(); sent.failed())
+        return sent;
+    for (const auto& message : unit.getReceived())
+        messages.push_back (message.bytes);
+    return juce::Result::ok();
+}
+
+juce::Result runScript (const juce::String& source, bool printValues, std::ostream& out)
+{
+    Interpreter interpreter;
+    interpreter.onOutput = [&out] (const juce::String& text) { out << text << std::flush; };
+    defineMappingFunctions (interpreter);
+    return interpreter.run (source, printValues ? std::function<void (const juce::String&)> (
+                                                      [&out] (const juce::String& value) { out << value << "\n"; })
+                                                : std::function<void (const juce::String&)>());
+}

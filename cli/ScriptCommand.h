@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ports/Wire.h"
+#include <ostream>
+
+// Every message sending the engine's mapping puts on the port, as veltro-cli dump prints
+// them: the real send path into an emulated unit.
+juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages);
+
+// Runs a script against the mapping engine (as dump starts it: the factory mapping unless
+// the script loads one). What it displays goes to out; with printValues, the value of each
+// top-level expression too, one a line. The result holds the first error.
+juce::Result runScript (const juce::String& source, bool printValues, std::ostream& out);

@@ -1,0 +1,39 @@
+#include "ControlEdits.h"
+
+namespace ControlEdits
+{
+ControlRecord* recordToWrite (int controlId, int mode, DeviceImage& image)
+{
+    if (isKeyboard (controlId))
+        return nullptr;
+    const auto record = (size_t) recordIndexOf (controlId);
+    if (isPedalOrWheel (controlId))
+        return &image.pedalRecords[record];
+    // Buttons, the jog wheel and the fader reach the controller only through User Defined.
+    return mode == userDefinedMode ? &image.userDefinedTable()[record] : nullptr;
+}
+
+void setType (juce::ValueTree control, int mode, int typeCode, DeviceImage& image)
+{
+    if (auto* record = recordToWrite (control[MapIds::id], mode, image))
+        writeRecordType (*record, typeCode);
+    control.setProperty (MapIds::type, typeName (typeCode), nullptr);
+}
+
+void setChannel (juce::ValueTree control, int mode, int channel, DeviceImage& image)
+{
+    const int id = control[MapIds::id];
+    if (isKeyboard (id))
+        writeChannelNibble (image.keyboardHeader[0], channel);
+    else if (auto* record = recordToWrite (id, mode, image))
+        writeRecordChannel (*record, channel);
+    control.setProperty (MapIds::chan, channel, nullptr);
+}
+
+void setValue (juce::ValueTree control, int mode, int value, DeviceImage& image)
+{
+    if (auto* record = recordToWrite (control[MapIds::id], mode, image))
+        writeRecordValue (*record, value);
+    control.setProperty (MapIds::value, value, nullptr);
+}
+} // namespace ControlEdits
