@@ -23,12 +23,12 @@ struct Options
     juce::String emulate;       // "normal" or "upgrade": one emulated unit instead of the system's ports
     bool standardInput = false; // the file argument was "-"
     bool json = false;
-    juce::File mapping; // monitor: the mapping whose controls name the messages
-    int count = 0;      // monitor: stop after this many messages
-    double seconds = 0; // monitor: stop after this long
-    bool play = false;  // monitor's rehearsal: the emulated unit moves every control
-    juce::File record;  // write the exchange with the ports here
-    juce::File replay;  // --emulate FILE: a recording played back stands in for the ports
+    juce::File mapping;      // monitor: the mapping whose controls name the messages
+    int count = 0;           // monitor: stop after this many messages
+    double seconds = 0;      // monitor: stop after this long
+    bool play = false;       // monitor's rehearsal: the emulated unit moves every control
+    juce::File record;       // write the exchange with the ports here
+    juce::File replay;       // --emulate FILE: a recording played back stands in for the ports
     juce::String expression; // script -e: one expression instead of a file
     bool expressionGiven = false;
 };

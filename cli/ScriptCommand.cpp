@@ -103,8 +103,8 @@ void defineMappingFunctions (Interpreter& in)
     in.defineBuiltin ("mode", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
         const int mode = modeFromArgument (argumentText (a[0]));
         if (mode < 0)
-            return i.fail ("mode: the mode is a number from 1 to " + juce::String (numDawModes) + " or a mode name, not "
-                           + i.describe (a[0]));
+            return i.fail ("mode: the mode is a number from 1 to " + juce::String (numDawModes)
+                           + " or a mode name, not " + i.describe (a[0]));
         Corvex::getInstance()->setCurrentMode (mode);
         return i.unspecified();
     });
@@ -203,6 +203,6 @@ juce::Result runScript (const juce::String& source, bool printValues, std::ostre
     interpreter.onOutput = [&out] (const juce::String& text) { out << text << std::flush; };
     defineMappingFunctions (interpreter);
     return interpreter.run (source, printValues ? std::function<void (const juce::String&)> (
-                                                      [&out] (const juce::String& value) { out << value << "\n"; })
+                                        [&out] (const juce::String& value) { out << value << "\n"; })
                                                 : std::function<void (const juce::String&)>());
 }

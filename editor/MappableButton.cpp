@@ -63,9 +63,15 @@ void MappableButton::setTransposition (int listIndex)
     transpositionValue = listIndex + 4;
 }
 
-void MappableButton::setType (int typeCode) { ControlEdits::setType (controlTree, currentMode(), typeCode, DeviceImage::get()); }
+void MappableButton::setType (int typeCode)
+{
+    ControlEdits::setType (controlTree, currentMode(), typeCode, DeviceImage::get());
+}
 
-void MappableButton::setValue (int value) { ControlEdits::setValue (controlTree, currentMode(), value, DeviceImage::get()); }
+void MappableButton::setValue (int value)
+{
+    ControlEdits::setValue (controlTree, currentMode(), value, DeviceImage::get());
+}
 
 void MappableButton::setSustain (int byLoosening)
 {

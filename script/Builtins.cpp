@@ -111,8 +111,10 @@ void defineCoreBuiltins (Interpreter& in)
         return p != nullptr ? p->cdr : nullptr;
     });
     in.defineBuiltin ("list", 0, -1, [] (Interpreter& i, const Args& a) { return i.list (a); });
-    in.defineBuiltin ("null?", 1, 1, [] (Interpreter& i, const Args& a) { return i.boolean (a[0]->kind == Kind::empty); });
-    in.defineBuiltin ("pair?", 1, 1, [] (Interpreter& i, const Args& a) { return i.boolean (a[0]->kind == Kind::pair); });
+    in.defineBuiltin ("null?", 1, 1,
+                      [] (Interpreter& i, const Args& a) { return i.boolean (a[0]->kind == Kind::empty); });
+    in.defineBuiltin ("pair?", 1, 1,
+                      [] (Interpreter& i, const Args& a) { return i.boolean (a[0]->kind == Kind::pair); });
     in.defineBuiltin ("length", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
         juce::int64 n = 0;
         auto at = a[0];
@@ -157,10 +159,8 @@ bool equalValues (const Value& a, const Value& b, int depth, bool& tooDeep)
         {
             case Kind::integer:
             case Kind::boolean:
-            case Kind::empty:
-                return x->number == y->number;
-            case Kind::string:
-                return x->text == y->text;
+            case Kind::empty: return x->number == y->number;
+            case Kind::string: return x->text == y->text;
             case Kind::pair:
                 if (depth > 10000)
                     return (tooDeep = true), false;
@@ -169,8 +169,7 @@ bool equalValues (const Value& a, const Value& b, int depth, bool& tooDeep)
                 x = x->cdr; // along the list without going deeper
                 y = y->cdr;
                 continue;
-            default:
-                return false; // symbols, functions: the same one only
+            default: return false; // symbols, functions: the same one only
         }
     }
 }
@@ -193,7 +192,12 @@ bool printValue (const Value& v, bool asSource, std::string& out, size_t limit, 
                 return (out += v->text), true;
             out += '"';
             for (const char c : v->text)
-                out += c == '"' ? "\\\"" : c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : std::string (1, c);
+                out += c == '"'    ? "\\\""
+                       : c == '\\' ? "\\\\"
+                       : c == '\n' ? "\\n"
+                       : c == '\t' ? "\\t"
+                       : c == '\r' ? "\\r"
+                                   : std::string (1, c);
             out += '"';
             return true;
         case Kind::pair:
@@ -258,7 +262,10 @@ bool Interpreter::isString (const Value& v) { return v != nullptr && v->kind == 
 bool Interpreter::isSymbol (const Value& v) { return v != nullptr && v->kind == Kind::symbol; }
 bool Interpreter::isUnspecified (const Value& v) { return v != nullptr && v->kind == Kind::unspecified; }
 juce::int64 Interpreter::integerOf (const Value& v) { return isInteger (v) ? v->number : 0; }
-juce::String Interpreter::textOf (const Value& v) { return v != nullptr ? juce::String::fromUTF8 (v->text.c_str()) : juce::String(); }
+juce::String Interpreter::textOf (const Value& v)
+{
+    return v != nullptr ? juce::String::fromUTF8 (v->text.c_str()) : juce::String();
+}
 
 bool Interpreter::print (const Value& v, juce::String& text)
 {

@@ -304,14 +304,16 @@ private:
 
     bool isSpecialForm (const Cell* symbol) const
     {
-        for (const auto* special : { state.quote, state.define, state.lambda, state.ifForm, state.begin, state.let, state.set })
+        for (const auto* special :
+             { state.quote, state.define, state.lambda, state.ifForm, state.begin, state.let, state.set })
             if (symbol == special)
                 return true;
         return false;
     }
 
     Value closure (const Value& parameters, std::vector<Value>::const_iterator bodyFrom,
-                   std::vector<Value>::const_iterator bodyTo, const EnvironmentPtr& env, const std::string& functionName)
+                   std::vector<Value>::const_iterator bodyTo, const EnvironmentPtr& env,
+                   const std::string& functionName)
     {
         Value body = state.empty;
         for (auto i = bodyTo; i != bodyFrom;)
@@ -325,7 +327,8 @@ private:
         return closure (parameters, body, env, functionName);
     }
 
-    Value closure (const Value& parameters, const Value& body, const EnvironmentPtr& env, const std::string& functionName)
+    Value closure (const Value& parameters, const Value& body, const EnvironmentPtr& env,
+                   const std::string& functionName)
     {
         // Parameters: a proper list of symbols, a dotted one (the last takes the rest), or one
         // symbol taking all the arguments.
@@ -366,8 +369,8 @@ private:
 
     EnvironmentPtr wrongCount (const Cell& function, size_t given)
     {
-        fail (juce::String::fromUTF8 (function.text.c_str()) + ": wrong number of arguments (" + juce::String ((int) given)
-              + ")");
+        fail (juce::String::fromUTF8 (function.text.c_str()) + ": wrong number of arguments ("
+              + juce::String ((int) given) + ")");
         return nullptr;
     }
 
@@ -375,8 +378,8 @@ private:
     {
         const int count = (int) arguments.size();
         if (count < entry.minArguments || (entry.maxArguments >= 0 && count > entry.maxArguments))
-            return fail (juce::String::fromUTF8 (entry.name.c_str()) + ": wrong number of arguments (" + juce::String (count)
-                         + ")");
+            return fail (juce::String::fromUTF8 (entry.name.c_str()) + ": wrong number of arguments ("
+                         + juce::String (count) + ")");
         return entry.function (interpreter, arguments);
     }
 };

@@ -117,7 +117,8 @@ private:
     {
         const auto start = here;
         if (depth >= state.limits.readerDepth)
-            return fail (start, "nesting limit (" + juce::String (state.limits.readerDepth) + " lists inside lists) reached",
+            return fail (start,
+                         "nesting limit (" + juce::String (state.limits.readerDepth) + " lists inside lists) reached",
                          error);
         advance(); // (
         std::vector<Value> items;
@@ -178,7 +179,12 @@ private:
                 if (at >= source.size())
                     return fail (start, "this string is not closed", error);
                 const char e = source[at];
-                const char* known = e == 'n' ? "\n" : e == 't' ? "\t" : e == 'r' ? "\r" : e == '\\' ? "\\" : e == '"' ? "\"" : nullptr;
+                const char* known = e == 'n'    ? "\n"
+                                    : e == 't'  ? "\t"
+                                    : e == 'r'  ? "\r"
+                                    : e == '\\' ? "\\"
+                                    : e == '"'  ? "\""
+                                                : nullptr;
                 if (known == nullptr)
                     return fail (escape, "unknown escape in a string", error);
                 text += known;
@@ -190,7 +196,8 @@ private:
                 advance();
             }
             if ((int) text.size() > state.limits.stringBytes)
-                return fail (start, "string length limit (" + juce::String (state.limits.stringBytes) + " bytes) reached",
+                return fail (start,
+                             "string length limit (" + juce::String (state.limits.stringBytes) + " bytes) reached",
                              error);
         }
         auto cell = std::make_shared<Cell> (Kind::string);
@@ -208,7 +215,8 @@ private:
             token += source[at];
             advance();
             if ((int) token.size() > state.limits.stringBytes)
-                return fail (start, "string length limit (" + juce::String (state.limits.stringBytes) + " bytes) reached",
+                return fail (start,
+                             "string length limit (" + juce::String (state.limits.stringBytes) + " bytes) reached",
                              error);
         }
         if (token == "#t" || token == "#f")

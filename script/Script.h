@@ -18,11 +18,11 @@ using Builtin = std::function<Value (Interpreter&, const std::vector<Value>& arg
 
 struct Limits
 {
-    int readerDepth = 256;          // lists inside lists in the source
-    int evaluationDepth = 1000;     // calls waiting for a value (tail calls do not wait)
-    juce::int64 steps = 5'000'000;  // evaluations in one run
-    juce::int64 cells = 1'000'000;  // values alive at once
-    int stringBytes = 64 * 1024;    // one string
+    int readerDepth = 256;         // lists inside lists in the source
+    int evaluationDepth = 1000;    // calls waiting for a value (tail calls do not wait)
+    juce::int64 steps = 5'000'000; // evaluations in one run
+    juce::int64 cells = 1'000'000; // values alive at once
+    int stringBytes = 64 * 1024;   // one string
     juce::int64 sourceBytes = 1024 * 1024;
     juce::int64 outputBytes = 1024 * 1024;
 };

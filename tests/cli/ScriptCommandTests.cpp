@@ -1,0 +1,114 @@
+// veltro-cli script against the mapping engine. The reference for the bytes is the editor:
+// a mapping made through its boxes and the same one written by a script dump alike.
+
+#include "cli/CliRun.h"
+#include "editor/EditorFixture.h"
+
+using ScriptAndEditorTest = EditorFixture;
+
+TEST_F (ScriptAndEditorTest, aScriptLoopOverButtonsDumpsAsTheSameMappingMadeThroughTheBoxes)
+{
+    // Through the editor's boxes: buttons 1 to 8 send notes 36 to 43 on channel 10.
+    chooseMode (userDefinedMode);
+    for (int id = 1; id <= 8; ++id)
+    {
+        select (id);
+        panel->getTypeBox().setSelectedId (1, juce::sendNotificationSync);     // 1) Note
+        panel->getChannelBox().setSelectedId (10, juce::sendNotificationSync); // channel 10
+        auto& valueBox = panel->getValueBox();
+        valueBox.setSelectedItemIndex (valueBox.values.indexOf (35 + id), juce::sendNotificationSync);
+    }
+    const auto edited = file ("edited.veltro");
+    panel->saveMappingFile (edited);
+
+    const auto scripted = file ("scripted.veltro");
+    const auto script = file ("pads.scm");
+    script.replaceWithText ("(mode \"User Defined\")\n"
+                            "(define (pads id note)\n"
+                            "  (if (<= id 8)\n"
+                            "      (begin (set-control! id \"note\" 10 note)\n"
+                            "             (pads (+ id 1) (+ note 1)))))\n"
+                            "(pads 1 36)\n"
+                            "(save \""
+                            + scripted.getFullPathName() + "\")\n");
+    const auto ran = runCli ({ "script", script.getFullPathName() }, folder);
+    ASSERT_EQ (ran.exitCode, 0) << ran.err;
+    EXPECT_TRUE (ran.out.isEmpty());
+
+    const auto fromEditor = runCli ({ "dump", edited.getFullPathName() }, folder);
+    const auto fromScript = runCli ({ "dump", scripted.getFullPathName() }, folder);
+    ASSERT_EQ (fromEditor.exitCode, 0);
+    EXPECT_EQ (fromScript.out, fromEditor.out);
+    EXPECT_GT (fromScript.out.size(), 20);
+}
+
+TEST_F (ScriptAndEditorTest, theMappingFunctionsReadSetLoadSaveAndDump)
+{
+    const auto saved = file ("m.veltro");
+    const auto ran = runCli ({ "script", "-e",
+                               "(model 5) (mode 7) (control 1) (set-control! 1 \"cc\" 2 7) (control 1)"
+                               "(set-control! 34 \"pitch-bend\" 3 1) (control 34)"
+                               "(save \""
+                                   + saved.getFullPathName().dropLastCharacters (7)
+                                   + "\")"
+                                     "(mode 2) (control 1) (load \""
+                                   + saved.getFullPathName() + "\") (control 1)" },
+                             folder);
+    ASSERT_EQ (ran.exitCode, 0) << ran.err;
+    EXPECT_EQ (ran.out.joinIntoString ("|"), "(note 1 50)|(cc 2 7)|(pitch-bend 3 1)|(note 1 50)|(cc 2 7)");
+    EXPECT_TRUE (saved.existsAsFile()); // the extension added, as the editor's Save adds it
+
+    // dump inside a script prints what the command prints for the same mapping.
+    const auto dumped = runCli ({ "script", "-e", "(load \"" + saved.getFullPathName() + "\") (dump)" }, folder);
+    const auto reference = runCli ({ "dump", saved.getFullPathName() }, folder);
+    EXPECT_EQ (dumped.out, reference.out);
+}
+
+TEST_F (ScriptAndEditorTest, scriptErrorsNameTheControlAndTheRule)
+{
+    const auto existing = file ("there.veltro");
+    existing.replaceWithText ("not a mapping");
+    const struct
+    {
+        juce::String expression, error;
+    } cases[] = {
+        { "(set-control! 1 \"note\" 1 36)", "set-control!: control 1 in mode 2) Cubase (MCP): it can be set only in "
+                                            "mode 7) User Defined (MCP)" },
+        { "(mode 7) (set-control! 1 \"note\" 17 36)",
+          "set-control!: control 1 in mode 7) User Defined (MCP): the channel 17 is not 1 to 16" },
+        { "(mode 7) (set-control! 1 \"note\" 1 128)",
+          "set-control!: control 1 in mode 7) User Defined (MCP): the value 128 is not one its Message box offers (0 "
+          "to 127)" },
+        { "(mode 7) (set-control! 1 \"sysex\" 1 1)", "set-control!: control 1 in mode 7) User Defined (MCP): the type "
+                                                     "is one of \"note\", \"cc\", \"program\" and \"pitch-bend\"" },
+        { "(mode 7) (set-control! 19 \"note\" 1 1)",
+          "set-control!: control 19 in mode 7) User Defined (MCP): its type stays \"program\"" },
+        { "(set-control! 31 \"note\" 1 1)", "set-control!: control 31 in mode 2) Cubase (MCP): the keyboard sends its "
+                                            "notes; its boxes set curve, octave and transposition" },
+        { "(control 99)", "control: there is no control 99" },
+        { "(model 7)", "model: the model is 3, 4, 5, 6 or 8, not 7" },
+        { "(mode 12)", "mode: the mode is a number from 1 to 11 or a mode name, not 12" },
+        { "(save \"" + existing.getFullPathName() + "\")", "save: " + existing.getFullPathName() + " exists; (save \""
+                                                               + existing.getFullPathName()
+                                                               + "\" 'replace) replaces it" },
+        { "(load \"" + existing.getFullPathName() + "\")",
+          "load: " + existing.getFullPathName() + ": not well-formed XML at line 1, column 1: syntax error" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto ran = runCli ({ "script", "-e", c.expression }, folder);
+        EXPECT_EQ (ran.exitCode, 1) << c.expression;
+        EXPECT_TRUE (ran.err.contains (c.error)) << ran.err;
+    }
+    EXPECT_EQ (existing.loadFileAsString(), "not a mapping"); // never replaced without 'replace
+}
+
+TEST_F (ScriptAndEditorTest, aScriptFileThatCannotBeReadOrIsNotTextFailsBeforeRunning)
+{
+    const auto binary = file ("binary.scm");
+    binary.replaceWithData ("\xff\xfe(", 3);
+    EXPECT_EQ (runCli ({ "script", binary.getFullPathName() }, folder).err,
+               "veltro-cli: " + binary.getFullPathName() + ": not UTF-8 text\n");
+    EXPECT_EQ (runCli ({ "script", folder.getFullPathName() }, folder).exitCode, 1);
+    EXPECT_EQ (runCli ({ "script" }, folder).exitCode, 2);
+}
