@@ -110,7 +110,7 @@ void describeCurrentMapping (const juce::File& file, bool json, std::ostream& ou
 
     out << "File: " << file.getFullPathName() << "\n"
         << "Model: " << model << "\n"
-        << "Mode: " << (mode + 1) << ") " << dawModeDisplayName (mode) << "\n"; // as the editor's list shows it
+        << "Mode: " << dawModeListEntry (mode) << "\n";
     for (const auto& line : lines)
         out << line << "\n";
 }

@@ -1,5 +1,6 @@
 #include "ScriptCommand.h"
 #include "Arguments.h"
+#include "JsonOutput.h"
 #include "script/Script.h"
 #include "model/ControlBoxes.h"
 #include "model/ControlEdits.h"
@@ -14,26 +15,16 @@ using Script::Interpreter;
 using Script::Value;
 using Args = std::vector<Value>;
 
-// The script's names for the message types, as veltro-cli's JSON names them.
-const char* const typeNames[] = { "note", "cc", "program", "pitch-bend" };
+// Scripts name the message types as veltro-cli's JSON does.
+juce::String scriptNameOfType (int typeCode) { return JsonOutput::messageType (typeCode).toString(); }
 
 int typeCodeFromScriptName (const juce::String& name)
 {
-    for (int i = 0; i < numMessageTypes; ++i)
-        if (name == typeNames[i])
-            return messageTypes[i].code;
+    for (const auto& type : messageTypes)
+        if (name == scriptNameOfType (type.code))
+            return type.code;
     return -1;
 }
-
-juce::String scriptNameOfType (int typeCode)
-{
-    for (int i = 0; i < numMessageTypes; ++i)
-        if (messageTypes[i].code == typeCode)
-            return typeNames[i];
-    return {};
-}
-
-juce::String modeText (int mode) { return juce::String (mode + 1) + ") " + dawModeDisplayName (mode); }
 
 // A number or a name, as --model and --mode take them.
 juce::String argumentText (const Value& v)
@@ -64,12 +55,12 @@ juce::ValueTree controlArgument (Interpreter& in, const char* function, const Va
 juce::String refusal (int id, int mode, const juce::ValueTree& control, int typeCode, juce::int64 channel,
                       juce::int64 value)
 {
-    const auto prefix = "control " + juce::String (id) + " in mode " + modeText (mode) + ": ";
+    const auto prefix = "control " + juce::String (id) + " in mode " + dawModeListEntry (mode) + ": ";
     if (isKeyboard (id))
         return prefix + "the keyboard sends its notes; its boxes set curve, octave and transposition";
     const auto boxes = ControlBoxes::forControl (mode, id, kindOfControl (id), control, DeviceImage::get());
     if (! boxes.type.editable && ! boxes.channel.editable && ! boxes.value.editable)
-        return prefix + "it can be set only in mode " + modeText (userDefinedMode);
+        return prefix + "it can be set only in mode " + dawModeListEntry (userDefinedMode);
 
     const int currentType = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
     if (typeCode < 0)

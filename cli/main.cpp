@@ -82,6 +82,16 @@ juce::Result prepareAndSend (const Options& options, const juce::String& portNam
     return engine->sendMapping();
 }
 
+// Standard input, read with the same cap as a file: never more than the limit and one byte.
+// False when it holds more than maxBytes.
+bool readStandardInput (juce::int64 maxBytes, juce::MemoryBlock& bytes)
+{
+    std::vector<char> buffer ((size_t) maxBytes + 1);
+    std::cin.read (buffer.data(), (std::streamsize) buffer.size());
+    bytes.append (buffer.data(), (size_t) std::cin.gcount());
+    return (juce::int64) bytes.getSize() <= maxBytes;
+}
+
 int runDump (const Options& options)
 {
     if (auto loaded = prepareEngine (options); loaded.failed())
@@ -117,12 +127,8 @@ int runScriptCommand (const Options& options)
     }
     else if (options.standardInput)
     {
-        // Read with the same cap as a file: never more than the limit and one byte.
-        std::vector<char> buffer ((size_t) maxScriptBytes + 1);
-        std::cin.read (buffer.data(), (std::streamsize) buffer.size());
-        bytes.append (buffer.data(), (size_t) std::cin.gcount());
         name = "standard input";
-        if ((juce::int64) bytes.getSize() > maxScriptBytes)
+        if (! readStandardInput (maxScriptBytes, bytes))
             return fail (juce::Result::fail (name + ": over 1 MiB"));
     }
     else if (options.file != juce::File())
@@ -265,11 +271,7 @@ int runDecodeCommand (const Options& options)
     juce::MemoryBlock text;
     if (options.standardInput || options.file == juce::File())
     {
-        // Read with the same cap as a file: never more than the limit and one byte.
-        std::vector<char> buffer ((size_t) maxDecodeInputBytes + 1);
-        std::cin.read (buffer.data(), (std::streamsize) buffer.size());
-        text.append (buffer.data(), (size_t) std::cin.gcount());
-        if ((juce::int64) text.getSize() > maxDecodeInputBytes)
+        if (! readStandardInput (maxDecodeInputBytes, text))
             return fail (juce::Result::fail ("The input is over 1 MiB: not a mapping transfer"));
     }
     else if (! BoundedFile::read (options.file, maxDecodeInputBytes, text))

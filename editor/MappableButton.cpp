@@ -81,10 +81,8 @@ void MappableButton::setSustain (int byLoosening)
 
 void MappableButton::setClockwise (int reversed)
 {
-    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getCurrentMode() == userDefinedMode)
-    {
-        writeClockwiseBytes (DeviceImage::get().userDefinedTable()[(size_t) recordIndexOf (controlNumber)], reversed);
-    }
+    if (auto* record = ControlEdits::recordToWrite (controlNumber, currentMode(), DeviceImage::get()))
+        writeClockwiseBytes (*record, reversed);
     clockwiseValue = reversed;
 }
 
@@ -106,7 +104,7 @@ CtModeComboBox::CtModeComboBox()
 {
     for (int i = 0; i < numDawModes; ++i)
         if (dawModeDisplayName (i).isNotEmpty())
-            addItem (juce::String (i + 1) + ") " + dawModeDisplayName (i), i + 1);
+            addItem (dawModeListEntry (i), i + 1);
 
     if (auto* engine = Corvex::getInstance())
         setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);

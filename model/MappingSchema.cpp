@@ -20,6 +20,11 @@ const juce::StringArray& dawModeDisplayNames()
 juce::String dawModeName (int modeIndex) { return dawModeNames()[modeIndex]; }
 juce::String dawModeDisplayName (int modeIndex) { return dawModeDisplayNames()[modeIndex]; }
 
+juce::String dawModeListEntry (int modeIndex)
+{
+    return juce::String (modeIndex + 1) + ") " + dawModeDisplayName (modeIndex);
+}
+
 int dawModeFromName (const juce::String& hostName)
 {
     if (hostName == dawModeName (cubaseMode))

@@ -39,6 +39,8 @@ constexpr int numControls = 35;
 
 juce::String dawModeName (int modeIndex);
 juce::String dawModeDisplayName (int modeIndex);
+// The mode as the editor's list shows it: "2) Cubase (MCP)".
+juce::String dawModeListEntry (int modeIndex);
 const juce::StringArray& dawModeNames();
 const juce::StringArray& dawModeDisplayNames();
 int dawModeFromName (const juce::String& hostName);

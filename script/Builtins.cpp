@@ -80,8 +80,6 @@ Value pairOnly (Interpreter& in, const char* name, const Value& v)
 {
     return v->kind == Kind::pair ? v : in.fail (juce::String (name) + ": not a pair: " + in.describe (v));
 }
-
-bool isTrue (const Value& v) { return ! (v->kind == Kind::boolean && v->number == 0); }
 } // namespace
 
 void defineCoreBuiltins (Interpreter& in)

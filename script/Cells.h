@@ -110,6 +110,9 @@ void defineCoreBuiltins (Interpreter&);
 bool printValue (const Value&, bool asSource, std::string& out, size_t limit, int depth = 0);
 bool equalValues (const Value&, const Value&, int depth, bool& tooDeep);
 
+// Only #f is false.
+inline bool isTrue (const Value& v) { return ! (v->kind == Kind::boolean && v->number == 0); }
+
 // A proper list's elements; false for an improper one.
 bool listElements (const Value& list, std::vector<Value>& out);
 } // namespace Script

@@ -166,10 +166,10 @@ public:
                 const auto test = eval (form[1], env, depth + 1);
                 if (test == nullptr)
                     return {};
-                const bool isTrue = ! (test->kind == Kind::boolean && test->number == 0);
-                if (! isTrue && form.size() == 3)
+                const bool chosen = isTrue (test);
+                if (! chosen && form.size() == 3)
                     return state.nothing;
-                expression = isTrue ? form[2] : form[3];
+                expression = chosen ? form[2] : form[3];
                 continue;
             }
 
