@@ -47,8 +47,6 @@ void MainApp::initialise (const juce::String&)
     });
     const bool displayIsUsable = ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
     reader.join();
-    lookAndFeel = std::make_unique<DesktopLookAndFeel> (std::move (faces));
-    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
     if (! displayIsUsable)
     {
         std::cerr << cannotOpenDisplayMessage() << "\n";
@@ -56,6 +54,8 @@ void MainApp::initialise (const juce::String&)
         quit();
         return;
     }
+    lookAndFeel = std::make_unique<DesktopLookAndFeel> (std::move (faces));
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
     openFile (fileToOpen);

@@ -112,7 +112,7 @@ bool DesktopTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     if (! outlineToPath (f->glyph->outline, face->unitsToHeight, shape))
         return false;
     addGlyph (character, shape, (float) f->glyph->metrics.horiAdvance * face->unitsToHeight);
-    loaded.add (character);
+    loaded.push_back ({ character, glyphIndex });
 
     // Kerning between the new letter and each letter already loaded, both ways.
     if ((f->face_flags & FT_FACE_FLAG_KERNING) != 0)
@@ -123,9 +123,8 @@ bool DesktopTypeface::loadGlyphIfPossible (juce::juce_wchar character)
                        ? (float) amount.x * face->unitsToHeight
                        : 0.0f;
         };
-        for (const auto other : loaded)
+        for (const auto& [other, otherIndex] : loaded)
         {
-            const auto otherIndex = FT_Get_Char_Index (f, (FT_ULong) other);
             if (const auto after = kerning (glyphIndex, otherIndex); after != 0.0f)
                 addKerningPair (character, other, after);
             if (other == character)

@@ -34,8 +34,8 @@ private:
     void loadLettersOf (const juce::String&);
 
     std::unique_ptr<Face> face;
-    juce::Array<juce::juce_wchar> loaded;    // letters with a glyph, for the kerning of new ones
-    juce::SortedSet<juce::juce_wchar> tried; // letters asked for, with or without a glyph
+    std::vector<std::pair<juce::juce_wchar, unsigned int>> loaded; // letters with a glyph and its index, for kerning
+    juce::SortedSet<juce::juce_wchar> tried;                       // letters asked for, with or without a glyph
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopTypeface)
 };
