@@ -487,7 +487,16 @@ int main (int argc, char* argv[])
     FunctionLabels::fillWritableTables();
     Corvex::setSettingsFolder (settingsFolder.getFile());
 
-    const int exitCode = run (args);
+    int exitCode = run (args);
+    // What a command prints is its result: output that never arrived (a full disk, a closed
+    // pipe) is a failure, not a success. A send or an upgrade has done its work on the unit
+    // by then, and keeps its code.
+    const bool unitWasWritten = args[0] == "send" || args[0] == "upgrade";
+    if (! std::cout.flush() && exitCode == 0 && ! unitWasWritten)
+    {
+        std::cerr << "veltro-cli: standard output could not be written\n";
+        exitCode = 1;
+    }
 
     Corvex::deleteInstance();
     settingsFolder.getFile().deleteRecursively();

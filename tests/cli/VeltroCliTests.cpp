@@ -137,6 +137,21 @@ TEST_F (VeltroCliTest, anArgumentThatIsNotUtf8GivesTheUsageAndExitCode2)
     }
 }
 
+// /dev/full takes nothing: every write to it fails as on a full disk.
+TEST_F (VeltroCliTest, outputThatCannotBeWrittenFailsInsteadOfSucceeding)
+{
+    const auto errFile = folder.getChildFile ("cli.err");
+    for (const char* args : { "dump", "dump --json", "ports", "script -e 42" })
+    {
+        const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " " + args + " >/dev/full 2>"
+                             + errFile.getFullPathName().quoted();
+        const int status = std::system (command.toRawUTF8());
+        ASSERT_TRUE (WIFEXITED (status)) << args;
+        EXPECT_EQ (WEXITSTATUS (status), 1) << args;
+        EXPECT_TRUE (errFile.loadFileAsString().contains ("veltro-cli: standard output could not be written")) << args;
+    }
+}
+
 TEST_F (VeltroCliTest, helpAndPortsSucceed)
 {
     for (const auto& args : std::initializer_list<juce::StringArray> { juce::StringArray { "--help" },
