@@ -238,8 +238,6 @@ Value Interpreter::string (const juce::String& text)
     return cell;
 }
 
-Value Interpreter::symbol (const juce::String& name) { return state->intern (name.toStdString()); }
-
 Value Interpreter::list (const std::vector<Value>& items)
 {
     Value out = state->empty;

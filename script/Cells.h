@@ -100,9 +100,6 @@ struct Interpreter::State
 bool readAll (Interpreter::State&, const std::string& source, std::vector<Value>& expressions,
               std::vector<Position>& positions, juce::String& error);
 
-// Evaluates one expression in the global frame.
-Value evaluate (Interpreter&, Interpreter::State&, const Value& expression);
-
 // The built-in functions of the language.
 void defineCoreBuiltins (Interpreter&);
 

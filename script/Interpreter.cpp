@@ -385,11 +385,6 @@ private:
 };
 } // namespace
 
-Value evaluate (Interpreter& interpreter, Interpreter::State& state, const Value& expression)
-{
-    return Evaluator (interpreter, state).eval (expression, state.global, 0);
-}
-
 Interpreter::Interpreter (Limits limits) : state (std::make_unique<State> (limits))
 {
     auto& s = *state;
@@ -441,7 +436,7 @@ juce::Result Interpreter::run (const juce::String& source, const std::function<v
 
     for (size_t i = 0; i < expressions.size(); ++i)
     {
-        const auto value = evaluate (*this, s, expressions[i]);
+        const auto value = Evaluator (*this, s).eval (expressions[i], s.global, 0);
         if (value == nullptr)
             return juce::Result::fail ("in the expression at " + positions[i].describe() + ": " + s.error);
         juce::String printed;

@@ -50,7 +50,6 @@ public:
     // Values builtins make and take.
     Value integer (juce::int64);
     Value string (const juce::String&);
-    Value symbol (const juce::String&);
     Value list (const std::vector<Value>&);
     Value boolean (bool);
     Value unspecified();

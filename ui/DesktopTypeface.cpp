@@ -136,7 +136,7 @@ bool DesktopTypeface::loadGlyphIfPossible (juce::juce_wchar character)
     return true;
 }
 
-void DesktopTypeface::loadLettersOf (const juce::String& text)
+void DesktopTypeface::loadLetters (const juce::String& text)
 {
     for (auto t = text.getCharPointer(); ! t.isEmpty();)
         loadGlyphIfPossible (t.getAndAdvance());
@@ -144,14 +144,14 @@ void DesktopTypeface::loadLettersOf (const juce::String& text)
 
 float DesktopTypeface::getStringWidth (const juce::String& text)
 {
-    loadLettersOf (text);
+    loadLetters (text);
     return CustomTypeface::getStringWidth (text);
 }
 
 void DesktopTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs,
                                          juce::Array<float>& xOffsets)
 {
-    loadLettersOf (text);
+    loadLetters (text);
     CustomTypeface::getGlyphPositions (text, glyphs, xOffsets);
 }
 

@@ -16,8 +16,10 @@ public:
 
     ~DesktopTypeface() override;
 
-    // Loads the glyphs of these letters now (any thread, before the typeface is shared).
-    void loadLetters (const juce::String& letters) { loadLettersOf (letters); }
+    // Loads the glyphs of these letters now (any thread, before the typeface is shared). Widths
+    // load every letter of their text first, so that each pair's kerning is known before the
+    // first width is taken.
+    void loadLetters (const juce::String& letters);
 
     float getStringWidth (const juce::String&) override;
     void getGlyphPositions (const juce::String&, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override;
@@ -28,10 +30,6 @@ protected:
 private:
     struct Face;
     explicit DesktopTypeface (std::unique_ptr<Face>);
-
-    // Loads every letter of the text first, so that the kerning of each pair is known before
-    // the first width is taken.
-    void loadLettersOf (const juce::String&);
 
     std::unique_ptr<Face> face;
     std::vector<std::pair<juce::juce_wchar, unsigned int>> loaded; // letters with a glyph and its index, for kerning
