@@ -37,27 +37,37 @@ void MainApp::initialise (const juce::String&)
 
     FunctionLabels::fillWritableTables();
     MappingTransmission::installInEngine();
-    // Connecting to the display is mostly waiting on the X server: the session, the first
-    // pictures and the letters are read meanwhile.
-    DesktopLookAndFeel::Faces faces;
-    std::thread reader ([&faces] {
-        Corvex::createInstance();
-        Artwork::decodeFirstPictures();
-        faces = DesktopLookAndFeel::openFaces();
-    });
-    const bool displayIsUsable = ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-    reader.join();
-    if (! displayIsUsable)
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
         std::cerr << cannotOpenDisplayMessage() << "\n";
         setApplicationReturnValue (1);
         quit();
         return;
     }
+
+    // JUCE paints a new window on its first frame, a frame's time after the message loop has
+    // started. The window is shown now and the editor is built in that wait: the first paint
+    // shows the whole editor all the same.
+    mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
+    juce::MessageManager::callAsync ([this, fileToOpen] { showEditor (fileToOpen); });
+}
+
+void MainApp::showEditor (const juce::File& fileToOpen)
+{
+    if (mainWindow == nullptr)
+        return;
+    // The pictures and the letters are read on a second thread meanwhile.
+    DesktopLookAndFeel::Faces faces;
+    std::thread reader ([&faces] {
+        Artwork::decodeFirstPictures();
+        faces = DesktopLookAndFeel::openFaces();
+    });
+    Corvex::createInstance();
+    reader.join();
     lookAndFeel = std::make_unique<DesktopLookAndFeel> (std::move (faces));
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
-    mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
+    mainWindow->showEditor();
     openFile (fileToOpen);
 }
 

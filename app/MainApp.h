@@ -27,6 +27,8 @@ public:
     static juce::String cannotOpenDisplayMessage();
 
 private:
+    // Puts the editor in the shown window, then opens the file given, if any.
+    void showEditor (const juce::File& fileToOpen);
     // Loads a mapping file as the editor's Load does, once the window shows.
     void openFile (const juce::File& file);
 
@@ -45,6 +47,9 @@ public:
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
     void paintOverChildren (juce::Graphics&) override;
+
+    // The window opens with an empty panel of the editor's size; this puts the editor in it.
+    void showEditor();
 
     // The window never shows a menu bar; the model is here for the menu keys' sake.
     class MenuBar final : public juce::MenuBarModel

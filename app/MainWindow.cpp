@@ -1,6 +1,7 @@
 #include "MainApp.h"
 #include "AboutComponent.h"
 #include "editor/ContentComponent.h"
+#include "base/MainWindowSize.h"
 #include "base/StartupProbe.h"
 
 MainApp::MainWindow::MainWindow (const juce::String& name)
@@ -8,17 +9,25 @@ MainApp::MainWindow::MainWindow (const juce::String& name)
                             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
 {
     setUsingNativeTitleBar (true);
-    auto* content = new ContentComponent();
-    content->onAboutRequested = [] { AboutComponent::showAboutBox(); };
-    setContentOwned (content, true);
+    auto* panel = new juce::Component();
+    panel->setSize (mainPanelWidth, mainPanelHeight);
+    setContentOwned (panel, true);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     setResizable (false, false);
 }
 
+void MainApp::MainWindow::showEditor()
+{
+    auto* content = new ContentComponent();
+    content->onAboutRequested = [] { AboutComponent::showAboutBox(); };
+    setContentOwned (content, true);
+}
+
 void MainApp::MainWindow::paintOverChildren (juce::Graphics&)
 {
-    if (StartupProbe::reportFirstPaint())
+    // Only a paint that shows the editor counts as the program's first.
+    if (dynamic_cast<ContentComponent*> (getContentComponent()) != nullptr && StartupProbe::reportFirstPaint())
         juce::MessageManager::callAsync ([] { juce::JUCEApplicationBase::quit(); });
 }
 
