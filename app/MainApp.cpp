@@ -45,11 +45,12 @@ void MainApp::initialise (const juce::String&)
         return;
     }
 
-    // JUCE paints a new window on its first frame, a frame's time after the message loop has
-    // started. The window is shown now and the editor is built in that wait: the first paint
-    // shows the whole editor all the same.
+    // JUCE paints a new window on its first frame, a frame's time after its timer thread has
+    // started. The window is shown now and the editor is built in that wait, so the first paint
+    // shows the whole editor all the same. The building waits for a first timer callback: on
+    // two busy cores the just-started timer thread would wait for a core, and the frame with it.
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
-    juce::MessageManager::callAsync ([this, fileToOpen] { showEditor (fileToOpen); });
+    juce::Timer::callAfterDelay (1, [this, fileToOpen] { showEditor (fileToOpen); });
 }
 
 void MainApp::showEditor (const juce::File& fileToOpen)
