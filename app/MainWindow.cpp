@@ -6,15 +6,18 @@
 
 MainApp::MainWindow::MainWindow (const juce::String& name)
     : juce::DocumentWindow (name, juce::Colour (0xffeeeeee),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
+    // Put on the desktop once everything its native window depends on is set: each change
+    // before that would make the X window again.
     setUsingNativeTitleBar (true);
+    setResizable (false, false);
     auto* panel = new juce::Component();
     panel->setSize (mainPanelWidth, mainPanelHeight);
     setContentOwned (panel, true);
     centreWithSize (getWidth(), getHeight());
+    addToDesktop();
     setVisible (true);
-    setResizable (false, false);
 }
 
 void MainApp::MainWindow::showEditor()
