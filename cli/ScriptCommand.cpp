@@ -135,12 +135,9 @@ void defineMappingFunctions (Interpreter& in)
     in.defineBuiltin ("load", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
         if (! Interpreter::isString (a[0]))
             return i.fail ("load: the file is a string, not " + i.describe (a[0]));
-        const auto file = fileArgument (a[0]);
-        if (Corvex::getInstance()->loadMapping (file).wasOk())
-            return i.unspecified();
-        juce::String reason;
-        (void) MappingFile::readMapTree (file, &reason);
-        return i.fail ("load: " + file.getFullPathName() + ": " + (reason.isNotEmpty() ? reason : "not loaded"));
+        if (auto loaded = loadMappingExplained (fileArgument (a[0])); loaded.failed())
+            return i.fail ("load: " + loaded.getErrorMessage());
+        return i.unspecified();
     });
 
     in.defineBuiltin ("save", 1, 2, [] (Interpreter& i, const Args& a) -> Value {
@@ -172,6 +169,19 @@ void defineMappingFunctions (Interpreter& in)
     });
 }
 } // namespace
+
+juce::Result loadMappingExplained (const juce::File& file)
+{
+    const auto loaded = Corvex::getInstance()->loadMapping (file);
+    if (loaded.wasOk())
+        return loaded;
+    // The editor's message says only that it failed; a terminal says which file and why,
+    // read again only now that it failed.
+    juce::String reason;
+    (void) MappingFile::readMapTree (file, &reason);
+    return juce::Result::fail (file.getFullPathName() + ": "
+                               + (reason.isNotEmpty() ? reason : loaded.getErrorMessage()));
+}
 
 juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
 {

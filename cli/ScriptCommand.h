@@ -3,6 +3,10 @@
 #include "ports/Wire.h"
 #include <ostream>
 
+// Loads a mapping file into the engine as the editor's Load does; a failure says which file
+// and why ("PATH: reason").
+juce::Result loadMappingExplained (const juce::File& file);
+
 // Every message sending the engine's mapping puts on the port, as veltro-cli dump prints
 // them: the real send path into an emulated unit.
 juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages);

@@ -2,7 +2,6 @@
 
 #include "model/Corvex.h"
 #include "model/FunctionLabels.h"
-#include "model/MappingFile.h"
 #include "base/KeyboardModels.h"
 #include "base/Version.h"
 #include "emulator/EmulatedTevrakUnit.h"
@@ -38,15 +37,7 @@ juce::Result prepareEngine (const Options& options)
     engine->setCurrentMode (options.modeIndex);
     if (options.file == juce::File())
         return juce::Result::ok();
-    const auto loaded = engine->loadMapping (options.file);
-    if (loaded.wasOk())
-        return loaded;
-    // The editor's message says only that it failed; a terminal says which file and why,
-    // read again only now that it failed.
-    juce::String reason;
-    (void) MappingFile::readMapTree (options.file, &reason);
-    return juce::Result::fail (options.file.getFullPathName() + ": "
-                               + (reason.isNotEmpty() ? reason : loaded.getErrorMessage()));
+    return loadMappingExplained (options.file);
 }
 
 // With --json, standard output holds JSON only, errors included.
