@@ -120,11 +120,13 @@ protected:
                + " XDG_RUNTIME_DIR=" + runtimeFolder.getFullPathName().quoted() + " DISPLAY=" + display + " ";
     }
 
-    int startProgram (const juce::String& argument = {})
+    // Starts the program in the background; its standard error goes to errors when given.
+    int startProgram (const juce::String& argument = {}, const juce::File& errors = {})
     {
         return capture (env() + juce::String (VELTRO_APP_PATH).quoted()
-                        + (argument.isEmpty() ? juce::String() : " " + argument.quoted())
-                        + " >/dev/null 2>&1 & echo $!")
+                        + (argument.isEmpty() ? juce::String() : " " + argument.quoted()) + " >/dev/null 2>"
+                        + (errors == juce::File() ? juce::String ("&1") : errors.getFullPathName().quoted())
+                        + " & echo $!")
             .getIntValue();
     }
 
@@ -222,19 +224,11 @@ protected:
         return { value ("Width:"), value ("Height:") };
     }
 
-    // Starts the program; its main window, or empty when none shows up.
-    juce::String startMainWindow()
+    // Starts the program; its main window, or empty when none shows up. What the program
+    // prints on standard error is kept in errors when given.
+    juce::String startMainWindow (const juce::File& errors = {})
     {
-        appPid = startProgram();
-        return waitForWindow ("Tevrak X Veltro V1.11");
-    }
-
-    // The same, with what the program prints on standard error kept in a file.
-    juce::String startMainWindow (const juce::File& errors)
-    {
-        appPid = capture (env() + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
-                          + errors.getFullPathName().quoted() + " & echo $!")
-                     .getIntValue();
+        appPid = startProgram ({}, errors);
         return waitForWindow ("Tevrak X Veltro V1.11");
     }
 
