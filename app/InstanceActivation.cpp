@@ -1,6 +1,8 @@
 #include "InstanceActivation.h"
 #include "base/BoundedFile.h"
 #include "base/UserFolders.h"
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,8 +56,22 @@ InstanceActivation::InstanceActivation (const juce::File& fileToOpen) : folder (
         // The note names the file, written whole before it appears.
         juce::TemporaryFile note (noteFile());
         handedOver = note.getFile().replaceWithText (fileToOpen.getFullPathName(), false, false, "\n")
-                     && note.overwriteTargetFileWithTemporary();
+                     && note.overwriteTargetFileWithTemporary() && noteWasTaken();
     }
+}
+
+bool InstanceActivation::noteWasTaken() const
+{
+    // A running copy that is stopped or stuck holds the lock but never takes the note.
+    constexpr int waitMs = 5000, stepMs = 20;
+    for (int waited = 0; waited < waitMs; waited += stepMs)
+    {
+        if (! noteFile().exists())
+            return true;
+        juce::Thread::sleep (stepMs);
+    }
+    // Withdrawn, unless the running copy took it at the last moment.
+    return ::unlink (noteFile().getFullPathName().toRawUTF8()) != 0 && errno == ENOENT;
 }
 
 InstanceActivation::~InstanceActivation()
@@ -67,15 +83,16 @@ InstanceActivation::~InstanceActivation()
 
 void InstanceActivation::timerCallback()
 {
-    if (noteFile().exists())
-    {
-        // Only this user can write here; still, a path is short and must be a full one.
-        juce::MemoryBlock text;
-        const bool read = BoundedFile::read (noteFile(), 4096, text);
-        noteFile().deleteFile();
-        const auto path = read ? text.toString().trim() : juce::String();
-        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-        if (onAnotherInstanceStarted)
-            onAnotherInstanceStarted (file);
-    }
+    // Taken by a rename, so that the note is either taken here or withdrawn by its writer.
+    const auto taken = folder.getChildFile ("tevrak-x-veltro.activate.taken");
+    if (::rename (noteFile().getFullPathName().toRawUTF8(), taken.getFullPathName().toRawUTF8()) != 0)
+        return;
+    // Only this user can write here; still, a path is short and must be a full one.
+    juce::MemoryBlock text;
+    const bool read = BoundedFile::read (taken, 4096, text);
+    taken.deleteFile();
+    const auto path = read ? text.toString().trim() : juce::String();
+    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    if (onAnotherInstanceStarted)
+        onAnotherInstanceStarted (file);
 }

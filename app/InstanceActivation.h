@@ -16,7 +16,8 @@ public:
     // False when another copy runs; that copy has then been asked to come to the front.
     bool isFirstInstance() const noexcept { return first; }
 
-    // For a later copy: whether the first one got its note (and the file to open).
+    // For a later copy: whether the first one took its note (and the file to open) within a
+    // few seconds; a note not taken by then is withdrawn.
     bool wasHandedOver() const noexcept { return handedOver; }
 
     // Called on the message thread when a later copy was started, with the file it was
@@ -27,6 +28,7 @@ private:
     void timerCallback() override;
     static juce::File privateFolder();
     juce::File noteFile() const;
+    bool noteWasTaken() const;
 
     const juce::File folder;
     int lockFd = -1;

@@ -631,22 +631,39 @@ TEST_F (RealWindowTest, aFileGivenToASecondStartIsLoadedByTheRunningProgram)
 
 TEST_F (RealWindowTest, aSecondStartThatCannotReachTheRunningCopySaysSoAndFails)
 {
-    // The running copy holds the lock; its note cannot be written (a folder with a file in it
-    // stands there).
+    // A copy holds the lock but never takes a note, as a stopped program would.
     const auto lock = runtimeFolder.getChildFile ("tevrak-x-veltro.lock");
     ASSERT_TRUE (lock.create().wasOk());
     const int holder =
         capture ("flock " + lock.getFullPathName().quoted() + " sleep 60 >/dev/null 2>&1 & echo $!").getIntValue();
-    ASSERT_TRUE (runtimeFolder.getChildFile ("tevrak-x-veltro.activate/kept").create().wasOk());
     juce::Thread::sleep (300); // the lock taken
+    const auto note = runtimeFolder.getChildFile ("tevrak-x-veltro.activate");
 
-    const auto mapping = markedMapping ("lost.veltro");
-    const auto errors = home.getChildFile ("errors.txt");
-    const int status =
-        shell ("timeout 20 env " + env() + juce::String (VELTRO_APP_PATH).quoted() + " "
-               + mapping.getFullPathName().quoted() + " >/dev/null 2>" + errors.getFullPathName().quoted());
+    // The note cannot be written (a folder with a file in it stands there), or it is written
+    // and nobody takes it: either way the file is not opened, and the second start says so.
+    for (const bool noteBlocked : { true, false })
+    {
+        SCOPED_TRACE (noteBlocked ? "the note cannot be written" : "nobody takes the note");
+        if (noteBlocked)
+        {
+            ASSERT_TRUE (note.getChildFile ("kept").create().wasOk());
+        }
+        const auto mapping = markedMapping ("lost.veltro");
+        const auto errors = home.getChildFile ("errors.txt");
+        const int status =
+            shell ("timeout 20 env " + env() + juce::String (VELTRO_APP_PATH).quoted() + " "
+                   + mapping.getFullPathName().quoted() + " >/dev/null 2>" + errors.getFullPathName().quoted());
+        EXPECT_EQ (status, 1);
+        EXPECT_TRUE (errors.loadFileAsString().contains ("could not be reached to open " + mapping.getFullPathName()))
+            << errors.loadFileAsString();
+        if (noteBlocked)
+        {
+            ASSERT_TRUE (note.deleteRecursively());
+        }
+        else
+        {
+            EXPECT_FALSE (note.exists()) << "a note nobody took was left for later";
+        }
+    }
     kill (holder, SIGTERM);
-    EXPECT_EQ (status, 1);
-    EXPECT_TRUE (errors.loadFileAsString().contains ("could not be reached to open " + mapping.getFullPathName()))
-        << errors.loadFileAsString();
 }
