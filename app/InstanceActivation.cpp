@@ -53,25 +53,42 @@ InstanceActivation::InstanceActivation (const juce::File& fileToOpen) : folder (
     }
     else
     {
-        // The note names the file, written whole before it appears.
-        juce::TemporaryFile note (noteFile());
-        handedOver = note.getFile().replaceWithText (fileToOpen.getFullPathName(), false, false, "\n")
-                     && note.overwriteTargetFileWithTemporary() && noteWasTaken();
+        handedOver = handOver (fileToOpen);
     }
 }
 
-bool InstanceActivation::noteWasTaken() const
+bool InstanceActivation::handOver (const juce::File& fileToOpen) const
 {
-    // A running copy that is stopped or stuck holds the lock but never takes the note.
+    // A running copy that is stopped or stuck holds its lock but never takes a note: the
+    // whole hand-over waits a few seconds at most.
     constexpr int waitMs = 5000, stepMs = 20;
-    for (int waited = 0; waited < waitMs; waited += stepMs)
+    int waited = 0;
+
+    // One later copy at a time (a file manager starts one for each file opened), so that no
+    // note is written over another that still waits.
+    const auto turnPath = folder.getChildFile ("tevrak-x-veltro.handover").getFullPathName();
+    const int turn = ::open (turnPath.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (turn < 0)
+        return false;
+    const auto tryTurn = [turn] { return ::flock (turn, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; };
+    int busy = tryTurn();
+    for (; busy == EWOULDBLOCK && waited < waitMs; waited += stepMs)
     {
-        if (! noteFile().exists())
-            return true;
         juce::Thread::sleep (stepMs);
+        busy = tryTurn();
     }
-    // Withdrawn, unless the running copy took it at the last moment.
-    return ::unlink (noteFile().getFullPathName().toRawUTF8()) != 0 && errno == ENOENT;
+
+    // The note names the file, written whole before it appears.
+    juce::TemporaryFile note (noteFile());
+    bool taken = busy == 0 && note.getFile().replaceWithText (fileToOpen.getFullPathName(), false, false, "\n")
+                 && note.overwriteTargetFileWithTemporary();
+    for (; taken && noteFile().exists() && waited < waitMs; waited += stepMs)
+        juce::Thread::sleep (stepMs);
+    // Withdrawn when still there, unless the running copy takes it at this last moment.
+    if (taken && noteFile().exists())
+        taken = ::unlink (noteFile().getFullPathName().toRawUTF8()) != 0 && errno == ENOENT;
+    ::close (turn); // the next later copy's turn
+    return taken;
 }
 
 InstanceActivation::~InstanceActivation()

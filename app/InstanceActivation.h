@@ -28,7 +28,7 @@ private:
     void timerCallback() override;
     static juce::File privateFolder();
     juce::File noteFile() const;
-    bool noteWasTaken() const;
+    bool handOver (const juce::File& fileToOpen) const;
 
     const juce::File folder;
     int lockFd = -1;

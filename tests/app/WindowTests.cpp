@@ -152,12 +152,14 @@ protected:
         return modes != nullptr ? modes->toString() : juce::String();
     }
 
-    // A User Defined mapping whose first button sends controller 99, which no factory mode does.
-    juce::File markedMapping (const juce::String& name)
+    // A mapping (User Defined unless named) whose first button sends controller 99, which no
+    // factory mode does.
+    juce::File markedMapping (const juce::String& name, const juce::String& mode = "User Defined")
     {
         const auto file = home.getChildFile (name);
-        file.replaceWithText ("<map mode=\"User Defined\"><controls><control id=\"1\" type=\"cc\" chan=\"5\" "
-                              "value=\"99\"/></controls></map>");
+        file.replaceWithText ("<map mode=\"" + mode
+                              + "\"><controls><control id=\"1\" type=\"cc\" chan=\"5\" "
+                                "value=\"99\"/></controls></map>");
         return file;
     }
 
@@ -625,8 +627,29 @@ TEST_F (RealWindowTest, aFileGivenToASecondStartIsLoadedByTheRunningProgram)
     juce::Thread::sleep (800); // the first copy looks for the note five times a second
     EXPECT_TRUE (isRunning (appPid)) << "the first copy went";
     EXPECT_EQ (windowsNamed ("Tevrak X Veltro V1.11").size(), 1);
+
+    // Several files opened at once: a file manager starts a copy for each. Each copy exits 0
+    // only when its file reached the running one, and then every file was opened.
+    juce::String command;
+    juce::Array<juce::File> statuses;
+    for (const auto mode : { "Cubase", "Logic", "Reaper" })
+    {
+        const auto file = markedMapping (juce::String (mode) + ".veltro", mode);
+        statuses.add (file.withFileExtension ("status"));
+        command << "(" << env() << juce::String (VELTRO_APP_PATH).quoted() << " " << file.getFullPathName().quoted()
+                << " >/dev/null 2>&1; echo $? >" << statuses.getLast().getFullPathName().quoted() << ") & ";
+    }
+    shell (command + "wait");
+    for (const auto& status : statuses)
+        EXPECT_EQ (status.loadFileAsString().trim(), "0") << status.getFileName();
+    juce::Thread::sleep (800);
+
     ASSERT_TRUE (quitWithEscape (window));
-    EXPECT_TRUE (savedModes().contains ("value=\"99\"")) << savedModes().substring (0, 300);
+    const auto modes = savedModes();
+    int marked = 0;
+    for (int at = modes.indexOf ("value=\"99\""); at >= 0; at = modes.indexOf (at + 1, "value=\"99\""))
+        ++marked;
+    EXPECT_EQ (marked, 4) << "the session's modes hold the marked control this many times";
 }
 
 TEST_F (RealWindowTest, aSecondStartThatCannotReachTheRunningCopySaysSoAndFails)
