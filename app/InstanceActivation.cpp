@@ -79,8 +79,11 @@ bool InstanceActivation::handOver (const juce::File& fileToOpen) const
     }
 
     // The note names the file, written whole before it appears.
+    // The path's bytes alone, so that a name ending in a space or holding a line break arrives whole.
     juce::TemporaryFile note (noteFile());
-    bool taken = busy == 0 && note.getFile().replaceWithText (fileToOpen.getFullPathName(), false, false, "\n")
+    const auto path = fileToOpen.getFullPathName();
+    bool taken = busy == 0 && note.getFile().create().wasOk()
+                 && (path.isEmpty() || note.getFile().appendData (path.toRawUTF8(), path.getNumBytesAsUTF8()))
                  && note.overwriteTargetFileWithTemporary();
     for (; taken && noteFile().exists() && waited < waitMs; waited += stepMs)
         juce::Thread::sleep (stepMs);
@@ -108,7 +111,7 @@ void InstanceActivation::timerCallback()
     juce::MemoryBlock text;
     const bool read = BoundedFile::read (taken, 4096, text);
     taken.deleteFile();
-    const auto path = read ? text.toString().trim() : juce::String();
+    const auto path = read ? text.toString() : juce::String();
     const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
     if (onAnotherInstanceStarted)
         onAnotherInstanceStarted (file);

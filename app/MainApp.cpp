@@ -2,6 +2,7 @@
 #include <iostream>
 #include <thread>
 #include "AboutComponent.h"
+#include "EndOfRun.h"
 #include "model/FunctionLabels.h"
 #include "model/Corvex.h"
 #include "device/MappingTransmission.h"
@@ -12,10 +13,13 @@
 void MainApp::initialise (const juce::String&)
 {
     // One optional argument: a mapping file to open, as a file manager passes it.
+    // Taken as given: "./" keeps JUCE from reading a leading "~" in a file's name as a home folder.
     const auto arguments = getCommandLineParameterArray();
-    const auto fileToOpen = arguments.isEmpty() || arguments[0].isEmpty()
-                                ? juce::File()
-                                : juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
+    const auto& argument = arguments[0];
+    const auto fileToOpen = argument.isEmpty() ? juce::File()
+                            : argument.startsWithChar ('/')
+                                ? juce::File (argument)
+                                : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + argument);
 
     activation = std::make_unique<InstanceActivation> (fileToOpen);
     if (! activation->isFirstInstance())
@@ -35,6 +39,7 @@ void MainApp::initialise (const juce::String&)
         openFile (file);
     };
 
+    EndOfRun::quitOnSignals();
     FunctionLabels::fillWritableTables();
     MappingTransmission::installInEngine();
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
@@ -64,6 +69,8 @@ void MainApp::showEditor (const juce::File& fileToOpen)
         faces = DesktopLookAndFeel::openFaces();
     });
     Corvex::createInstance();
+    Corvex::getInstance()->keepSessionAsEdited();
+    EndOfRun::saveSessionAtExit();
     reader.join();
     lookAndFeel = std::make_unique<DesktopLookAndFeel> (std::move (faces));
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());

@@ -2,6 +2,7 @@
 #include "EditHistory.h"
 #include "MappingFile.h"
 #include "Session.h"
+#include "SessionKeeper.h"
 #include "base/KeyboardModels.h"
 #include "base/SettingsFile.h"
 #include "base/UserFolders.h"
@@ -65,6 +66,7 @@ struct Corvex::Impl
     juce::ValueTree current;
     int currentModeIndex = cubaseMode;
     std::unique_ptr<EditHistory> history;
+    std::unique_ptr<SessionKeeper> keeper;
 };
 
 namespace
@@ -81,7 +83,7 @@ Corvex::Corvex() : impl (std::make_unique<Impl>()) {}
 
 Corvex::~Corvex()
 {
-    saveSettings();
+    saveSessionNow();
     impl.reset();
 
     const juce::ScopedLock sl (instanceLock);
@@ -107,6 +109,12 @@ Corvex* Corvex::getInstance()
         creatingInstance = false;
     }
 
+    return instance;
+}
+
+Corvex* Corvex::getInstanceWithoutCreating()
+{
+    const juce::ScopedLock sl (instanceLock);
     return instance;
 }
 
@@ -187,6 +195,20 @@ EditHistory& Corvex::getHistory()
 
 juce::ValueTree Corvex::getModes() const { return impl->modes; }
 juce::ValueTree Corvex::getMapForMode (int modeIndex) const { return impl->mapForMode (modeIndex); }
+
+void Corvex::keepSessionAsEdited()
+{
+    if (impl->keeper == nullptr)
+        impl->keeper = std::make_unique<SessionKeeper> (impl->modes, getSettingsFile());
+}
+
+void Corvex::saveSessionNow()
+{
+    // The keeper's last write must not land after this one.
+    if (impl->keeper != nullptr)
+        impl->keeper->stop();
+    saveSettings();
+}
 
 void Corvex::saveSettings()
 {

@@ -15,6 +15,8 @@ public:
 
     // Created on first call; null for the rest of the run once it has been deleted.
     static Corvex* getInstance();
+    // The instance when one lives now; never creates one.
+    static Corvex* getInstanceWithoutCreating();
     static void createInstance();
     static void deleteInstance();
 
@@ -74,6 +76,14 @@ public:
     // new one starts from the factory state, or, with keepSession, from the session the
     // deleted one saved, as a new start of the program does.
     static void resetForTesting (bool keepSession = false);
+
+    // Writes the session a moment after the edits settle as well as when the engine goes, so
+    // that a run ended by a kill or a power cut loses at most the last second (the program).
+    void keepSessionAsEdited();
+
+    // Writes the session now, as the end of a run does: for an end that skips the usual
+    // shutdown (a display that went away). Edits are no longer kept afterwards.
+    void saveSessionNow();
 
 private:
     Corvex();

@@ -81,6 +81,36 @@ TEST_F (SessionTest, aNewStartPutsBackTheTreesTheImageAndTheModeOfTheLastQuit)
     EXPECT_TRUE (settings.isAChildOf (folder));
 }
 
+TEST_F (SessionTest, editsAreWrittenOnceTheySettleWithoutWaitingForTheQuit)
+{
+    engine->keepSessionAsEdited();
+    // What the file holds now, read as the next start would read it.
+    const auto onDisk = [this] {
+        Session::State state;
+        return Session::load (settings, state).wasOk() ? std::make_unique<Session::State> (state) : nullptr;
+    };
+    const auto waitFor = [&] (std::function<bool (const Session::State&)> holds) {
+        for (int waited = 0; waited < 10000; waited += 20)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            if (const auto state = onDisk(); state != nullptr && holds (*state))
+                return true;
+        }
+        return false;
+    };
+
+    // A change to the trees (here the selected mode), then one to the image alone.
+    engine->setCurrentMode (2); // Logic
+    EXPECT_TRUE (waitFor ([] (const Session::State& s) { return s.modes["current"] == "Logic"; }));
+    image().keyboardHeader[3] = 2;
+    EXPECT_TRUE (waitFor ([] (const Session::State& s) { return s.image.keyboardHeader[3] == 2; }));
+
+    // The quit's own write comes last, with what the engine holds then.
+    ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).getControlById (5).setProperty ("value", 61, nullptr);
+    restart();
+    EXPECT_EQ ((int) ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).getControlById (5)["value"], 61);
+}
+
 TEST_F (SessionTest, theSessionLivesInTheUsersConfigurationFolder)
 {
     Corvex::setSettingsFolder ({});

@@ -1,0 +1,59 @@
+#include "EndOfRun.h"
+#include "model/Corvex.h"
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+int wakePipe[2] = { -1, -1 };
+volatile std::sig_atomic_t signalsSeen = 0;
+
+void onSignal (int number)
+{
+    // Only what is safe in a signal handler: the message thread does the rest.
+    if (signalsSeen++ > 0)
+    {
+        std::signal (number, SIG_DFL);
+        std::raise (number);
+        return;
+    }
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write (wakePipe[1], &byte, 1);
+}
+
+void saveSession()
+{
+    // After the usual shutdown the engine is gone and has written the session itself.
+    if (auto* engine = Corvex::getInstanceWithoutCreating())
+        engine->saveSessionNow();
+}
+} // namespace
+
+namespace EndOfRun
+{
+void quitOnSignals()
+{
+    if (wakePipe[0] >= 0 || ::pipe2 (wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    juce::LinuxEventLoop::registerFdCallback (wakePipe[0], [] (int fd) {
+        char bytes[16];
+        while (::read (fd, bytes, sizeof (bytes)) > 0)
+        {
+        }
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    });
+
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset (&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : { SIGTERM, SIGHUP, SIGINT })
+        ::sigaction (number, &action, nullptr);
+}
+
+void saveSessionAtExit() { std::atexit (saveSession); }
+} // namespace EndOfRun
