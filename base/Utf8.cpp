@@ -39,3 +39,19 @@ bool isValidUtf8 (const char* text, std::size_t size)
     }
     return true;
 }
+
+std::string nulByteAt (const char* bytes, std::size_t size)
+{
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const auto c = (unsigned char) bytes[i];
+        if (c == 0)
+            return "a NUL byte at line " + std::to_string (line) + ", column " + std::to_string (column);
+        if (c == '\n')
+            line++, column = 1;
+        else if ((c & 0xC0) != 0x80)
+            ++column;
+    }
+    return {};
+}

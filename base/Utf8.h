@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequences.
 bool isValidUtf8 (const char* bytes, std::size_t size);
+
+// "a NUL byte at line L, column C" for the first NUL in the text (columns count characters),
+// or empty when there is none. Text read as a C string would end there and hide the rest.
+std::string nulByteAt (const char* bytes, std::size_t size);

@@ -3,7 +3,6 @@
 #include "base/KeyboardModels.h"
 #include "base/Utf8.h"
 #include "emulator/MappingStreamDecoder.h"
-#include <cstring>
 #include <ostream>
 
 namespace
@@ -92,13 +91,12 @@ juce::var transferJson (const MappingStreamDecoder::Transfer& transfer)
 
 int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
 {
-    // A NUL would end the text early and hide whatever follows it.
     const auto* bytes = static_cast<const char*> (text.getData());
-    if (! isValidUtf8 (bytes, text.getSize())
-        || (text.getSize() > 0 && std::memchr (bytes, 0, text.getSize()) != nullptr))
+    const auto nul = nulByteAt (bytes, text.getSize()); // a NUL would end the text early and hide the rest
+    if (! isValidUtf8 (bytes, text.getSize()) || ! nul.empty())
     {
-        const juce::String notText (
-            "not text: the input must be lines of hex bytes as \"veltro-cli dump\" prints them");
+        const auto notText = "not text" + (nul.empty() ? juce::String() : " (" + juce::String (nul) + ")")
+                             + ": the input must be lines of hex bytes as \"veltro-cli dump\" prints them";
         if (json)
             return JsonOutput::print (JsonOutput::error ("decode", 1, notText), out), 1;
         out << notText << "\n";

@@ -43,6 +43,11 @@ juce::ValueTree controlArgument (Interpreter& in, const char* function, const Va
     if (! Interpreter::isInteger (id))
         return in.fail (juce::String (function) + ": a control is named by its number, not " + in.describe (id)),
                juce::ValueTree();
+    // Checked at full width: a number past 32 bits must not wrap onto a control.
+    if (const auto number = Interpreter::integerOf (id); number < 1 || number > numControls)
+        return in.fail (juce::String (function) + ": there is no control " + juce::String (number)
+                        + " (controls are 1 to " + juce::String (numControls) + ")"),
+               juce::ValueTree();
     controlId = (int) Interpreter::integerOf (id);
     const auto control = Corvex::getInstance()->getCurrentMap().getControlById (controlId);
     if (! control.isValid())
@@ -77,6 +82,18 @@ juce::String refusal (int id, int mode, const juce::ValueTree& control, int type
         return prefix + "the value " + juce::String (value) + " is not one its Message box offers ("
                + juce::String (boxes.value.values.getFirst()) + " to " + juce::String (boxes.value.values.getLast())
                + ")";
+    return {};
+}
+
+// Why the text cannot name a file to save, or empty: names that are folders would put
+// ".veltro" after the folder's own name, beside it.
+juce::String notAFileName (const juce::String& name)
+{
+    if (name.isEmpty())
+        return "is empty: the file needs a name";
+    const auto last = name.fromLastOccurrenceOf ("/", false, false);
+    if (last.isEmpty() || last == "." || last == "..")
+        return "names a folder, not a file";
     return {};
 }
 
@@ -146,9 +163,12 @@ void defineMappingFunctions (Interpreter& in)
         const bool replace = a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
         if (a.size() == 2 && ! replace)
             return i.fail ("save: the only word after the file is 'replace");
+        if (const auto why = notAFileName (Interpreter::textOf (a[0])); why.isNotEmpty())
+            return i.fail ("save: " + Interpreter::textOf (a[0]).quoted() + " " + why);
         // As the editor's Save: a mapping file always has its extension.
         const auto file = MappingFile::withDefaultExtension (fileArgument (a[0]));
-        if (file.exists() && ! replace)
+        // A dangling link is a file too: saving writes where it points.
+        if ((file.exists() || file.isSymbolicLink()) && ! replace)
             return i.fail ("save: " + file.getFullPathName() + " exists; (save \"" + Interpreter::textOf (a[0])
                            + "\" 'replace) replaces it");
         if (file.isDirectory())
@@ -198,9 +218,9 @@ juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
     return juce::Result::ok();
 }
 
-juce::Result runScript (const juce::String& source, bool printValues, std::ostream& out)
+juce::Result runScript (std::string_view source, bool printValues, std::ostream& out, const Script::Limits& limits)
 {
-    Interpreter interpreter;
+    Interpreter interpreter (limits);
     interpreter.onOutput = [&out] (const juce::String& text) { out << text << std::flush; };
     defineMappingFunctions (interpreter);
     return interpreter.run (source, printValues ? std::function<void (const juce::String&)> (

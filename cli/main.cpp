@@ -135,7 +135,7 @@ int runScriptCommand (const Options& options)
     if (! isValidUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize()))
         return fail (juce::Result::fail (name + ": not UTF-8 text"));
 
-    const auto source = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    const std::string_view source (static_cast<const char*> (bytes.getData()), bytes.getSize());
     if (auto ran = runScript (source, options.expressionGiven, std::cout); ran.failed())
         return fail (juce::Result::fail (name + ": " + ran.getErrorMessage()));
     return 0;

@@ -117,7 +117,10 @@ void defineCoreBuiltins (Interpreter& in)
         juce::int64 n = 0;
         auto at = a[0];
         for (; at->kind == Kind::pair; at = at->cdr)
-            ++n;
+            if (++n % 4096 == 0 && ! i.spend (4096)) // in runs, so that a long list stops early
+                return {};
+        if (! i.spend (n % 4096))
+            return {};
         return at->kind == Kind::empty ? i.integer (n) : i.fail ("length: not a proper list: " + i.describe (a[0]));
     });
 
@@ -131,9 +134,13 @@ void defineCoreBuiltins (Interpreter& in)
         return i.boolean (x == y || atomsAlike);
     });
     in.defineBuiltin ("equal?", 2, 2, [] (Interpreter& i, const Args& a) -> Value {
-        bool tooDeep = false;
-        const bool same = equalValues (a[0], a[1], 0, tooDeep);
-        return tooDeep ? i.fail ("equal?: the values are nested too deeply to compare") : i.boolean (same);
+        bool same = false;
+        auto left = i.stepsLeft();
+        const auto walked = equalValues (a[0], a[1], same, left);
+        if (walked == Walk::tooDeep)
+            return i.fail ("equal?: the values are nested too deeply to compare (over " + juce::String (maxValueDepth)
+                           + " lists inside lists)");
+        return i.spend (i.stepsLeft() - left) ? i.boolean (same) : nullptr;
     });
 
     in.defineBuiltin ("display", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
@@ -144,50 +151,55 @@ void defineCoreBuiltins (Interpreter& in)
                       [] (Interpreter& i, const Args&) -> Value { return i.emit ("\n") ? i.unspecified() : nullptr; });
 }
 
-bool equalValues (const Value& a, const Value& b, int depth, bool& tooDeep)
+Walk equalValues (const Value& a, const Value& b, bool& same, juce::int64& stepsLeft, int depth)
 {
     auto x = a, y = b;
     for (;;)
     {
-        if (x == y)
-            return true;
-        if (x->kind != y->kind)
-            return false;
+        same = x == y;
+        if (same || x->kind != y->kind)
+            return Walk::done;
         switch (x->kind)
         {
             case Kind::integer:
             case Kind::boolean:
-            case Kind::empty: return x->number == y->number;
-            case Kind::string: return x->text == y->text;
+            case Kind::empty: same = x->number == y->number; return Walk::done;
+            case Kind::string: same = x->text == y->text; return Walk::done;
             case Kind::pair:
-                if (depth > 10000)
-                    return (tooDeep = true), false;
-                if (! equalValues (x->car, y->car, depth + 1, tooDeep))
-                    return false;
+            {
+                // Shared parts are walked each time they are reached: the steps bound the work.
+                if (--stepsLeft < 0)
+                    return Walk::outOfSteps;
+                if (depth > maxValueDepth)
+                    return Walk::tooDeep;
+                if (const auto walked = equalValues (x->car, y->car, same, stepsLeft, depth + 1);
+                    walked != Walk::done || ! same)
+                    return walked;
                 x = x->cdr; // along the list without going deeper
                 y = y->cdr;
                 continue;
-            default: return false; // symbols, functions: the same one only
+            }
+            default: return Walk::done; // symbols, functions: the same one only
         }
     }
 }
 
-bool printValue (const Value& v, bool asSource, std::string& out, size_t limit, int depth)
+Walk printValue (const Value& v, bool asSource, std::string& out, size_t limit, juce::int64& stepsLeft, int depth)
 {
     if (out.size() > limit)
-        return false;
+        return Walk::tooLong;
     switch (v->kind)
     {
-        case Kind::empty: out += "()"; return true;
-        case Kind::integer: out += std::to_string (v->number); return true;
-        case Kind::boolean: out += v->number != 0 ? "#t" : "#f"; return true;
-        case Kind::symbol: out += v->text; return true;
-        case Kind::unspecified: return true;
-        case Kind::closure: out += "#<function " + v->text + ">"; return true;
-        case Kind::builtin: out += "#<function " + v->text + ">"; return true;
+        case Kind::empty: out += "()"; return Walk::done;
+        case Kind::integer: out += std::to_string (v->number); return Walk::done;
+        case Kind::boolean: out += v->number != 0 ? "#t" : "#f"; return Walk::done;
+        case Kind::symbol: out += v->text; return Walk::done;
+        case Kind::unspecified: return Walk::done;
+        case Kind::closure: out += "#<function " + v->name->text + ">"; return Walk::done;
+        case Kind::builtin: out += "#<function " + v->builtin->name + ">"; return Walk::done;
         case Kind::string:
             if (! asSource)
-                return (out += v->text), true;
+                return (out += v->text), Walk::done;
             out += '"';
             for (const char c : v->text)
                 out += c == '"'    ? "\\\""
@@ -197,31 +209,48 @@ bool printValue (const Value& v, bool asSource, std::string& out, size_t limit, 
                        : c == '\r' ? "\\r"
                                    : std::string (1, c);
             out += '"';
-            return true;
+            return Walk::done;
         case Kind::pair:
         {
-            if (depth > 10000)
-                return false;
+            if (depth > maxValueDepth)
+                return Walk::tooDeep;
             out += '(';
             auto at = v;
             for (bool first = true; at->kind == Kind::pair; at = at->cdr, first = false)
             {
+                if (--stepsLeft < 0)
+                    return Walk::outOfSteps;
                 if (! first)
                     out += ' ';
-                if (! printValue (at->car, asSource, out, limit, depth + 1))
-                    return false;
+                if (const auto walked = printValue (at->car, asSource, out, limit, stepsLeft, depth + 1);
+                    walked != Walk::done)
+                    return walked;
             }
             if (at->kind != Kind::empty)
             {
                 out += " . ";
-                if (! printValue (at, asSource, out, limit, depth + 1))
-                    return false;
+                if (const auto walked = printValue (at, asSource, out, limit, stepsLeft, depth + 1);
+                    walked != Walk::done)
+                    return walked;
             }
             out += ')';
-            return true;
+            return Walk::done;
         }
     }
-    return true;
+    return Walk::done;
+}
+
+Value makeList (const Interpreter::State& state, const Value* from, const Value* to)
+{
+    Value out = state.empty;
+    while (to != from)
+    {
+        auto cell = std::make_shared<Cell> (Kind::pair);
+        cell->car = *--to;
+        cell->cdr = std::move (out);
+        out = std::move (cell);
+    }
+    return out;
 }
 
 Value Interpreter::integer (juce::int64 n)
@@ -233,22 +262,16 @@ Value Interpreter::integer (juce::int64 n)
 
 Value Interpreter::string (const juce::String& text)
 {
-    auto cell = std::make_shared<Cell> (Kind::string);
-    cell->text = text.toStdString();
-    return cell;
+    return std::make_shared<Cell> (Kind::string, text.toStdString());
 }
 
 Value Interpreter::list (const std::vector<Value>& items)
 {
-    Value out = state->empty;
-    for (auto i = items.rbegin(); i != items.rend(); ++i)
-    {
-        auto cell = std::make_shared<Cell> (Kind::pair);
-        cell->car = *i;
-        cell->cdr = std::move (out);
-        out = std::move (cell);
-    }
-    return out;
+    if (state->outOfMemory ((juce::int64) items.size() * Cell::bytesWithoutText()))
+        return fail (state->memoryLimitReached());
+    if (! spend ((juce::int64) items.size()))
+        return {};
+    return makeList (*state, items.data(), items.data() + items.size());
 }
 
 Value Interpreter::boolean (bool b) { return b ? state->truth : state->falsehood; }
@@ -265,9 +288,18 @@ juce::String Interpreter::textOf (const Value& v)
 
 bool Interpreter::print (const Value& v, juce::String& text)
 {
+    auto& s = *state;
     std::string out;
-    if (! printValue (v, false, out, (size_t) state->limits.outputBytes))
-        return fail ("output limit (" + juce::String (state->limits.outputBytes) + " bytes) reached"), false;
+    auto left = stepsLeft();
+    const auto walked = printValue (v, false, out, (size_t) s.limits.outputBytes, left);
+    if (walked == Walk::tooLong)
+        return fail (s.outputLimitReached()), false;
+    if (walked == Walk::tooDeep)
+        return fail ("the value is nested too deeply to print (over " + juce::String (maxValueDepth)
+                     + " lists inside lists)"),
+               false;
+    if (! spend (stepsLeft() - left))
+        return false;
     text = juce::String::fromUTF8 (out.data(), (int) out.size());
     return true;
 }
@@ -277,7 +309,7 @@ bool Interpreter::emit (const juce::String& text)
     auto& s = *state;
     s.outputBytes += (juce::int64) text.getNumBytesAsUTF8();
     if (s.outputBytes > s.limits.outputBytes)
-        return fail ("output limit (" + juce::String (s.limits.outputBytes) + " bytes) reached"), false;
+        return fail (s.outputLimitReached()), false;
     if (onOutput)
         onOutput (text);
     return true;
@@ -287,7 +319,8 @@ juce::String Interpreter::describe (const Value& v)
 {
     constexpr size_t shown = 60;
     std::string out;
-    const bool whole = printValue (v, true, out, shown, 0) && out.size() <= shown;
+    juce::int64 left = shown; // each pair prints at least a character
+    const bool whole = printValue (v, true, out, shown, left) == Walk::done && out.size() <= shown;
     if (! whole)
         out = out.substr (0, shown) + "...";
     return juce::String::fromUTF8 (out.data(), (int) out.size());

@@ -32,39 +32,76 @@ struct BuiltinEntry
     Builtin function;
 };
 
-// Values alive in the process; the cell limit counts those a run made.
-extern std::atomic<juce::int64> liveCells;
+// Bytes the values, frames and working lists of interpreters hold in the process; the memory
+// limit counts what a run added. Estimates of the heap each takes, allocator's share included.
+extern std::atomic<juce::int64> liveBytes;
+
+// Values nested deeper than this are neither printed nor compared: both walk them recursively.
+constexpr int maxValueDepth = 10000;
 
 struct Cell
 {
-    explicit Cell (Kind k) : kind (k) { ++liveCells; }
+    explicit Cell (Kind k, std::string bytes = {}) : kind (k), text (std::move (bytes)) { liveBytes += size(); }
     ~Cell();
 
-    Kind kind;
+    const Kind kind;
     juce::int64 number = 0; // integer; boolean (0 or 1)
-    std::string text;       // string bytes (UTF-8); symbol name; closure name
+    const std::string text; // string bytes (UTF-8); symbol name: counted, so never changed
     Value car, cdr;         // pair; closure: parameters and body
     EnvironmentPtr environment;
     const BuiltinEntry* builtin = nullptr;
+    const Cell* name = nullptr; // closure: its name, an interned symbol shared by every copy
+
+    static constexpr juce::int64 bytesWithoutText()
+    {
+        return (juce::int64) sizeof (Cell) + 32;
+    } // with the shared count
+    juce::int64 size() const { return bytesWithoutText() + (juce::int64) text.capacity(); }
 
     Cell (const Cell&) = delete;
     Cell& operator= (const Cell&) = delete;
 };
 
-// One frame of bindings. The global frame is large and looked up often: it keeps a map.
+// One frame of bindings. A large frame (the global one, a let or call with many names) keeps
+// an index, so that defining and looking up stay quick however many names it holds.
 struct Environment
 {
-    explicit Environment (EnvironmentPtr outer) : parent (std::move (outer)) { ++liveCells; }
+    explicit Environment (EnvironmentPtr outer) : parent (std::move (outer)) { liveBytes += frameBytes(); }
     ~Environment();
+
+    static constexpr juce::int64 frameBytes() { return (juce::int64) sizeof (Environment) + 32; }
+    static constexpr juce::int64 bindingBytes = 96; // the list's entry with its spare room, and the index's
 
     EnvironmentPtr parent;
     std::vector<std::pair<const Cell*, Value>> bindings;
-    std::unordered_map<const Cell*, Value> globals;
-    bool isGlobal = false;
-    juce::int64 counted = 0; // bindings counted as live cells
+    std::unordered_map<const Cell*, size_t> index; // positions in bindings, once there are many
 
-    Value* find (const Cell* symbol);
+    Value* find (const Cell* symbol, juce::int64& outerFrames); // and how many frames out it was
     void define (const Cell* symbol, Value value);
+    void reserve (size_t count); // room for this many bindings
+
+    // A few names are quicker found by looking at each than through an index.
+    static constexpr size_t indexedFrom = 16;
+
+private:
+    Value* findHere (const Cell* symbol);
+};
+
+// Counts a working list (a call's arguments, a form's parts) as held memory while it lives.
+class HeldBytes final
+{
+public:
+    template <typename Item>
+    explicit HeldBytes (const std::vector<Item>& items) : bytes ((juce::int64) (items.capacity() * sizeof (Item)))
+    {
+        liveBytes += bytes;
+    }
+    ~HeldBytes() { liveBytes -= bytes; }
+
+private:
+    const juce::int64 bytes;
+
+    JUCE_DECLARE_NON_COPYABLE (HeldBytes)
 };
 
 // A source position, for the reader's errors and for naming the expression that failed.
@@ -80,7 +117,7 @@ struct Interpreter::State
 
     Limits limits;
     juce::int64 steps = 0;
-    juce::int64 cellsAtStart = 0;
+    juce::int64 bytesAtStart = 0, peakBytes = 0;
     juce::int64 outputBytes = 0;
     juce::String error;
 
@@ -93,22 +130,38 @@ struct Interpreter::State
                *let = nullptr, *set = nullptr;
 
     Value intern (const std::string& name);
-    bool cellsExhausted() const { return liveCells.load() - cellsAtStart > limits.cells; }
+
+    bool outOfMemory (juce::int64 about = 0); // were about more bytes held; notes the peak held
+    bool spend (juce::int64 work) { return (steps += work) <= limits.steps; }
+    juce::String stepLimitReached() const;
+    juce::String memoryLimitReached() const;
+    juce::String outputLimitReached() const;
 };
 
 // Reads every expression of the source; on an error, returns false with the message.
-bool readAll (Interpreter::State&, const std::string& source, std::vector<Value>& expressions,
+bool readAll (Interpreter::State&, std::string_view source, std::vector<Value>& expressions,
               std::vector<Position>& positions, juce::String& error);
 
 // The built-in functions of the language.
 void defineCoreBuiltins (Interpreter&);
 
-// Printing and comparing, bounded in depth.
-bool printValue (const Value&, bool asSource, std::string& out, size_t limit, int depth = 0);
-bool equalValues (const Value&, const Value&, int depth, bool& tooDeep);
+// Printing and comparing, bounded in depth and in work: each pair visited takes one of
+// stepsLeft.
+enum class Walk
+{
+    done,
+    tooLong, // printing only: past the byte limit
+    tooDeep,
+    outOfSteps
+};
+Walk printValue (const Value&, bool asSource, std::string& out, size_t limit, juce::int64& stepsLeft, int depth = 0);
+Walk equalValues (const Value&, const Value&, bool& same, juce::int64& stepsLeft, int depth = 0);
 
 // Only #f is false.
 inline bool isTrue (const Value& v) { return ! (v->kind == Kind::boolean && v->number == 0); }
+
+// A list of the values from..to, in order.
+Value makeList (const Interpreter::State&, const Value* from, const Value* to);
 
 // A proper list's elements; false for an improper one.
 bool listElements (const Value& list, std::vector<Value>& out);

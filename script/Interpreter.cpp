@@ -1,8 +1,9 @@
 #include "Cells.h"
+#include "base/Utf8.h"
 
 namespace Script
 {
-std::atomic<juce::int64> liveCells { 0 };
+std::atomic<juce::int64> liveBytes { 0 };
 
 namespace
 {
@@ -43,7 +44,7 @@ thread_local Graveyard graveyard;
 
 Cell::~Cell()
 {
-    --liveCells;
+    liveBytes -= size();
     if (car == nullptr && cdr == nullptr && environment == nullptr)
         return;
     graveyard.bury ([this] (Graveyard& g) {
@@ -58,61 +59,85 @@ Cell::~Cell()
 
 Environment::~Environment()
 {
-    liveCells -= 1 + counted;
+    liveBytes -= frameBytes() + (juce::int64) bindings.size() * bindingBytes;
     graveyard.bury ([this] (Graveyard& g) {
         for (auto& binding : bindings)
-            g.values.push_back (std::move (binding.second));
-        for (auto& binding : globals)
             g.values.push_back (std::move (binding.second));
         if (parent != nullptr)
             g.environments.push_back (std::move (parent));
     });
 }
 
-Value* Environment::find (const Cell* symbol)
+Value* Environment::findHere (const Cell* symbol)
 {
-    for (auto* frame = this; frame != nullptr; frame = frame->parent.get())
+    if (! index.empty())
     {
-        if (frame->isGlobal)
-        {
-            if (auto found = frame->globals.find (symbol); found != frame->globals.end())
-                return &found->second;
-            continue;
-        }
-        for (auto& binding : frame->bindings)
-            if (binding.first == symbol)
-                return &binding.second;
+        const auto found = index.find (symbol);
+        return found != index.end() ? &bindings[found->second].second : nullptr;
     }
+    for (auto& binding : bindings)
+        if (binding.first == symbol)
+            return &binding.second;
     return nullptr;
+}
+
+Value* Environment::find (const Cell* symbol, juce::int64& outerFrames)
+{
+    outerFrames = 0;
+    for (auto* frame = this; frame != nullptr; frame = frame->parent.get(), ++outerFrames)
+        if (auto* bound = frame->findHere (symbol))
+            return bound;
+    return nullptr;
+}
+
+void Environment::reserve (size_t count)
+{
+    bindings.reserve (count);
+    if (count >= indexedFrom)
+        index.reserve (count);
 }
 
 void Environment::define (const Cell* symbol, Value value)
 {
-    if (isGlobal)
-    {
-        auto [where, added] = globals.insert_or_assign (symbol, std::move (value));
-        counted += added ? 1 : 0;
-        liveCells += added ? 1 : 0;
-        return;
-    }
-    for (auto& binding : bindings)
-        if (binding.first == symbol)
-            return (void) (binding.second = std::move (value));
+    if (auto* bound = findHere (symbol))
+        return (void) (*bound = std::move (value));
+    if (bindings.size() + 1 == indexedFrom)
+        for (size_t i = 0; i < bindings.size(); ++i)
+            index.emplace (bindings[i].first, i);
+    if (bindings.size() + 1 >= indexedFrom)
+        index.emplace (symbol, bindings.size());
     bindings.emplace_back (symbol, std::move (value));
-    ++counted;
-    ++liveCells;
+    liveBytes += bindingBytes;
 }
 
 Value Interpreter::State::intern (const std::string& name)
 {
     auto& symbol = symbols[name];
     if (symbol == nullptr)
-    {
-        auto cell = std::make_shared<Cell> (Kind::symbol);
-        cell->text = name;
-        symbol = cell;
-    }
+        symbol = std::make_shared<Cell> (Kind::symbol, name);
     return symbol;
+}
+
+bool Interpreter::State::outOfMemory (juce::int64 about)
+{
+    const auto held = liveBytes.load() - bytesAtStart;
+    peakBytes = std::max (peakBytes, held);
+    return held + about > limits.memoryBytes;
+}
+
+juce::String Interpreter::State::stepLimitReached() const
+{
+    return "step limit (" + juce::String (limits.steps) + " steps) reached";
+}
+
+juce::String Interpreter::State::memoryLimitReached() const
+{
+    return "memory limit (" + juce::String (limits.memoryBytes) + " bytes) reached";
+}
+
+juce::String Interpreter::State::outputLimitReached() const
+{
+    return "output limit (" + juce::String (limits.outputBytes) + " bytes) reached";
 }
 
 bool listElements (const Value& list, std::vector<Value>& out)
@@ -137,24 +162,28 @@ public:
 
         for (;;)
         {
-            if (++state.steps > state.limits.steps)
-                return fail ("step limit (" + juce::String (state.limits.steps) + " steps) reached");
-            if (state.cellsExhausted())
-                return fail ("cell limit (" + juce::String (state.limits.cells) + " values) reached");
+            if (! state.spend (1))
+                return fail (state.stepLimitReached());
+            if (state.outOfMemory())
+                return fail (state.memoryLimitReached());
 
             if (expression->kind == Kind::symbol)
             {
-                if (auto* bound = env->find (expression.get()))
-                    return *bound;
-                return fail ("unbound symbol: " + name (expression));
+                auto* bound = lookUp (env, expression);
+                return bound != nullptr ? *bound : nullptr;
             }
             if (expression->kind != Kind::pair)
                 return expression; // integers, strings, booleans and () stand for themselves
 
             std::vector<Value> form;
-            if (! listElements (expression, form))
-                return fail ("not a proper list: " + interpreter.describe (expression));
+            const bool proper = listElements (expression, form);
+            const HeldBytes formHeld (form);
             const auto* head = form[0].get();
+            // A call evaluates each part, a step each; these forms hold parts they do not.
+            if ((head == state.quote || head == state.lambda || head == state.define || ! proper) && ! spendOn (form))
+                return {};
+            if (! proper)
+                return fail ("not a proper list: " + interpreter.describe (expression));
 
             if (head == state.quote)
                 return form.size() == 2 ? form[1] : fail ("quote takes one expression");
@@ -180,13 +209,16 @@ public:
             {
                 if (form.size() != 3 || form[1]->kind != Kind::symbol)
                     return fail ("set! takes a symbol and an expression");
-                auto* bound = env->find (form[1].get());
-                if (bound == nullptr)
+                juce::int64 outerFrames = 0;
+                if (env->find (form[1].get(), outerFrames) == nullptr)
                     return fail ("set! of an unbound symbol: " + name (form[1]));
                 auto value = eval (form[2], env, depth + 1);
                 if (value == nullptr)
                     return {};
-                *env->find (form[1].get()) = std::move (value); // found again: the evaluation may have defined
+                auto* bound = lookUp (env, form[1]); // again: the evaluation may have defined
+                if (bound == nullptr)
+                    return {};
+                *bound = std::move (value);
                 return state.nothing;
             }
 
@@ -194,7 +226,7 @@ public:
             {
                 if (form.size() < 3)
                     return fail ("lambda takes parameters and a body");
-                return closure (form[1], expression->cdr->cdr, env, "lambda");
+                return closure (form[1], expression->cdr->cdr, env, state.lambda);
             }
 
             if (head == state.begin)
@@ -210,18 +242,22 @@ public:
             if (head == state.let)
             {
                 std::vector<Value> bindings;
-                if (form.size() < 3 || ! listElements (form[1], bindings))
+                const bool proper = form.size() >= 3 && listElements (form[1], bindings);
+                const HeldBytes bindingsHeld (bindings); // each binding is evaluated: a step each
+                if (! proper)
                     return fail ("let takes ((symbol expression) ...) and a body");
                 auto frame = std::make_shared<Environment> (env);
+                frame->reserve (bindings.size());
                 for (const auto& binding : bindings)
                 {
-                    std::vector<Value> pair;
-                    if (! listElements (binding, pair) || pair.size() != 2 || pair[0]->kind != Kind::symbol)
+                    // (symbol expression)
+                    if (binding->kind != Kind::pair || binding->car->kind != Kind::symbol
+                        || binding->cdr->kind != Kind::pair || binding->cdr->cdr->kind != Kind::empty)
                         return fail ("let takes ((symbol expression) ...) and a body");
-                    auto value = eval (pair[1], env, depth + 1);
+                    auto value = eval (binding->cdr->car, env, depth + 1);
                     if (value == nullptr)
                         return {};
-                    frame->define (pair[0].get(), std::move (value));
+                    frame->define (binding->car.get(), std::move (value));
                 }
                 env = frame;
                 if (! evalAllButLast (form, 2, env, depth))
@@ -236,6 +272,7 @@ public:
                 return {};
             std::vector<Value> arguments;
             arguments.reserve (form.size() - 1);
+            const HeldBytes argumentsHeld (arguments);
             for (size_t i = 1; i < form.size(); ++i)
             {
                 auto value = eval (form[i], env, depth + 1);
@@ -253,9 +290,10 @@ public:
             if (frame == nullptr)
                 return {};
             std::vector<Value> body;
+            body.push_back (Value()); // evalAllButLast skips the form's head
             listElements (function->cdr, body);
+            const HeldBytes bodyHeld (body); // each part is evaluated: a step each
             env = frame;
-            body.insert (body.begin(), Value()); // evalAllButLast skips the form's head
             if (! evalAllButLast (body, 1, env, depth))
                 return {};
             expression = body.back();
@@ -267,7 +305,30 @@ private:
     Interpreter::State& state;
 
     Value fail (const juce::String& message) { return interpreter.fail (message); }
-    static juce::String name (const Value& symbol) { return juce::String::fromUTF8 (symbol->text.c_str()); }
+    static juce::String name (const Cell* symbol) { return juce::String::fromUTF8 (symbol->text.c_str()); }
+    static juce::String name (const Value& symbol) { return name (symbol.get()); }
+
+    // Frames nest as deep as the source's lambdas: past the few of most lookups, each frame
+    // passed on the way out is a step.
+    Value* lookUp (const EnvironmentPtr& env, const Value& symbol)
+    {
+        constexpr juce::int64 framesInAStep = 4;
+        juce::int64 outerFrames = 0;
+        auto* bound = env->find (symbol.get(), outerFrames);
+        if (! state.spend (std::max<juce::int64> (0, outerFrames - framesInAStep)))
+            return fail (state.stepLimitReached()), nullptr;
+        return bound != nullptr ? bound : (fail ("unbound symbol: " + name (symbol)), nullptr);
+    }
+
+    // A list the evaluator walks costs a step an element, and holds memory while it lives.
+    bool spendOn (const std::vector<Value>& list)
+    {
+        if (! state.spend ((juce::int64) list.size()))
+            return fail (state.stepLimitReached()), false;
+        if (state.outOfMemory())
+            return fail (state.memoryLimitReached()), false;
+        return true;
+    }
 
     bool evalAllButLast (const std::vector<Value>& forms, size_t from, const EnvironmentPtr& env, int depth)
     {
@@ -285,7 +346,8 @@ private:
             const auto& target = form[1]->car;
             if (target->kind != Kind::symbol)
                 return fail ("define takes a symbol, or (name parameters...) and a body");
-            auto function = closure (form[1]->cdr, std::next (form.begin(), 2), form.end(), env, target->text);
+            auto function =
+                closure (form[1]->cdr, makeList (state, form.data() + 2, form.data() + form.size()), env, target.get());
             if (function == nullptr)
                 return {};
             env->define (target.get(), std::move (function));
@@ -311,31 +373,19 @@ private:
         return false;
     }
 
-    Value closure (const Value& parameters, std::vector<Value>::const_iterator bodyFrom,
-                   std::vector<Value>::const_iterator bodyTo, const EnvironmentPtr& env,
-                   const std::string& functionName)
-    {
-        Value body = state.empty;
-        for (auto i = bodyTo; i != bodyFrom;)
-        {
-            --i;
-            auto cell = std::make_shared<Cell> (Kind::pair);
-            cell->car = *i;
-            cell->cdr = std::move (body);
-            body = std::move (cell);
-        }
-        return closure (parameters, body, env, functionName);
-    }
-
-    Value closure (const Value& parameters, const Value& body, const EnvironmentPtr& env,
-                   const std::string& functionName)
+    // The function's name is the interned symbol, shared: a closure made in a loop does not
+    // copy a long name each time.
+    Value closure (const Value& parameters, const Value& body, const EnvironmentPtr& env, const Cell* functionName)
     {
         // Parameters: a proper list of symbols, a dotted one (the last takes the rest), or one
         // symbol taking all the arguments.
         auto at = parameters;
-        for (; at->kind == Kind::pair; at = at->cdr)
+        juce::int64 walked = 0;
+        for (; at->kind == Kind::pair; at = at->cdr, ++walked)
             if (at->car->kind != Kind::symbol)
                 return fail ("a parameter is not a symbol: " + interpreter.describe (at->car));
+        if (! state.spend (walked))
+            return fail (state.stepLimitReached());
         if (at->kind != Kind::empty && at->kind != Kind::symbol)
             return fail ("a parameter is not a symbol: " + interpreter.describe (at));
         if (body->kind != Kind::pair)
@@ -345,13 +395,14 @@ private:
         cell->car = parameters;
         cell->cdr = body;
         cell->environment = env;
-        cell->text = functionName;
+        cell->name = functionName;
         return cell;
     }
 
     EnvironmentPtr bindParameters (const Cell& function, const std::vector<Value>& arguments)
     {
         auto frame = std::make_shared<Environment> (function.environment);
+        frame->reserve (arguments.size() + 1); // a rest parameter may take none
         size_t used = 0;
         auto at = function.car;
         for (; at->kind == Kind::pair; at = at->cdr)
@@ -361,7 +412,7 @@ private:
             frame->define (at->car.get(), arguments[used++]);
         }
         if (at->kind == Kind::symbol)
-            frame->define (at.get(), interpreter.list ({ arguments.begin() + (std::ptrdiff_t) used, arguments.end() }));
+            frame->define (at.get(), makeList (state, arguments.data() + used, arguments.data() + arguments.size()));
         else if (used != arguments.size())
             return wrongCount (function, arguments.size());
         return frame;
@@ -369,8 +420,7 @@ private:
 
     EnvironmentPtr wrongCount (const Cell& function, size_t given)
     {
-        fail (juce::String::fromUTF8 (function.text.c_str()) + ": wrong number of arguments ("
-              + juce::String ((int) given) + ")");
+        fail (name (function.name) + ": wrong number of arguments (" + juce::String ((int) given) + ")");
         return nullptr;
     }
 
@@ -395,7 +445,6 @@ Interpreter::Interpreter (Limits limits) : state (std::make_unique<State> (limit
     s.truth = t;
     s.falsehood = std::make_shared<Cell> (Kind::boolean);
     s.global = std::make_shared<Environment> (nullptr);
-    s.global->isGlobal = true;
     s.quote = s.intern ("quote").get();
     s.define = s.intern ("define").get();
     s.lambda = s.intern ("lambda").get();
@@ -410,28 +459,35 @@ Interpreter::~Interpreter()
 {
     // Closures defined globally hold the global frame: break the circle.
     auto& global = *state->global;
-    liveCells -= global.counted;
-    global.counted = 0;
-    auto globals = std::move (global.globals);
-    global.globals.clear();
+    liveBytes -= (juce::int64) global.bindings.size() * Environment::bindingBytes;
+    auto bindings = std::move (global.bindings);
+    global.bindings.clear();
+    global.index.clear();
 }
 
 juce::Result Interpreter::run (const juce::String& source, const std::function<void (const juce::String&)>& onValue)
+{
+    return run (std::string_view (source.toRawUTF8(), source.getNumBytesAsUTF8()), onValue);
+}
+
+juce::Result Interpreter::run (std::string_view source, const std::function<void (const juce::String&)>& onValue)
 {
     auto& s = *state;
     s.error.clear();
     s.steps = 0;
     s.outputBytes = 0;
-    s.cellsAtStart = liveCells.load();
+    s.bytesAtStart = liveBytes.load();
+    s.peakBytes = 0;
 
-    const std::string text (source.toRawUTF8());
-    if ((juce::int64) text.size() > s.limits.sourceBytes)
+    if ((juce::int64) source.size() > s.limits.sourceBytes)
         return juce::Result::fail ("source limit (" + juce::String (s.limits.sourceBytes) + " bytes) reached");
+    if (const auto nul = nulByteAt (source.data(), source.size()); ! nul.empty())
+        return juce::Result::fail (juce::String::fromUTF8 (nul.c_str()));
 
     std::vector<Value> expressions;
     std::vector<Position> positions;
     juce::String error;
-    if (! readAll (s, text, expressions, positions, error))
+    if (! readAll (s, source, expressions, positions, error))
         return juce::Result::fail (error);
 
     for (size_t i = 0; i < expressions.size(); ++i)
@@ -446,12 +502,21 @@ juce::Result Interpreter::run (const juce::String& source, const std::function<v
     return juce::Result::ok();
 }
 
+juce::int64 Interpreter::stepsUsed() const { return state->steps; }
+juce::int64 Interpreter::peakMemoryBytes() const { return state->peakBytes; }
+juce::int64 Interpreter::stepsLeft() const { return state->limits.steps - state->steps; }
+
+bool Interpreter::spend (juce::int64 steps)
+{
+    return state->spend (steps) || (fail (state->stepLimitReached()), false);
+}
+
 bool Interpreter::emitValue (const juce::String& printed, const std::function<void (const juce::String&)>& onValue)
 {
     auto& s = *state;
     s.outputBytes += (juce::int64) printed.getNumBytesAsUTF8() + 1;
     if (s.outputBytes > s.limits.outputBytes)
-        return fail ("output limit (" + juce::String (s.limits.outputBytes) + " bytes) reached"), false;
+        return fail (s.outputLimitReached()), false;
     onValue (printed);
     return true;
 }
@@ -472,7 +537,6 @@ void Interpreter::defineBuiltin (const juce::String& name, int minArguments, int
     entry->function = std::move (function);
     auto cell = std::make_shared<Cell> (Kind::builtin);
     cell->builtin = entry.get();
-    cell->text = entry->name;
     state->builtins.push_back (std::move (entry));
     state->global->define (state->intern (name.toStdString()).get(), cell);
 }

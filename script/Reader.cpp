@@ -14,7 +14,7 @@ bool isDelimiter (char c)
 class Reader
 {
 public:
-    Reader (Interpreter::State& s, const std::string& text) : state (s), source (text) {}
+    Reader (Interpreter::State& s, std::string_view text) : state (s), source (text) {}
 
     bool readAll (std::vector<Value>& expressions, std::vector<Position>& positions, juce::String& error)
     {
@@ -35,7 +35,7 @@ public:
 
 private:
     Interpreter::State& state;
-    const std::string& source;
+    std::string_view source;
     size_t at = 0;
     Position here;
 
@@ -80,10 +80,15 @@ private:
         const auto start = here;
         if (at >= source.size())
             return fail (start, "the source ends where an expression was expected", error);
-        if (state.cellsExhausted())
-            return fail (start, "cell limit (" + juce::String (state.limits.cells) + " values) reached", error);
-
+        if (state.outOfMemory())
+            return fail (start, state.memoryLimitReached(), error);
         const char c = source[at];
+        // A quote nests what follows it as a list does: 'x is (quote x).
+        if ((c == '(' || c == '\'') && depth >= state.limits.readerDepth)
+            return fail (start,
+                         "nesting limit (" + juce::String (state.limits.readerDepth)
+                             + " lists and quotes inside each other) reached",
+                         error);
         if (c == '(')
             return readList (out, depth, error);
         if (c == ')')
@@ -95,7 +100,7 @@ private:
             if (at >= source.size() || source[at] == ')')
                 return fail (start, "nothing follows '", error);
             Value quoted;
-            if (! read (quoted, depth, error))
+            if (! read (quoted, depth + 1, error))
                 return false;
             out = pair (state.symbols.at ("quote"), pair (quoted, state.empty));
             return true;
@@ -116,10 +121,6 @@ private:
     bool readList (Value& out, int depth, juce::String& error)
     {
         const auto start = here;
-        if (depth >= state.limits.readerDepth)
-            return fail (start,
-                         "nesting limit (" + juce::String (state.limits.readerDepth) + " lists inside lists) reached",
-                         error);
         advance(); // (
         std::vector<Value> items;
         Value tail = state.empty;
@@ -200,9 +201,7 @@ private:
                              "string length limit (" + juce::String (state.limits.stringBytes) + " bytes) reached",
                              error);
         }
-        auto cell = std::make_shared<Cell> (Kind::string);
-        cell->text = std::move (text);
-        out = cell;
+        out = std::make_shared<Cell> (Kind::string, std::move (text));
         return true;
     }
 
@@ -249,7 +248,7 @@ private:
 };
 } // namespace
 
-bool readAll (Interpreter::State& state, const std::string& source, std::vector<Value>& expressions,
+bool readAll (Interpreter::State& state, std::string_view source, std::vector<Value>& expressions,
               std::vector<Position>& positions, juce::String& error)
 {
     return Reader (state, source).readAll (expressions, positions, error);

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // A small list-processing language for writing mappings by rule: integers, strings, symbols,
@@ -20,9 +21,11 @@ struct Limits
 {
     int readerDepth = 256;         // lists inside lists in the source
     int evaluationDepth = 1000;    // calls waiting for a value (tail calls do not wait)
-    juce::int64 steps = 5'000'000; // evaluations in one run
-    juce::int64 cells = 1'000'000; // values alive at once
-    int stringBytes = 64 * 1024;   // one string
+    juce::int64 steps = 5'000'000; // evaluations, and the values built-ins walk, in one run
+    // Values (strings and names by their length), frames and the lists calls work on, alive at
+    // once: the worst program stays well under 256 MB resident.
+    juce::int64 memoryBytes = 128 * 1024 * 1024;
+    int stringBytes = 64 * 1024; // one string or name
     juce::int64 sourceBytes = 1024 * 1024;
     juce::int64 outputBytes = 1024 * 1024;
 };
@@ -37,6 +40,13 @@ public:
     // is called with each top-level value that is not unspecified, printed as display prints
     // it. Stops at the first error, whose text the result holds.
     juce::Result run (const juce::String& source, const std::function<void (const juce::String&)>& onValue = {});
+    // The same from the source's bytes, which must be UTF-8; a NUL byte among them is an error.
+    juce::Result run (std::string_view utf8, const std::function<void (const juce::String&)>& onValue = {});
+
+    // What the last run used: its steps, and the most memory it held at once (as the limits
+    // count them).
+    juce::int64 stepsUsed() const;
+    juce::int64 peakMemoryBytes() const;
 
     // A function the language can call by name.
     void defineBuiltin (const juce::String& name, int minArguments, int maxArguments, Builtin function);
@@ -46,6 +56,10 @@ public:
 
     // For builtins: raises an error (the run stops with this text) and returns nullptr.
     Value fail (const juce::String& message);
+    // For builtins: counts work (a step for each value walked); false, with an error raised,
+    // past the step limit.
+    bool spend (juce::int64 steps);
+    juce::int64 stepsLeft() const;
 
     // Values builtins make and take.
     Value integer (juce::int64);
@@ -60,7 +74,7 @@ public:
     static juce::String textOf (const Value&); // a string's text or a symbol's name
 
     // The value as display prints it (strings bare); false, with an error raised, when it
-    // would pass the output limit.
+    // would pass the output limit or the step limit, or is nested too deeply.
     bool print (const Value&, juce::String& text);
     // Writes text to the output within the output limit; false, with an error raised, past it.
     bool emit (const juce::String& text);

@@ -16,8 +16,12 @@ for seeds in fuzz/corpus/*/; do
     corpus="$build/corpus/$harness"
     findings="$build/findings/$harness"
     mkdir -p "$corpus" "$findings"
+    # Scripts run within small limits of their own (see fuzz/FuzzScript.cpp): an input that
+    # needs much memory or time escaped them.
+    bounds=(-rss_limit_mb=2048 -timeout=10)
+    if [ "$harness" = Script ]; then bounds=(-rss_limit_mb=512 -timeout=3); fi
     echo "== $harness: $seconds s"
-    if ! "$build/fuzz/fuzz-$harness" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
+    if ! "$build/fuzz/fuzz-$harness" -max_total_time="$seconds" "${bounds[@]}" -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$seeds" >"$build/fuzz-$harness.log" 2>&1; then
         echo "   finding: see $build/fuzz-$harness.log and $findings/"
         status=1

@@ -2,6 +2,7 @@
 // The files are in tests/regressions (see its README); the larger ones are made here.
 
 #include "EngineFixture.h"
+#include "cli/ScriptCommand.h"
 #include "upgrader/FirmwareServer.h"
 #include <sys/stat.h>
 
@@ -99,6 +100,49 @@ TEST_F (RegressionFilesTest, devicesFifosAndFoldersAreRefusedAtOnce)
     expectRefused (fifo, "a FIFO with no writer");
     expectRefused (juce::File ("/dev/zero"), "an endless device");
     expectRefused (folder, "a folder");
+}
+
+// Through the function veltro-cli script runs, with its limits but a lower step limit, so
+// that each ends within a second or so under the sanitizers.
+TEST_F (RegressionFilesTest, hostileScriptsEndWithTheErrorTheirFirstLineNames)
+{
+    Script::Limits limits;
+    limits.steps = 1'000'000;
+    std::string bindings; // a let of 50000 names, made here for its size
+    for (int i = 0; i < 50000; ++i)
+        bindings += "(x" + std::to_string (i) + " 1)";
+    struct Case
+    {
+        juce::String what;
+        std::string source;
+    };
+    std::vector<Case> cases { { "a let with 50000 bindings in a loop",
+                                "; error: step limit\n(define (loop) (let (" + bindings + ") (loop))) (loop)" } };
+    const auto files = regressions().getChildFile ("script").findChildFiles (juce::File::findFiles, false, "*.scm");
+    ASSERT_GE (files.size(), 10);
+    for (const auto& f : files)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (f.loadFileAsData (bytes));
+        cases.push_back (
+            { f.getFileName(), std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()) });
+    }
+
+    // A save that escaped its checks would write beside the working folder.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
+    for (const auto& c : cases)
+    {
+        const std::string prefix = "; error: ";
+        const auto firstLine = c.source.substr (0, c.source.find ('\n'));
+        ASSERT_EQ (firstLine.rfind (prefix, 0), 0u) << c.what << ": its first line names no error";
+        std::ostringstream out;
+        const auto ran = runScript (c.source, false, out, limits);
+        EXPECT_TRUE (ran.getErrorMessage().contains (firstLine.substr (prefix.size())))
+            << c.what << ": " << ran.getErrorMessage();
+    }
+    previous.setAsCurrentWorkingDirectory();
+    EXPECT_FALSE (folder.withFileExtension ("veltro").exists());
 }
 
 TEST (RegressionCatalogues, hostileCataloguesAreRefusedAndWellFormedOnesRead)

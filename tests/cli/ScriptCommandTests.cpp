@@ -103,6 +103,61 @@ TEST_F (ScriptAndEditorTest, scriptErrorsNameTheControlAndTheRule)
     EXPECT_EQ (existing.loadFileAsString(), "not a mapping"); // never replaced without 'replace
 }
 
+TEST_F (ScriptAndEditorTest, saveRefusesNamesOfFoldersAndReplacesALinkOnlyWhenTold)
+{
+    const auto inside = folder.getChildFile ("inside");
+    ASSERT_TRUE (inside.createDirectory());
+    const auto in = inside.getFullPathName();
+    const struct
+    {
+        juce::String name, error;
+    } refused[] = {
+        { "", "save: \"\" is empty: the file needs a name" },
+        { ".", "save: \".\" names a folder, not a file" },
+        { "..", "save: \"..\" names a folder, not a file" },
+        { in + "/", "save: \"" + in + "/\" names a folder, not a file" },
+        { in + "/.", "save: \"" + in + "/.\" names a folder, not a file" },
+        { in + "/..", "save: \"" + in + "/..\" names a folder, not a file" },
+    };
+    for (const auto& c : refused)
+    {
+        const auto ran = runCli ({ "script", "-e", "(save \"" + c.name + "\")" }, inside);
+        EXPECT_EQ (ran.exitCode, 1) << c.name;
+        EXPECT_EQ (ran.err, "veltro-cli: -e: in the expression at line 1, column 1: " + c.error + "\n") << c.name;
+    }
+    // Nothing was written beside either folder, as "NAME.veltro" would have been.
+    EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, true, "*.veltro").isEmpty());
+    EXPECT_FALSE (folder.withFileExtension ("veltro").exists());
+
+    // A link to a file not there yet is a file: replaced only with 'replace, through the link.
+    const auto target = file ("target.veltro"), link = file ("link.veltro");
+    ASSERT_TRUE (target.createSymbolicLink (link, false));
+    const auto name = link.getFullPathName().dropLastCharacters (7); // the extension is added
+    const auto refusedLink = runCli ({ "script", "-e", "(save \"" + name + "\")" }, folder);
+    EXPECT_EQ (refusedLink.exitCode, 1);
+    EXPECT_TRUE (
+        refusedLink.err.contains (link.getFullPathName() + " exists; (save \"" + name + "\" 'replace) replaces it"))
+        << refusedLink.err;
+    EXPECT_FALSE (target.exists());
+    EXPECT_EQ (runCli ({ "script", "-e", "(save \"" + name + "\" 'replace)" }, folder).exitCode, 0);
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_TRUE (link.isSymbolicLink());
+}
+
+TEST_F (ScriptAndEditorTest, controlIdsOutsideOneTo35AreRefusedWhateverTheirSize)
+{
+    for (const juce::String id :
+         { "0", "36", "-1", "4294967297", "4294967296", "9223372036854775807", "-9223372036854775808" })
+    {
+        const auto ran = runCli ({ "script", "-e", "(mode 7) (set-control! " + id + " \"note\" 1 36)" }, folder);
+        EXPECT_EQ (ran.exitCode, 1) << id;
+        EXPECT_TRUE (ran.err.contains ("set-control!: there is no control " + id + " (controls are 1 to 35)"))
+            << ran.err;
+        EXPECT_TRUE (
+            runCli ({ "script", "-e", "(control " + id + ")" }, folder).err.contains ("there is no control " + id));
+    }
+}
+
 TEST_F (ScriptAndEditorTest, aScriptFileThatCannotBeReadOrIsNotTextFailsBeforeRunning)
 {
     const auto binary = file ("binary.scm");
@@ -110,5 +165,12 @@ TEST_F (ScriptAndEditorTest, aScriptFileThatCannotBeReadOrIsNotTextFailsBeforeRu
     EXPECT_EQ (runCli ({ "script", binary.getFullPathName() }, folder).err,
                "veltro-cli: " + binary.getFullPathName() + ": not UTF-8 text\n");
     EXPECT_EQ (runCli ({ "script", folder.getFullPathName() }, folder).exitCode, 1);
+
+    // A NUL would end the text early: the rest would be skipped and the run would succeed.
+    const auto withNul = file ("nul.scm");
+    withNul.replaceWithData ("(display 1)\n  \0(display 2)", 26);
+    const auto refused = runCli ({ "script", withNul.getFullPathName() }, folder);
+    EXPECT_EQ (refused.err, "veltro-cli: " + withNul.getFullPathName() + ": a NUL byte at line 2, column 3\n");
+    EXPECT_TRUE (refused.out.isEmpty());
     EXPECT_EQ (runCli ({ "script" }, folder).exitCode, 2);
 }

@@ -87,43 +87,173 @@ TEST (ScriptLanguage, errorsSayWhatAndWhere)
         EXPECT_EQ (runScript (c.source), c.printed) << c.source;
 }
 
+// Limits small enough for each case to end within a second under the sanitizers, through the
+// same Limits the command takes; the code paths are those of the defaults.
+Script::Limits smallLimits()
+{
+    Script::Limits limits;
+    limits.readerDepth = 32;
+    limits.evaluationDepth = 100;
+    limits.steps = 200000;
+    limits.memoryBytes = 4 * 1024 * 1024;
+    limits.stringBytes = 1024;
+    limits.sourceBytes = 512 * 1024;
+    limits.outputBytes = 64 * 1024;
+    return limits;
+}
+
+juce::String repeated (const char* text, int times) { return juce::String::repeatedString (text, times); }
+
 // Each limit ends the run with its own error; none crashes or runs away. (The machine's
-// speed is not asserted here: veltro-bench-script prints how long they take.)
+// speed is not asserted here: veltro-bench-script prints how long they take.) Each input
+// is bounded so that work or memory escaping its limit shows as a wrong result, not a hang.
 TEST (ScriptLanguage, everyLimitEndsTheRunWithItsName)
 {
-    const auto deepList = juce::String::repeatedString ("(", 100000) + juce::String::repeatedString (")", 100000);
-    EXPECT_EQ (runScript (deepList), "error: line 1, column 257: nesting limit (256 lists inside lists) reached");
+    juce::String bindings; // (x0 1) (x1 1) ...
+    for (int i = 0; i < 3000; ++i)
+        bindings << "(x" << i << " 1)";
+    const auto atLine1 = [] (int column) {
+        return "error: in the expression at line 1, column " + juce::String (column) + ": ";
+    };
+    const struct
+    {
+        const char* what;
+        juce::String source, error;
+    } cases[] = {
+        { "lists nested deeper than the reader goes", repeated ("(", 100000) + repeated (")", 100000),
+          "error: line 1, column 33: nesting limit (32 lists and quotes inside each other) reached" },
+        { "a chain of quotes", repeated ("'", 50000) + "x",
+          "error: line 1, column 33: nesting limit (32 lists and quotes inside each other) reached" },
+        { "quotes and lists in turn", repeated ("('", 50000),
+          "error: line 1, column 33: nesting limit (32 lists and quotes inside each other) reached" },
+        { "a runaway loop", "(define (forever n) (forever (+ n 1))) (forever 0)",
+          atLine1 (40) + "step limit (200000 steps) reached" },
+        { "a recursion that waits", "(define (deep n) (if (= n 0) 0 (+ 1 (deep (- n 1))))) (deep 1000000)",
+          atLine1 (55) + "depth limit (100 calls waiting) reached" },
+        { "a long string", "\"" + repeated ("x", 100000) + "\"",
+          "error: line 1, column 1: string length limit (1024 bytes) reached" },
+        { "a long name", repeated ("x", 100000), "error: line 1, column 1: string length limit (1024 bytes) reached" },
+        { "a list growing from shared parts", "(define (grow l) (grow (cons l (cons l l)))) (grow '())",
+          atLine1 (46) + "memory limit (4194304 bytes) reached" },
+        { "endless output", "(define (say) (display \"xxxxxxxxxx\") (say)) (say)",
+          atLine1 (45) + "output limit (65536 bytes) reached" },
+        { "equal? on two shared structures of 2^60 paths",
+          "(define (shared n) (if (= n 0) '() (let ((half (shared (- n 1)))) (cons half half))))"
+          "(equal? (shared 60) (shared 60))",
+          atLine1 (86) + "step limit (200000 steps) reached" },
+        { "printing a shared structure of 2^60 paths",
+          "(define (shared n) (if (= n 0) 1 (let ((half (shared (- n 1)))) (cons half half)))) (shared 60)",
+          atLine1 (85) + "output limit (65536 bytes) reached" },
+        { "length of a long list, again and again",
+          "(define l '(" + repeated (" 1", 5000) + "))" + repeated (" (length l)", 50),
+          atLine1 (10445) + "step limit (200000 steps) reached" },
+        { "a let with 3000 bindings, again and again", "(define (loop) (let (" + bindings + ") (loop))) (loop)",
+          "error: in the expression at line 1, column " + juce::String (bindings.length() + 33)
+              + ": step limit (200000 steps) reached" },
+        { "calls of 10000 arguments waiting", "(define (f . r) (+ 1 (f" + repeated (" 1", 10000) + "))) (f)",
+          "error: in the expression at line 1, column 20028: memory limit (4194304 bytes) reached" },
+        { "calls waiting with their long argument lists", // else the depth limit would end it
+          "(define (f n) (+ (if (= n 0) 0 (f (- n 1)))" + repeated (" 0", 5000) + ")) (f 1000)",
+          atLine1 (10047) + "memory limit (4194304 bytes) reached" },
+        { "a value too deep to print",
+          "(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (nest 10050 '())",
+          atLine1 (64) + "the value is nested too deeply to print (over 10000 lists inside lists)" },
+        { "a value too deep to display",
+          "(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (display (nest 10050 '()))",
+          atLine1 (64) + "the value is nested too deeply to print (over 10000 lists inside lists)" },
+        { "a source over its limit", repeated (" ", 600 * 1024), "error: source limit (524288 bytes) reached" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (runScript (c.source, smallLimits()), c.error) << c.what;
 
-    EXPECT_EQ (runScript ("(define (forever n) (forever (+ n 1))) (forever 0)"),
-               "error: in the expression at line 1, column 40: step limit (5000000 steps) reached");
+    // A NUL would end the text early: what follows it would be skipped.
+    Script::Interpreter interpreter;
+    const std::string withNul ("(+ 1 2)\n  \0(boom)", 16);
+    EXPECT_EQ (interpreter.run (std::string_view (withNul)).getErrorMessage(), "a NUL byte at line 2, column 3");
 
-    EXPECT_EQ (runScript ("(define (deep n) (if (= n 0) 0 (+ 1 (deep (- n 1))))) (deep 1000000)"),
-               "error: in the expression at line 1, column 55: depth limit (1000 calls waiting) reached");
+    // The language's own limits, as the README states them.
+    EXPECT_EQ (runScript (repeated ("'", 300) + "x"),
+               "error: line 1, column 257: nesting limit (256 lists and quotes inside each other) reached");
+    EXPECT_EQ (runScript ("\"" + repeated ("x", 70000) + "\""),
+               "error: line 1, column 1: string length limit (65536 bytes) reached");
+}
 
-    const auto hugeString = "\"" + juce::String::repeatedString ("x", 100000) + "\"";
-    EXPECT_EQ (runScript (hugeString), "error: line 1, column 1: string length limit (65536 bytes) reached");
+// The built-ins' own work is paid in steps: a program cannot do unbounded work inside one
+// step. Each case's work is at least as many steps as the values it walks.
+TEST (ScriptLanguage, builtInsPayInStepsForTheValuesTheyWalk)
+{
+    const juce::String setup = "(define (build n l) (if (= n 0) l (build (- n 1) (cons n l))))"
+                               "(define long (build 20000 '()))"
+                               "(define (shared n) (if (= n 0) '() (let ((half (shared (- n 1)))) (cons half half))))"
+                               "(define a (shared 15)) (define b (shared 15))";
+    juce::String parameters;
+    for (int i = 0; i < 3000; ++i)
+        parameters << " p" << i;
+    const struct
+    {
+        const char* what;
+        juce::String source;
+        juce::int64 atLeast;
+    } cases[] = {
+        { "length", "(length long)", 20000 },
+        { "equal? of two shared structures", "(equal? a b)", 32767 },
+        { "printing a value", "long", 20000 },
+        { "displaying a value", "(display long)", 20000 },
+        { "list", "(list" + repeated (" 1", 3000) + ")", 6000 },
+        { "a lambda's parameters", "(lambda (" + parameters + ") 1)", 3000 },
+        { "a call's arguments", "(+" + repeated (" 1", 3000) + ")", 3000 },
+        { "a let's bindings", "(let (" + repeated ("(x 1)", 3000) + ") x)", 3000 },
+    };
+    Script::Limits limits;
+    limits.outputBytes = 64 * 1024 * 1024; // printing is bounded by its steps here
+    Script::Interpreter interpreter (limits);
+    ASSERT_TRUE (interpreter.run (setup).wasOk());
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE (interpreter.run (c.source, [] (const juce::String&) {}).wasOk()) << c.what;
+        EXPECT_GE (interpreter.stepsUsed(), c.atLeast) << c.what;
+    }
+}
 
-    EXPECT_EQ (runScript ("(define (grow l) (grow (cons l (cons l l)))) (grow '())"),
-               "error: in the expression at line 1, column 46: cell limit (1000000 values) reached");
+// Memory is counted in bytes: a long name is held once however many closures carry it, and
+// the lists a waiting call works on count while it waits.
+TEST (ScriptLanguage, memoryIsCountedInBytesAndNamesAreShared)
+{
+    auto limits = smallLimits();
+    limits.stringBytes = 64 * 1024;
+    limits.sourceBytes = 2 * 1024 * 1024;
+    const auto name = repeated ("n", 60000);
+    Script::Interpreter closures (limits);
+    const auto made = closures.run ("(define (make n l) (define (" + name + ") 1) (if (= n 0) l (make (- n 1) (cons "
+                                    + name + " l)))) (length (make 300 '()))");
+    EXPECT_TRUE (made.wasOk()) << made.getErrorMessage();
+    EXPECT_LT (closures.peakMemoryBytes(), 1024 * 1024); // 300 copies of the name would be 18 MB
 
-    EXPECT_EQ (runScript ("(define (say) (display \"xxxxxxxxxx\") (say)) (say)"),
-               "error: in the expression at line 1, column 45: output limit (1048576 bytes) reached");
-
-    Script::Limits small;
-    small.sourceBytes = 10;
-    EXPECT_EQ (runScript ("(+ 1 2 3 4 5)", small), "error: source limit (10 bytes) reached");
+    // A string's bytes count: twenty long ones pass the limit that twenty short ones are far from.
+    limits.memoryBytes = 1024 * 1024;
+    Script::Interpreter strings (limits);
+    const auto longString = "\"" + repeated ("s", 60000) + "\"";
+    EXPECT_TRUE (strings.run ("(list" + repeated (" \"s\"", 20) + ")").wasOk());
+    EXPECT_EQ (strings.run ("(list" + repeated ((" " + longString).toRawUTF8(), 20) + ")").getErrorMessage(),
+               "line 1, column 1080061: memory limit (1048576 bytes) reached");
 }
 
 // A list of 300000 cells, built and let go, and one nested as deep through its
 // first elements: neither letting go nor comparing them recurses once per cell.
 TEST (ScriptLanguage, longAndDeepValuesAreLetGoWithoutRecursion)
 {
-    EXPECT_EQ (runScript ("(define (build n l) (if (= n 0) l (build (- n 1) (cons n l)))) (length (build 300000 '()))"),
-               "300000\n");
-    EXPECT_EQ (runScript ("(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (pair? (nest 300000 '()))"),
-               "#t\n");
-    EXPECT_EQ (runScript ("(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '()))))"
-                          "(equal? (nest 20000 '()) (nest 20000 '()))"),
-               "error: in the expression at line 1, column 63: equal?: the values are nested too deeply to compare");
+    Script::Limits room;
+    room.steps = 10'000'000; // building them takes more than the default
+    EXPECT_EQ (
+        runScript ("(define (build n l) (if (= n 0) l (build (- n 1) (cons n l)))) (length (build 300000 '()))", room),
+        "300000\n");
+    EXPECT_EQ (
+        runScript ("(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (pair? (nest 300000 '()))", room),
+        "#t\n");
+    EXPECT_EQ (
+        runScript ("(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '()))))"
+                   "(equal? (nest 20000 '()) (nest 20000 '()))"),
+        "error: in the expression at line 1, column 63: equal?: the values are nested too deeply to compare (over "
+        "10000 lists inside lists)");
 }
 } // namespace
