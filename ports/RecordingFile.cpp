@@ -1,4 +1,5 @@
 #include "RecordingFile.h"
+#include "base/AtomicFile.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -110,19 +111,7 @@ bool Writer::writeLine (const juce::String& line)
 {
     if (! std::exchange (started, true) && ::ftruncate (fd, 0) != 0)
         return false;
-    const auto* data = line.toRawUTF8();
-    auto size = line.getNumBytesAsUTF8();
-    while (size > 0)
-    {
-        const auto n = ::write (fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= (size_t) n;
-    }
-    return ::fsync (fd) == 0;
+    return AtomicFile::writeAll (fd, line.toRawUTF8(), line.getNumBytesAsUTF8()) && ::fsync (fd) == 0;
 }
 
 juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
@@ -147,8 +136,7 @@ juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
     }
     if (! S_ISREG (info.st_mode))
         return refuse ("not a regular file" + onlyRecordings);
-    // A write-protected file is left alone, even by root, who could write it anyway.
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (path.toRawUTF8(), W_OK) != 0)
+    if (AtomicFile::isWriteProtected (path, info.st_mode))
         return refuse ("write-protected");
 
     // Non-blocking, so that a FIFO put in its place since the check cannot hold the open.
