@@ -189,9 +189,9 @@ void ReplayedUnit::advance (bool mayWait)
         bool heard = false;
         if (const auto input = inputs.find (event.port); input != inputs.end())
             heard = ports.sendFromInput (input->second, Wire::toMidi (event.bytes));
-        // An answer, or a message before the program listens at all, waits for a listener; one
-        // for a port nobody listens to while another is heard is dropped.
-        if (! heard && mayWait && (! event.unasked || ! anyInputListenedTo()))
+        // An answer, or a message before the program listens at all, waits for a listener; once
+        // the program listens (or has heard one, on a port since gone), one nobody hears is dropped.
+        if (! heard && mayWait && (! event.unasked || (played == 0 && ! anyInputListenedTo())))
         {
             waitingForListener = true;
             notify();
