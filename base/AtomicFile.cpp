@@ -16,21 +16,6 @@ juce::Result failure (const juce::File& file, const juce::String& what)
 
 juce::String lastError() { return juce::String (std::strerror (errno)); }
 
-bool writeAll (int fd, const char* data, size_t numBytes)
-{
-    while (numBytes > 0)
-    {
-        const auto n = ::write (fd, data, numBytes);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        numBytes -= (size_t) n;
-    }
-    return true;
-}
-
 mode_t currentUmask()
 {
     const auto mask = ::umask (022);
@@ -81,6 +66,26 @@ juce::File resolveLinks (const juce::File& file)
 }
 } // namespace
 
+bool writeAll (int fd, const char* data, size_t numBytes)
+{
+    while (numBytes > 0)
+    {
+        const auto n = ::write (fd, data, numBytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        numBytes -= (size_t) n;
+    }
+    return true;
+}
+
+bool isWriteProtected (const juce::String& path, unsigned int mode)
+{
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (path.toRawUTF8(), W_OK) != 0;
+}
+
 juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode)
 {
     const auto target = resolveLinks (file);
@@ -90,9 +95,7 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
     const bool replacing = ::lstat (targetPath.toRawUTF8(), &existing) == 0;
     if (replacing && ! S_ISREG (existing.st_mode))
         return failure (file, "not a regular file");
-    // A write-protected file is left alone, even by root, who could write it anyway.
-    if (replacing
-        && ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (targetPath.toRawUTF8(), W_OK) != 0))
+    if (replacing && isWriteProtected (targetPath, existing.st_mode))
         return failure (file, "write-protected");
 
     const auto folder = target.getParentDirectory();

@@ -14,4 +14,12 @@ namespace AtomicFile
 // regular file, or is write-protected, is refused; a new file gets newFileMode less the
 // umask. The failure says what went wrong.
 juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode = 0666);
+
+// Writes all the bytes to an open file, through interrupted calls; false when one fails.
+bool writeAll (int fd, const char* data, size_t numBytes);
+
+// Whether an existing file (its path and its st_mode) is one a write leaves alone: no write
+// permission for anyone, or none for this process. Root, who could write it anyway, is
+// refused as well.
+bool isWriteProtected (const juce::String& path, unsigned int mode);
 } // namespace AtomicFile

@@ -36,6 +36,7 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
     else if (name == "--mode")
     {
         options.modeIndex = modeFromArgument (value);
+        options.modeGiven = true;
         if (options.modeIndex < 0)
             return (error = "--mode takes a number from 1 to " + juce::String (numDawModes)
                             + " or a mode name such as \"Pro Tools\""),
@@ -56,6 +57,9 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
     {
         if (value.isEmpty())
             return (error = "--emulate takes normal, upgrade or a recording"), false;
+        // One unit stands in for the ports: a second would be silently dropped.
+        if (options.emulate.isNotEmpty())
+            return (error = "--emulate given twice: one unit stands in for the ports"), false;
         options.emulate = value;
         if (value != "normal" && value != "upgrade")
             options.replay = juce::File::getCurrentWorkingDirectory().getChildFile (value);

@@ -9,6 +9,7 @@ struct Options
 {
     int productId = defaultKeyboardModel.productId;
     int modeIndex = cubaseMode;
+    bool modeGiven = false;
     juce::String portName;
     juce::File file;
     bool help = false;

@@ -106,7 +106,7 @@ const std::vector<OptionSpec>& optionTable()
           "dump describe send ports firmware-dump upgrade catalogue monitor" },
         { "--mode", 0, "MODE",
           "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
-          "without the bracketed part: {modes} (default 2, Cubase)",
+          "without the bracketed part: {modes} (default 2, Cubase); with a FILE, it must be the file's own mode",
           "dump send" },
         { "--port", 0, "NAME",
           "the MIDI port, as \"veltro-cli ports\" prints it, or the start of its name in any case when "
@@ -127,16 +127,20 @@ const std::vector<OptionSpec>& optionTable()
           "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", "upgrade" },
         { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else",
           "upgrade" },
-        { "--emulate", 0, "normal|upgrade|FILE",
+        { "--emulate", 0, "normal|upgrade|FILE.jsonl",
           "rehearse without the controller: one emulated unit of --model, in normal mode or already in "
           "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware, "
           "and after send and upgrade a last line says what the unit now holds; a FILE written by --record "
-          "plays that unit back instead, answering the program as the unit answered, and the command fails "
-          "at the first message that differs from the recording or when recorded messages are left unsent",
+          "plays that unit back instead, answering the program as the unit answered and saying what it said "
+          "unasked at its recorded time, and the command fails at the first message that differs from the "
+          "recording or when recorded messages are left unsent (for monitor: unplayed); given once",
           "send ports upgrade monitor" },
         { "--record", 0, "FILE.jsonl",
           "write every message sent and received, with its port and time, and every change of the port "
-          "lists, to FILE as it happens (JSON Lines; the schema is cli/schemas/recording.schema.json)",
+          "lists, to FILE as it happens (JSON Lines; the schema is cli/schemas/recording.schema.json); an "
+          "existing FILE is replaced only when it is an earlier recording (a regular file, or a link to one, "
+          "starting with a recording's header line, not write-protected) and is not one of the command's "
+          "own files; anything else is refused before anything is sent",
           "send upgrade monitor" },
         { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", "monitor" },
         { "--count", 0, "N", "stop after N messages", "monitor" },

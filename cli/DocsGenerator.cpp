@@ -97,6 +97,30 @@ juce::String manualPage()
 // Words for bash's compgen.
 juce::String words (const juce::StringArray& list) { return list.joinIntoString (" "); }
 
+// What bash offers for a value as the tables name it: "normal|upgrade|FILE.jsonl" offers the
+// two words, the *.jsonl files and the folders; a bare FILE any file; N, URL and the like nothing.
+juce::String valueCompletion (const juce::String& valueName)
+{
+    juce::StringArray literal, generators;
+    for (const auto& part : juce::StringArray::fromTokens (valueName.removeCharacters ("[]"), "|", ""))
+    {
+        if (part.startsWith ("FILE"))
+        {
+            const auto extension = part.fromFirstOccurrenceOf (".", false, false);
+            generators.add (extension.isEmpty()
+                                ? juce::String ("compgen -f -- \"$cur\"")
+                                : "compgen -f -X '!*." + extension + "' -- \"$cur\"; compgen -d -- \"$cur\"");
+        }
+        else if (part.isNotEmpty() && part.containsOnly ("abcdefghijklmnopqrstuvwxyz"))
+        {
+            literal.add (part);
+        }
+    }
+    if (! literal.isEmpty())
+        generators.insert (0, "compgen -W \"" + words (literal) + "\" -- \"$cur\"");
+    return generators.isEmpty() ? juce::String() : "mapfile -t COMPREPLY < <(" + generators.joinIntoString ("; ") + ")";
+}
+
 juce::String completion()
 {
     juce::StringArray commands, models, modes;
@@ -133,20 +157,22 @@ juce::String completion()
            << ")\" -- \"$cur\")\n"
            << "            COMPREPLY=(\"${COMPREPLY[@]// /\\\\ }\")\n"
            << "            return ;;\n"
-           << "        --emulate) mapfile -t COMPREPLY < <(compgen -W \"normal upgrade\" -- \"$cur\"); return ;;\n"
            << "        --port)\n"
            << "            local IFS=$'\\n'\n"
            << "            mapfile -t COMPREPLY < <(compgen -W \"$(veltro-cli ports 2>/dev/null | sed -n 's/^  //p' | "
               "sort -u)\" -- \"$cur\")\n"
            << "            COMPREPLY=(\"${COMPREPLY[@]// /\\\\ }\")\n"
-           << "            return ;;\n"
-           << "        --file) mapfile -t COMPREPLY < <(compgen -f -X '!*.bin' -- \"$cur\"; compgen -d -- \"$cur\"); "
-              "return ;;\n"
-           << "        --mapping) mapfile -t COMPREPLY < <(compgen -f -X '!*.veltro' -- \"$cur\"; compgen -d -- "
-              "\"$cur\"); "
-              "return ;;\n"
-           << "        --version|--server-url|--count|--seconds) return ;;\n"
-           << "    esac\n"
+           << "            return ;;\n";
+    // Every other option's value, from what the table says it takes.
+    for (const auto& option : optionTable())
+    {
+        const juce::String name (option.name);
+        if (option.valueName == nullptr || name == "--model" || name == "--mode" || name == "--port")
+            continue;
+        const auto offered = valueCompletion (option.valueName);
+        script << "        " << name << ") " << (offered.isEmpty() ? "" : offered + "; ") << "return ;;\n";
+    }
+    script << "    esac\n"
            << "    case $cur in\n"
            << "        -*)\n"
            << "            case $command in\n";
@@ -161,13 +187,11 @@ juce::String completion()
     }
     script << "            esac ;;\n"
            << "        *)\n"
-           << "            case $command in\n"
-           << "                dump|describe|send) mapfile -t COMPREPLY < <(compgen -f -X '!*.veltro' -- \"$cur\"; "
-              "compgen -d -- \"$cur\") ;;\n"
-           << "                firmware-dump) mapfile -t COMPREPLY < <(compgen -f -X '!*.bin' -- \"$cur\"; "
-              "compgen -d -- \"$cur\") ;;\n"
-           << "                decode) mapfile -t COMPREPLY < <(compgen -f -- \"$cur\") ;;\n"
-           << "            esac ;;\n"
+           << "            case $command in\n";
+    for (const auto& command : commandTable())
+        if (const auto offered = valueCompletion (command.operand); offered.isNotEmpty())
+            script << "                " << command.name << ") " << offered << " ;;\n";
+    script << "            esac ;;\n"
            << "    esac\n"
            << "}\n"
            << "complete -F _veltro_cli veltro-cli\n";

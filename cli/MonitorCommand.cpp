@@ -125,6 +125,8 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
     double quietSince = juce::Time::getMillisecondCounterHiRes();
     for (;;)
     {
+        // Asked before taking, so that the source's last message is among those taken.
+        const bool sourceOver = request.sourceIsOver && request.sourceIsOver();
         for (const auto& arrival : inbox.take())
         {
             quietSince = juce::Time::getMillisecondCounterHiRes();
@@ -178,7 +180,7 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
                 break;
         }
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        if (interruption.wasSignalled() || (request.count > 0 && seen >= request.count)
+        if (interruption.wasSignalled() || sourceOver || (request.count > 0 && seen >= request.count)
             || (request.seconds > 0 && now - inbox.opened >= request.seconds * 1000.0)
             || (request.play && (size_t) seen >= expected && now - quietSince > 200.0))
             break;

@@ -18,6 +18,10 @@ struct MonitorRequest
     // what each sent. The monitor then stops once they have arrived, and succeeds only when
     // each message was named as the control that sent it.
     std::function<std::vector<PlayedControl>()> play;
+
+    // A source that ends (a recording played back): true once it has nothing more to say;
+    // the monitor then stops when what it said has been printed.
+    std::function<bool()> sourceIsOver;
 };
 
 // The exit code: 0, 1 when the port cannot be opened or a rehearsal's messages were not

@@ -13,6 +13,7 @@
 #include "FirmwareDump.h"
 #include "PortNames.h"
 #include "Rehearsal.h"
+#include "ports/RecordingFile.h"
 #include "ports/RecordingMidiPorts.h"
 #include "emulator/ReplayedUnit.h"
 #include "MonitorCommand.h"
@@ -63,14 +64,15 @@ int fail (const juce::Result& result)
     return 1;
 }
 
-juce::Result prepareAndSend (const Options& options, const juce::String& portName)
+// After prepareEngine: a file of another mode than --mode names would silently win over it.
+juce::String modeConflict (const Options& options)
 {
-    if (auto loaded = prepareEngine (options); loaded.failed())
-        return loaded;
-
-    auto* engine = Corvex::getInstance();
-    engine->setDeviceName (portName);
-    return engine->sendMapping();
+    const int loaded = Corvex::getInstance()->getCurrentMode();
+    if (! options.modeGiven || options.file == juce::File() || loaded == options.modeIndex)
+        return {};
+    const auto named = [] (int mode) { return "mode " + juce::String (mode + 1) + " (" + dawModeName (mode) + ")"; };
+    return options.file.getFullPathName() + " is a mapping of " + named (loaded) + ", but --mode names "
+           + named (options.modeIndex);
 }
 
 // Standard input, read with the same cap as a file: never more than the limit and one byte.
@@ -87,6 +89,8 @@ int runDump (const Options& options)
 {
     if (auto loaded = prepareEngine (options); loaded.failed())
         return fail (loaded);
+    if (const auto conflict = modeConflict (options); conflict.isNotEmpty())
+        return usageError ("dump", conflict);
     std::vector<Wire::Bytes> messages;
     if (auto sent = dumpCurrentMapping (messages); sent.failed())
         return fail (sent);
@@ -151,6 +155,10 @@ int runSend (const Options& options)
     const int port = matchPortName (outputs, options.portName, reason);
     if (port < 0)
         return fail (juce::Result::fail (reason));
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return fail (loaded);
+    if (const auto conflict = modeConflict (options); conflict.isNotEmpty())
+        return usageError ("send", conflict);
 
     if (options.json)
     {
@@ -159,7 +167,9 @@ int runSend (const Options& options)
         sending->setProperty ("port", outputs[port]);
         JsonOutput::print (sending.get(), std::cout);
     }
-    if (auto sent = prepareAndSend (options, outputs[port]); sent.failed())
+    auto* engine = Corvex::getInstance();
+    engine->setDeviceName (outputs[port]);
+    if (auto sent = engine->sendMapping(); sent.failed())
         return fail (sent);
 
     if (options.json)
@@ -311,8 +321,9 @@ int runPorts (const Options& options)
     return 0;
 }
 
-// The rehearsal under way, for the monitor's --play.
+// The rehearsal under way, for the monitor's --play, and the recording played back.
 Rehearsal* activeRehearsal = nullptr;
+ReplayedUnit* activeReplay = nullptr;
 
 int runMonitorCommand (const Options& options)
 {
@@ -329,6 +340,8 @@ int runMonitorCommand (const Options& options)
     request.json = options.json;
     request.count = options.count;
     request.seconds = options.seconds;
+    if (activeReplay != nullptr)
+        request.sourceIsOver = [] { return activeReplay->isOver(); };
     if (options.play)
     {
         request.play = [] {
@@ -363,13 +376,30 @@ const Runner runners[] = {
     { "script", runScriptCommand },
 };
 
-// Runs the command, with its exchange with the ports written to --record's file.
-int recorded (const Runner& runner, const Options& options, const juce::StringArray& args)
+// --record's file, checked before any unit is set up: 0, or the exit code of its refusal.
+int openRecording (const Options& options, std::unique_ptr<RecordingFile::Writer>& file)
 {
     if (options.record == juce::File())
+        return 0;
+    // The command's own files are never written over, however their paths are spelt.
+    for (const auto& input : { options.file, options.mapping, options.replay })
+        if (input != juce::File() && RecordingFile::sameFile (options.record, input))
+            return usageError (runningCommand, options.record.getFullPathName()
+                                                   + ": --record names a file the command reads ("
+                                                   + input.getFullPathName() + ")");
+    if (auto opened = RecordingFile::open (options.record, file); opened.failed())
+        return fail (opened);
+    return 0;
+}
+
+// Runs the command, with its exchange with the ports written to --record's file.
+int recorded (const Runner& runner, const Options& options, const juce::StringArray& args,
+              std::unique_ptr<RecordingFile::Writer> file)
+{
+    if (file == nullptr)
         return runner.run (options);
     auto& ports = MidiPortSystem::current();
-    RecordingMidiPorts recording (ports, options.record,
+    RecordingMidiPorts recording (ports, std::move (file),
                                   { { "program", veltroVersion() },
                                     { "command", runner.name },
                                     { "arguments", juce::Array<juce::var> (args.strings.begin(), args.size()) } });
@@ -385,22 +415,30 @@ int recorded (const Runner& runner, const Options& options, const juce::StringAr
 }
 
 // Runs the command against a recording played back; it fails where the program departs from it.
-int replayed (const Runner& runner, const Options& options, const juce::StringArray& args)
+int replayed (const Runner& runner, const Options& options, const juce::StringArray& args,
+              std::unique_ptr<RecordingFile::Writer> file)
 {
     VirtualMidiPorts ports;
     auto loaded = juce::Result::ok();
-    ReplayedUnit unit (ports, options.replay, loaded);
+    // A monitor only listens: --play, which sends, goes with --emulate normal alone.
+    const bool listening = juce::String (runner.name) == "monitor";
+    ReplayedUnit unit (ports, options.replay, ! listening, loaded);
     if (loaded.failed())
         return fail (loaded);
+    activeReplay = &unit;
+    const juce::ScopeGuard forget { [] { activeReplay = nullptr; } };
     ScopedMidiPortSystem usePorts (ports);
     Options replaying (options);
     if (replaying.portName.isEmpty() && juce::String (runner.name) == "send")
         replaying.portName = ports.getOutputNames()[0]; // the recorded unit's, as a rehearsal takes its own
-    const int exitCode = recorded (runner, replaying, args);
+    const int exitCode = recorded (runner, replaying, args, std::move (file));
     if (const auto replay = unit.finish(); replay.failed())
         return fail (juce::Result::fail ("replay: " + replay.getErrorMessage()));
-    (jsonOutput ? std::cerr : std::cout) << "replay: all " << unit.getMatched()
-                                         << " recorded messages were sent as recorded\n";
+    auto& out = jsonOutput ? std::cerr : std::cout;
+    if (listening)
+        out << "replay: all " << unit.getPlayed() << " recorded messages were played\n";
+    else
+        out << "replay: all " << unit.getMatched() << " recorded messages were sent as recorded\n";
     return exitCode;
 }
 
@@ -418,18 +456,21 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args)
     const auto* runner = std::find_if (std::begin (runners), std::end (runners),
                                        [&] (const Runner& r) { return juce::String (r.name) == command.name; });
     jassert (runner != std::end (runners));
+    std::unique_ptr<RecordingFile::Writer> recording;
+    if (const int refused = openRecording (options, recording); refused != 0)
+        return refused;
     if (options.emulate.isEmpty())
-        return recorded (*runner, options, args);
+        return recorded (*runner, options, args, std::move (recording));
 
     if (options.replay != juce::File())
-        return replayed (*runner, options, args);
+        return replayed (*runner, options, args, std::move (recording));
 
     Rehearsal rehearsal (options);
     activeRehearsal = &rehearsal;
     const juce::ScopeGuard forget { [] { activeRehearsal = nullptr; } };
     if (options.portName.isEmpty() && juce::String (command.name) == "send")
         options.portName = rehearsal.unit.getPortName();
-    const int exitCode = recorded (*runner, options, args);
+    const int exitCode = recorded (*runner, options, args, std::move (recording));
     // Standard output holds only the command's JSON: the rehearsal's line is a diagnostic then.
     rehearsal.report (command.name, exitCode, jsonOutput ? std::cerr : std::cout);
     return exitCode;

@@ -1,5 +1,7 @@
 #include "ReplayedUnit.h"
 #include "base/BoundedFile.h"
+#include "ports/RecordingFile.h"
+#include <unordered_set>
 
 class ReplayedUnit::PortReceiver final : public VirtualMidiPorts::Receiver
 {
@@ -14,50 +16,10 @@ private:
 
 namespace
 {
-constexpr int maxLineBytes = 64 * 1024;
-
-// JUCE's JSON reader recurses on nesting and overflows on long whole numbers: a recording's
-// lines nest two deep and hold numbers of a few digits before any decimal point.
-bool withinLimits (const juce::String& line)
-{
-    int depth = 0, digits = 0;
-    bool afterPoint = false; // in a fraction or an exponent
-    bool inString = false;
-    for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (c == '\\' && (++p).isEmpty())
-                break;
-            if (*p == '"' && c != '\\')
-                inString = false;
-            continue;
-        }
-        // The whole part is what overflows; a fraction or an exponent is read as a double.
-        if (juce::CharacterFunctions::isDigit (c))
-        {
-            if (++digits > (afterPoint ? 20 : 12))
-                return false;
-            continue;
-        }
-        const bool point = digits > 0 && (c == '.' || c == 'e' || c == 'E');
-        afterPoint = point || (afterPoint && (c == '-' || c == '+'));
-        digits = 0;
-        if (c == '"')
-            inString = true;
-        else if ((c == '[' || c == '{') && ++depth > 4)
-            return false;
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return true;
-}
-
 bool readBytes (const juce::var& value, Wire::Bytes& bytes)
 {
     const auto* array = value.getArray();
-    if (array == nullptr || array->isEmpty() || array->size() > maxLineBytes)
+    if (array == nullptr || array->isEmpty() || array->size() > RecordingFile::maxLineBytes)
         return false;
     for (const auto& byte : *array)
     {
@@ -67,20 +29,22 @@ bool readBytes (const juce::var& value, Wire::Bytes& bytes)
     }
     return true;
 }
+
+double now() { return juce::Time::getMillisecondCounterHiRes(); }
 } // namespace
 
-ReplayedUnit::ReplayedUnit (VirtualMidiPorts& p, const juce::File& recording, juce::Result& loaded)
-    : juce::Thread ("Replayed unit"), ports (p)
+ReplayedUnit::ReplayedUnit (VirtualMidiPorts& p, const juce::File& recording, bool sends, juce::Result& loaded)
+    : juce::Thread ("Replayed unit"), ports (p), programSends (sends)
 {
     loaded = parse (recording);
     if (loaded.failed())
         return;
+    startedAt = now();
     {
         const juce::ScopedLock sl (ports.getLock());
         advance (true);
     }
-    // A unit that speaks before the program sends anything (a monitor's recording) waits for
-    // the program to listen.
+    // Plays what the unit says unasked, when it is due and someone listens.
     startThread();
 }
 
@@ -93,12 +57,19 @@ ReplayedUnit::~ReplayedUnit()
 
 void ReplayedUnit::run()
 {
-    // Asleep until a message waits for a listener; then it looks again every few ms.
     while (! threadShouldExit())
     {
-        wait (waitingForListener ? 5 : -1);
+        int waitMs = -1;
+        {
+            const juce::ScopedLock sl (ports.getLock());
+            if (waitingForListener)
+                waitMs = 5;
+            else if (dueAt > 0)
+                waitMs = juce::jlimit (1, 1000, (int) std::ceil (dueAt - now()));
+        }
+        wait (waitMs);
         const juce::ScopedLock sl (ports.getLock());
-        if (waitingForListener)
+        if (waitingForListener || (dueAt > 0 && now() >= dueAt))
             advance (true);
     }
 }
@@ -112,32 +83,52 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
     juce::MemoryBlock data;
     if (! BoundedFile::read (recording, maxRecordingBytes, data))
         return fail (0, "missing, not a plain file or over 64 MiB");
-    const auto text = data.toString();
-    if (! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data.getData()), (int) data.getSize()))
+    const auto* text = static_cast<const char*> (data.getData());
+    const auto size = data.getSize();
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) size))
         return fail (0, "not UTF-8");
 
-    auto lines = juce::StringArray::fromLines (text);
-    lines.removeEmptyStrings();
-    for (int i = 0; i < lines.size(); ++i)
+    // Line by line in place: the work follows the file's size, whatever its lines hold.
+    bool headerSeen = false, anySent = false;
+    int portListChanges = 0, number = 0;
+    for (size_t start = 0; start < size;)
     {
-        if (lines[i].getNumBytesAsUTF8() > (size_t) maxLineBytes || ! withinLimits (lines[i]))
-            return fail (i + 1, "not a line of a recording");
-        const auto line = juce::JSON::parse (lines[i]);
+        const auto* newline = static_cast<const char*> (std::memchr (text + start, '\n', size - start));
+        const auto end = newline != nullptr ? (size_t) (newline - text) : size;
+        const auto length = end - start - (end > start && text[end - 1] == '\r' ? 1 : 0);
+        const auto lineStart = start;
+        start = end + 1;
+        ++number;
+        if (length == 0)
+            continue;
+        if (length > (size_t) RecordingFile::maxLineBytes)
+            return fail (number, "not a line of a recording");
+        juce::var line;
+        if (! RecordingFile::readLine (juce::String::fromUTF8 (text + lineStart, (int) length), line))
+            return fail (number, "not a line of a recording");
         if (! line.isObject())
-            return fail (i + 1, "not a JSON object");
-        if (i == 0)
+            return fail (number, "not a JSON object");
+        if (! headerSeen)
         {
-            if (line["format"] != juce::var ("veltro-recording") || line["version"] != juce::var (1))
-                return fail (1, "not a recording of version 1");
+            if (! RecordingFile::isHeader (line))
+                return fail (number, "not a recording of version 1");
+            headerSeen = true;
             continue;
         }
         Event event;
+        event.time = line["t"];
         const auto kind = line["event"].toString();
         if (kind == "outputs" || kind == "inputs")
         {
             const auto* names = line["names"].getArray();
             if (names == nullptr)
-                return fail (i + 1, "a port list without names");
+                return fail (number, "a port list without names");
+            if (names->size() > maxPortsInList)
+                return fail (number, "a port list of over " + juce::String (maxPortsInList)
+                                         + " ports, the most a list may hold");
+            if (++portListChanges > maxPortListChanges)
+                return fail (number, "over " + juce::String (maxPortListChanges)
+                                         + " port list changes, the most a recording may hold");
             event.kind = kind == "outputs" ? Event::Kind::outputs : Event::Kind::inputs;
             for (const auto& name : *names)
                 event.names.add (name.toString());
@@ -147,18 +138,31 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
             event.kind = kind == "sent" ? Event::Kind::sent : Event::Kind::received;
             event.port = line["port"].toString();
             if (event.port.isEmpty() || ! readBytes (line["bytes"], event.bytes))
-                return fail (i + 1, "a message without its port or bytes");
-            recordedSends += kind == "sent" ? 1 : 0;
+                return fail (number, "a message without its port or bytes");
+            // A listening program makes none of the recording's sends: they were a rehearsal's.
+            if (event.kind == Event::Kind::sent && ! programSends)
+                continue;
+            anySent = anySent || event.kind == Event::Kind::sent;
+            recordedSends += event.kind == Event::Kind::sent ? 1 : 0;
+            recordedMessages += event.kind == Event::Kind::received ? 1 : 0;
+            // What follows a send is its answer; what comes before any send, the unit said unasked.
+            event.unasked = event.kind == Event::Kind::received && ! anySent;
         }
         else
         {
-            return fail (i + 1, "an event this program does not know: " + kind.quoted());
+            return fail (number, "an event this program does not know: " + kind.quoted());
         }
         events.push_back (std::move (event));
     }
-    if (lines.isEmpty())
+    if (! headerSeen)
         return fail (0, "empty");
     return juce::Result::ok();
+}
+
+bool ReplayedUnit::anyInputListenedTo() const
+{
+    return std::any_of (inputs.begin(), inputs.end(),
+                        [this] (const auto& input) { return ports.isListenedTo (input.second); });
 }
 
 // Everything the recording shows up to the program's next send. Called with the port set's
@@ -166,6 +170,7 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
 void ReplayedUnit::advance (bool mayWait)
 {
     waitingForListener = false;
+    dueAt = 0;
     while (failure.isEmpty() && cursor < events.size() && events[cursor].kind != Event::Kind::sent)
     {
         const auto& event = events[cursor];
@@ -175,16 +180,26 @@ void ReplayedUnit::advance (bool mayWait)
             ++cursor;
             continue;
         }
+        if (mayWait && event.unasked && now() < startedAt + event.time)
+        {
+            dueAt = startedAt + event.time;
+            notify();
+            return;
+        }
         bool heard = false;
-        for (const auto& [name, identifier] : inputs)
-            if (name == event.port)
-                heard = ports.sendFromInput (identifier, Wire::toMidi (event.bytes)) || heard;
-        if (! heard && mayWait)
+        if (const auto input = inputs.find (event.port); input != inputs.end())
+            heard = ports.sendFromInput (input->second, Wire::toMidi (event.bytes));
+        // An answer, or a message before the program listens at all, waits for a listener; once
+        // the program listens (or has heard one, on a port since gone), one nobody hears is dropped.
+        if (! heard && mayWait && (! event.unasked || (played == 0 && ! anyInputListenedTo())))
         {
             waitingForListener = true;
             notify();
             return;
         }
+        played += heard ? 1 : 0;
+        if (! heard && firstDropped == 0)
+            firstDropped = cursor + 1;
         ++cursor;
     }
 }
@@ -194,7 +209,8 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
     if (failure.isNotEmpty())
         return;
     // What the unit said before this send and nobody heard is past.
-    advance (false);
+    if (programSends)
+        advance (false);
     const auto* data = message.getRawData();
     const Wire::Bytes bytes (data, data + message.getRawDataSize());
     const bool expected = cursor < events.size() && events[cursor].kind == Event::Kind::sent;
@@ -215,33 +231,36 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
 void ReplayedUnit::showPorts (bool outputsListed, const juce::StringArray& names)
 {
     auto& shown = outputsListed ? outputs : inputs;
-    // Ports gone from the list vanish; new ones appear; the rest stay open as they are.
+    // Ports gone from the list vanish; new ones appear; the rest stay open as they are. Each
+    // change costs what the two lists hold.
+    const std::unordered_set<juce::String, NameHash> listed (names.begin(), names.end());
+    juce::StringArray gone;
     for (auto it = shown.begin(); it != shown.end();)
     {
-        if (! names.contains (it->first))
+        if (listed.count (it->first) == 0)
         {
-            ports.removePort (it->second);
+            gone.add (it->second);
             it = shown.erase (it);
         }
         else
             ++it;
     }
+    if (! gone.isEmpty())
+        ports.removePorts (gone);
     for (const auto& name : names)
     {
-        const bool listed =
-            std::any_of (shown.begin(), shown.end(), [&name] (const auto& p) { return p.first == name; });
-        if (listed)
+        if (shown.count (name) > 0)
             continue;
         if (outputsListed)
         {
             auto& receiver = receivers[name];
             if (receiver == nullptr)
                 receiver = std::make_unique<PortReceiver> (*this, name);
-            shown.emplace_back (name, ports.addOutput (name, receiver.get()));
+            shown.emplace (name, ports.addOutput (name, receiver.get()));
         }
         else
         {
-            shown.emplace_back (name, ports.addInput (name));
+            shown.emplace (name, ports.addInput (name));
         }
     }
 }
@@ -265,7 +284,34 @@ juce::Result ReplayedUnit::finish() const
                                            + "from message " + juce::String (matched + 1) + ": " + events[i].port + " "
                                            + Wire::toHex (events[i].bytes));
     }
+    if (! programSends && played < recordedMessages)
+    {
+        // The first message that was dropped, or else the first still waiting, counted among messages.
+        int number = 0;
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            if (events[i].kind != Event::Kind::received)
+                continue;
+            ++number;
+            if (i + 1 == firstDropped || (firstDropped == 0 && i >= cursor))
+                return juce::Result::fail (juce::String (recordedMessages - played)
+                                           + " recorded messages were not played, from message " + juce::String (number)
+                                           + ": " + events[i].port + " " + Wire::toHex (events[i].bytes));
+        }
+    }
     return juce::Result::ok();
 }
 
 int ReplayedUnit::getMatched() const { return matched; }
+
+int ReplayedUnit::getPlayed() const
+{
+    const juce::ScopedLock sl (ports.getLock());
+    return played;
+}
+
+bool ReplayedUnit::isOver() const
+{
+    const juce::ScopedLock sl (ports.getLock());
+    return failure.isNotEmpty() || cursor >= events.size();
+}

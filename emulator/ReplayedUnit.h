@@ -3,24 +3,35 @@
 #include "ports/VirtualMidiPorts.h"
 #include "ports/Wire.h"
 #include <atomic>
-#include <map>
+#include <unordered_map>
 
 // A unit that plays a recording back (see RecordingMidiPorts): its ports appear and vanish
 // as recorded, and when the program sends what the recording says it sent, the unit answers
-// with what followed. Time follows the program's sends, not the clock. At the first message
-// that differs the unit stops, all its ports vanish, and finish() says where.
+// with what followed. The messages it sent unasked (before the program's first send, or all
+// of them for a program that only listens) come at their recorded times; answers come at
+// once, so a conversation runs as fast as the program allows. At the first message that
+// differs the unit stops, all its ports vanish, and finish() says where.
 class ReplayedUnit final : private juce::Thread
 {
 public:
     static constexpr juce::int64 maxRecordingBytes = 64 * 1024 * 1024;
+    // Bounds that keep a replay's work in step with the recording's size.
+    static constexpr int maxPortsInList = 256;
+    static constexpr int maxPortListChanges = 10000;
 
     // loaded fails, with the reason, for a file that is not a recording this program reads.
-    ReplayedUnit (VirtualMidiPorts& ports, const juce::File& recording, juce::Result& loaded);
+    // programSends: false for a program that only listens (a monitor); the recording's sends,
+    // a rehearsal's, are then passed over and every message the unit sent is played.
+    ReplayedUnit (VirtualMidiPorts& ports, const juce::File& recording, bool programSends, juce::Result& loaded);
     ~ReplayedUnit() override;
 
-    // After the command: ok only when every recorded message was sent, as recorded.
+    // After the command: ok only when every recorded send was made as recorded and, for a
+    // program that only listens, every recorded message was played to it.
     juce::Result finish() const;
     int getMatched() const;
+    int getPlayed() const;
+    // Whether the whole recording has been played, or the replay failed: nothing more comes.
+    bool isOver() const;
 
 private:
     struct Event
@@ -33,6 +44,8 @@ private:
             received
         };
         Kind kind;
+        double time = 0; // ms since the recording began
+        bool unasked = false;
         juce::String port;
         Wire::Bytes bytes;
         juce::StringArray names;
@@ -40,22 +53,33 @@ private:
     class PortReceiver;
 
     juce::Result parse (const juce::File& recording);
-    // Plays what the recording shows up to the program's next send. A message for an input
-    // nobody listens to yet waits for a listener when mayWait, else is dropped.
+    // Plays what the recording shows up to the program's next send. mayWait: a message not
+    // due yet, or for an input nobody listens to yet, waits; else everything before the send
+    // is played at once or dropped.
     void advance (bool mayWait);
     void run() override;
     void sent (const juce::String& port, const juce::MidiMessage& message);
     void showPorts (bool outputs, const juce::StringArray& names);
+    bool anyInputListenedTo() const;
     void vanish();
 
     VirtualMidiPorts& ports;
+    const bool programSends;
     std::vector<Event> events;
     size_t cursor = 0;
-    int matched = 0, recordedSends = 0;
+    int matched = 0, recordedSends = 0, played = 0, recordedMessages = 0;
+    size_t firstDropped = 0; // the index of the first message nobody heard, plus one
     juce::String failure;
-    std::atomic<bool> waitingForListener { false };
-    std::vector<std::pair<juce::String, juce::String>> outputs, inputs; // name, identifier
-    std::map<juce::String, std::unique_ptr<PortReceiver>> receivers;
+    double startedAt = 0, dueAt = 0; // dueAt: when the next unasked message is due; 0: none waits
+    bool waitingForListener = false;
+    struct NameHash
+    {
+        size_t operator() (const juce::String& name) const { return (size_t) name.hashCode64(); }
+    };
+    template <typename Value>
+    using ByName = std::unordered_map<juce::String, Value, NameHash>;
+    ByName<juce::String> outputs, inputs; // identifiers by port name
+    ByName<std::unique_ptr<PortReceiver>> receivers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReplayedUnit)
 };

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     VirtualMidiPorts ports;
     auto loaded = juce::Result::ok();
-    ReplayedUnit unit (ports, file, loaded);
+    ReplayedUnit unit (ports, file, true, loaded);
     if (loaded.wasOk())
     {
         if (auto output = ports.openOutputNamed (ports.getOutputNames()[0]))

@@ -59,26 +59,18 @@ juce::var bytesOf (const juce::MidiMessage& message)
 }
 } // namespace
 
-RecordingMidiPorts::RecordingMidiPorts (MidiPortSystem& ports, const juce::File& file,
+RecordingMidiPorts::RecordingMidiPorts (MidiPortSystem& ports, std::unique_ptr<RecordingFile::Writer> file,
                                         const juce::NamedValueSet& header)
-    : inner (ports)
+    : inner (ports), out (std::move (file))
 {
-    // Replaced, not appended to: one recording a file.
-    if (file.existsAsFile() && ! file.deleteFile())
-        failed = true;
-    out = std::make_unique<juce::FileOutputStream> (file);
-    failed = failed || out->failedToOpen();
-    juce::NamedValueSet first { { "format", formatName }, { "version", formatVersion } };
+    failed = out == nullptr;
+    juce::NamedValueSet first { { "format", RecordingFile::formatName }, { "version", RecordingFile::formatVersion } };
     for (const auto& item : header)
         first.set (item.name, item.value);
     write (first);
 }
 
-RecordingMidiPorts::~RecordingMidiPorts()
-{
-    if (out != nullptr)
-        out->flush();
-}
+RecordingMidiPorts::~RecordingMidiPorts() = default;
 
 juce::Result RecordingMidiPorts::getStatus() const
 {
@@ -97,7 +89,7 @@ void RecordingMidiPorts::write (const juce::NamedValueSet& event)
     for (const auto& item : event)
         object->setProperty (item.name, item.value);
     const auto line = Json::write (juce::var (object)) + "\n";
-    failed = ! out->writeText (line, false, false, "\n") || (out->flush(), out->getStatus().failed());
+    failed = ! out->writeLine (line);
 }
 
 void RecordingMidiPorts::message (const char* direction, const juce::String& port, const juce::MidiMessage& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiPorts.h"
+#include "RecordingFile.h"
 
 // Passes everything to another port set and writes what crosses it, as it happens, to a
 // recording: JSON Lines, a header naming the format, then one event a line (every message
@@ -10,11 +11,10 @@
 class RecordingMidiPorts final : public MidiPortSystem
 {
 public:
-    static constexpr const char* formatName = "veltro-recording";
-    static constexpr int formatVersion = 1;
-
-    // header: the program's version, the command and its options, written after the format.
-    RecordingMidiPorts (MidiPortSystem& inner, const juce::File& file, const juce::NamedValueSet& header);
+    // file: as RecordingFile::open gave it. header: the program's version, the command and its
+    // options, written after the format.
+    RecordingMidiPorts (MidiPortSystem& inner, std::unique_ptr<RecordingFile::Writer> file,
+                        const juce::NamedValueSet& header);
     ~RecordingMidiPorts() override;
 
     // Failed when the file could not be written, now or at any event since.
@@ -36,7 +36,7 @@ private:
 
     MidiPortSystem& inner;
     juce::CriticalSection lock;
-    std::unique_ptr<juce::FileOutputStream> out;
+    std::unique_ptr<RecordingFile::Writer> out;
     bool failed = false;
     const double started = juce::Time::getMillisecondCounterHiRes();
     juce::StringArray lastOutputs, lastInputs;

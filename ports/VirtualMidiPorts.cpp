@@ -1,4 +1,5 @@
 #include "VirtualMidiPorts.h"
+#include <set>
 
 class VirtualMidiPorts::Output final : public MidiOutputPort
 {
@@ -57,6 +58,15 @@ void VirtualMidiPorts::removePort (const juce::String& identifier)
     const juce::ScopedLock sl (lock);
     ports.erase (
         std::remove_if (ports.begin(), ports.end(), [&] (const auto& entry) { return entry.first == identifier; }),
+        ports.end());
+}
+
+void VirtualMidiPorts::removePorts (const juce::StringArray& identifiers)
+{
+    const std::set<juce::String> gone (identifiers.begin(), identifiers.end());
+    const juce::ScopedLock sl (lock);
+    ports.erase (
+        std::remove_if (ports.begin(), ports.end(), [&] (const auto& entry) { return gone.count (entry.first) > 0; }),
         ports.end());
 }
 
@@ -145,4 +155,11 @@ void VirtualMidiPorts::inputClosed (Input* handle)
 {
     const juce::ScopedLock sl (lock);
     openInputs.removeFirstMatchingValue (handle);
+}
+
+bool VirtualMidiPorts::isListenedTo (const juce::String& identifier) const
+{
+    const juce::ScopedLock sl (lock);
+    return std::any_of (openInputs.begin(), openInputs.end(),
+                        [&] (const Input* input) { return input->identifier == identifier && input->started; });
 }

@@ -26,6 +26,8 @@ public:
 
     // Open handles stay valid; sending to a removed port goes nowhere.
     void removePort (const juce::String& identifier);
+    // Many at once, in one pass over the ports.
+    void removePorts (const juce::StringArray& identifiers);
     void setOpenFails (const juce::String& identifier, bool shouldFail);
 
     // Held while a receiver handles a message; devices that plug and unplug ports from
@@ -34,6 +36,8 @@ public:
 
     // Delivers to every started handle of that input port; false when none took it.
     bool sendFromInput (const juce::String& identifier, const juce::MidiMessage& message);
+    // Whether a started handle listens to that input port.
+    bool isListenedTo (const juce::String& identifier) const;
 
     juce::Array<juce::MidiDeviceInfo> getOutputDevices() override;
     juce::Array<juce::MidiDeviceInfo> getInputDevices() override;

@@ -3,10 +3,21 @@
 // their README); the other recordings are made here.
 #include "CliRun.h"
 #include "EngineFixture.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 juce::File recordings() { return juce::File (VELTRO_SOURCE_DIR).getChildFile ("tests/recordings"); }
+
+// An outputs event listing that many ports, one line.
+juce::String portList (int ports)
+{
+    juce::StringArray names;
+    for (int i = 0; i < ports; ++i)
+        names.add (("port " + juce::String (i)).quoted());
+    return "{\"t\":1,\"event\":\"outputs\",\"names\":[" + names.joinIntoString (",") + "]}\n";
+}
 } // namespace
 
 class RecordingTest : public EngineFixture
@@ -100,6 +111,9 @@ TEST_F (RecordingTest, aFileThatIsNotARecordingIsRefusedWithTheReason)
         { "empty", "", ": empty" },
         { "another format", "{\"format\":\"x\",\"version\":1}\n", "not a recording of version 1" },
         { "a later version", "{\"format\":\"veltro-recording\",\"version\":2}\n", "not a recording of version 1" },
+        { "version 1.0", "{\"format\":\"veltro-recording\",\"version\":1.0}\n", "not a recording of version 1" },
+        { "version \"1\"", "{\"format\":\"veltro-recording\",\"version\":\"1\"}\n", "not a recording of version 1" },
+        { "version true", "{\"format\":\"veltro-recording\",\"version\":true}\n", "not a recording of version 1" },
         { "not JSON", header + "sent 90 40 7F\n", ":2: not a JSON object" },
         { "nested deep", header + juce::String::repeatedString ("[", 100000) + "\n", ":2: not a line of a recording" },
         { "a number past any byte", header + "{\"event\":\"sent\",\"port\":\"p\",\"bytes\":[33333333333333333333]}\n",
@@ -108,6 +122,9 @@ TEST_F (RecordingTest, aFileThatIsNotARecordingIsRefusedWithTheReason)
         { "a byte out of range", header + "{\"event\":\"sent\",\"port\":\"p\",\"bytes\":[256]}\n",
           ":2: a message without its port or bytes" },
         { "no port", header + "{\"event\":\"received\",\"bytes\":[144,60,1]}\n", ":2: a message without its port" },
+        { "too many ports in a list", header + portList (257), ":2: a port list of over 256 ports" },
+        { "too many list changes", header + juce::String::repeatedString (portList (1), 10001),
+          ":10002: over 10000 port list changes" },
     };
     for (const auto& c : cases)
     {
@@ -119,7 +136,7 @@ TEST_F (RecordingTest, aFileThatIsNotARecordingIsRefusedWithTheReason)
     }
 }
 
-TEST_F (RecordingTest, aUnitThatSpeaksFirstIsHeardOnceTheMonitorListens)
+TEST_F (RecordingTest, aMonitorsRecordingPlaysAtItsTimesAndEndsWithIt)
 {
     // What a monitor records: the unit's messages, with nothing sent to it.
     const auto recording = folder.getChildFile ("monitor.jsonl");
@@ -128,12 +145,194 @@ TEST_F (RecordingTest, aUnitThatSpeaksFirstIsHeardOnceTheMonitorListens)
         "\"arguments\":[]}\n"
         "{\"t\":0.5,\"event\":\"inputs\",\"names\":[\"Tevrak 3X MIDI\"]}\n"
         "{\"t\":0.6,\"event\":\"outputs\",\"names\":[\"Tevrak 3X MIDI\"]}\n"
-        "{\"t\":900.1,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[144,60,100]}\n"
-        "{\"t\":1200.7,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[128,60,0]}\n"
-        "{\"t\":1500.2,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[176,64,127]}\n",
+        "{\"t\":300.1,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[144,60,100]}\n"
+        "{\"t\":600.7,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[128,60,0]}\n"
+        "{\"t\":900.2,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[176,64,127]}\n",
         false, false, "\n");
-    const auto run = cli ({ "monitor", "--count", "3", "--seconds", "10", "--emulate", recording.getFullPathName() });
-    EXPECT_EQ (run.exitCode, 0) << run.err;
-    EXPECT_TRUE (run.out.joinIntoString ("\n").contains ("3 messages: 1 cc, 1 note-off, 1 note-on"))
-        << run.out.joinIntoString ("\n");
+    struct Case
+    {
+        juce::StringArray bounds;
+        int exitCode;
+        const char* summary;
+        const char* replay;
+    };
+    const Case cases[] = {
+        { {}, 0, "3 messages: 1 cc, 1 note-off, 1 note-on", "replay: all 3 recorded messages were played" },
+        { { "--count", "3" }, 0, "3 messages: 1 cc, 1 note-off, 1 note-on", "replay: all 3" },
+        { { "--count", "2" },
+          1,
+          "2 messages: 1 note-off, 1 note-on",
+          "replay: 1 recorded messages were not played, from message 3: Tevrak 3X MIDI B0 40 7F" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::StringArray args { "monitor", "--emulate", recording.getFullPathName() };
+        args.addArray (c.bounds);
+        const auto run = cli (args);
+        const auto out = run.out.joinIntoString ("\n");
+        EXPECT_EQ (run.exitCode, c.exitCode) << args.joinIntoString (" ") << ": " << run.err;
+        EXPECT_TRUE (out.contains (c.summary)) << out;
+        EXPECT_TRUE ((out + run.err).contains (c.replay)) << out << run.err;
+    }
+}
+
+TEST_F (RecordingTest, aRecordedMonitorRehearsalReplaysAsTheSameNamedLines)
+{
+    engine->setCurrentMode (userDefinedMode);
+    const auto mapping = folder.getChildFile ("user.veltro");
+    ASSERT_TRUE (engine->saveMapping (mapping).wasOk());
+    const auto recording = folder.getChildFile ("monitor.jsonl");
+    const auto live = cli ({ "monitor", "--emulate", "normal", "--play", "--mapping", mapping.getFullPathName(),
+                             "--record", recording.getFullPathName() });
+    ASSERT_EQ (live.exitCode, 0) << live.err;
+    const auto replay =
+        cli ({ "monitor", "--emulate", recording.getFullPathName(), "--mapping", mapping.getFullPathName() });
+    ASSERT_EQ (replay.exitCode, 0) << replay.err;
+
+    // The lines without their times (the first column, 9 characters and two spaces).
+    const auto withoutTimes = [] (juce::StringArray lines) {
+        for (auto& line : lines)
+            if (line.substring (0, 9).trim().containsOnly ("0123456789.") && line.substring (0, 9).trim().isNotEmpty())
+                line = line.substring (11);
+        return lines;
+    };
+    auto replayed = withoutTimes (replay.out);
+    const auto played = withoutTimes (live.out);
+    ASSERT_GT (played.size(), 30) << played.joinIntoString ("\n");
+    EXPECT_EQ (replayed[replayed.size() - 1],
+               "replay: all " + juce::String (played.size() - 2) + " recorded messages were played");
+    replayed.remove (replayed.size() - 1);
+    EXPECT_EQ (replayed, played);
+}
+
+TEST_F (RecordingTest, recordRefusesWhatIsNotAnEarlierRecordingAndLeavesItAsItWas)
+{
+    const auto notes = folder.getChildFile ("notes.txt");
+    notes.replaceWithText ("my notes\n", false, false, "\n");
+    const auto empty = folder.getChildFile ("empty.jsonl");
+    ASSERT_TRUE (empty.create().wasOk());
+    const auto fifo = folder.getChildFile ("fifo.jsonl");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+    const auto device = folder.getChildFile ("null.jsonl");
+    ASSERT_EQ (::symlink ("/dev/null", device.getFullPathName().toRawUTF8()), 0);
+    const auto dangling = folder.getChildFile ("dangling.jsonl");
+    ASSERT_EQ (::symlink ("nowhere.jsonl", dangling.getFullPathName().toRawUTF8()), 0);
+    const auto directory = folder.getChildFile ("folder.jsonl");
+    ASSERT_TRUE (directory.createDirectory().wasOk());
+    const auto kept = folder.getChildFile ("kept.jsonl");
+    ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--record", kept.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (::chmod (kept.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto keptText = kept.loadFileAsString();
+
+    struct Case
+    {
+        juce::File file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { notes, "not a recording" },
+        { empty, "not a recording" },
+        { fifo, "not a regular file" },
+        { device, "not a regular file" },
+        { dangling, "a symbolic link to no file" },
+        { directory, "not a regular file" },
+        { kept, "write-protected" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = cli ({ "send", "--emulate", "normal", "--record", c.file.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 1) << c.file.getFileName();
+        EXPECT_TRUE (run.err.contains (c.file.getFullPathName() + ": " + c.reason)) << run.err;
+        // Refused before the emulated unit was set up: nothing went out.
+        EXPECT_TRUE (run.out.isEmpty()) << run.out.joinIntoString ("\n");
+    }
+
+    struct stat info = {};
+    EXPECT_EQ (notes.loadFileAsString(), "my notes\n");
+    EXPECT_EQ (empty.getSize(), 0);
+    EXPECT_TRUE (::lstat (fifo.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode));
+    EXPECT_TRUE (device.isSymbolicLink() && device.getLinkedTarget() == juce::File ("/dev/null"));
+    EXPECT_TRUE (dangling.isSymbolicLink());
+    EXPECT_FALSE (folder.getChildFile ("nowhere.jsonl").exists());
+    EXPECT_TRUE (directory.isDirectory());
+    EXPECT_EQ (kept.loadFileAsString(), keptText);
+}
+
+TEST_F (RecordingTest, recordRefusesTheCommandsOwnFilesHoweverTheirPathsAreSpelt)
+{
+    const auto mapping = folder.getChildFile ("mine.veltro");
+    ASSERT_TRUE (engine->saveMapping (mapping).wasOk());
+    ASSERT_TRUE (folder.getChildFile ("sub").createDirectory().wasOk());
+    const auto otherSpelling = folder.getFullPathName() + "/sub/../mine.veltro";
+    const auto link = folder.getChildFile ("link.veltro");
+    ASSERT_EQ (::symlink ("mine.veltro", link.getFullPathName().toRawUTF8()), 0);
+    const auto image = firmware ("tevrak_3x_fw.bin");
+    const auto recording = folder.getChildFile ("send.jsonl");
+    ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--record", recording.getFullPathName() }).exitCode, 0);
+    const auto hardLink = folder.getChildFile ("same.jsonl");
+    ASSERT_EQ (::link (recording.getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
+
+    const juce::File inputs[] = { mapping, image, recording };
+    juce::MemoryBlock before[3];
+    for (int i = 0; i < 3; ++i)
+        inputs[i].loadFileAsData (before[i]);
+
+    const juce::StringArray cases[] = {
+        { "send", "--emulate", "normal", "--record", mapping.getFullPathName(), mapping.getFullPathName() },
+        { "send", "--emulate", "normal", "--record", otherSpelling, mapping.getFullPathName() },
+        { "send", "--emulate", "normal", "--json", "--record", link.getFullPathName(), mapping.getFullPathName() },
+        { "monitor", "--emulate", "normal", "--seconds", "1", "--mapping", mapping.getFullPathName(), "--record",
+          otherSpelling },
+        { "upgrade", "--yes", "--emulate", "normal", "--file", image.getFullPathName(), "--record",
+          image.getFullPathName() },
+        { "send", "--emulate", recording.getFullPathName(), "--record", hardLink.getFullPathName() },
+    };
+    for (const auto& args : cases)
+    {
+        const auto run = cli (args);
+        EXPECT_EQ (run.exitCode, 2) << args.joinIntoString (" ");
+        EXPECT_TRUE ((run.err + run.out.joinIntoString ("\n")).contains (": --record names a file the command reads"))
+            << run.err << run.out.joinIntoString ("\n");
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        juce::MemoryBlock after;
+        inputs[i].loadFileAsData (after);
+        EXPECT_EQ (after, before[i]) << inputs[i].getFileName();
+    }
+    EXPECT_TRUE (link.isSymbolicLink());
+}
+
+TEST_F (RecordingTest, anEarlierRecordingIsReplacedThroughALinkThatStays)
+{
+    const auto recording = folder.getChildFile ("first.jsonl");
+    ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--record", recording.getFullPathName() }).exitCode, 0);
+    const auto link = folder.getChildFile ("latest.jsonl");
+    ASSERT_EQ (::symlink ("first.jsonl", link.getFullPathName().toRawUTF8()), 0);
+
+    ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--mode", "7", "--record", link.getFullPathName() }).exitCode, 0);
+    EXPECT_TRUE (link.isSymbolicLink());
+    const auto text = recording.loadFileAsString();
+    // The new recording alone: one header, the new command's.
+    EXPECT_EQ (text.indexOf ("\"format\""), text.lastIndexOf ("\"format\""));
+    EXPECT_TRUE (text.upToFirstOccurrenceOf ("\n", false, false).contains ("\"--mode\",\"7\""))
+        << text.substring (0, 300);
+    EXPECT_EQ (cli ({ "send", "--mode", "7", "--emulate", link.getFullPathName() }).exitCode, 0);
+
+    // A command that fails before it records leaves the earlier recording, and makes no new file.
+    const auto broken = folder.getChildFile ("broken.jsonl");
+    broken.replaceWithText ("not a recording\n");
+    const auto fresh = folder.getChildFile ("fresh.jsonl");
+    for (const auto& target : { recording, fresh })
+        EXPECT_EQ (
+            cli ({ "send", "--emulate", broken.getFullPathName(), "--record", target.getFullPathName() }).exitCode, 1);
+    EXPECT_EQ (recording.loadFileAsString(), text);
+    EXPECT_FALSE (fresh.exists());
+}
+
+TEST_F (RecordingTest, aSecondEmulateIsRefusedAsARepeatedOption)
+{
+    const auto run = cli ({ "send", "--emulate", "normal", "--emulate", "upgrade" });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_TRUE (run.err.startsWith ("veltro-cli: --emulate given twice")) << run.err;
 }

@@ -56,7 +56,7 @@ TEST_F (VeltroCliTest, modelAndModeOptionsChangeTheModeSelect)
     }
 }
 
-TEST_F (VeltroCliTest, aUserDefinedFileChangesTheStreamAndItsModeWins)
+TEST_F (VeltroCliTest, aUserDefinedFileChangesTheStreamInItsOwnMode)
 {
     engine->setCurrentMode (userDefinedMode);
     auto map = engine->getCurrentMap();
@@ -65,13 +65,51 @@ TEST_F (VeltroCliTest, aUserDefinedFileChangesTheStreamAndItsModeWins)
     const auto f = file ("user.veltro");
     ASSERT_TRUE (engine->saveMapping (f).wasOk());
 
-    const auto run = cli ({ "dump", "--mode", "Reason", f.getFullPathName() });
+    const auto run = cli ({ "dump", f.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (run.out[0], "F0 1D 03 01 13 00 07 7F F7");
     // User record 0 starts at data byte 27: 19 92 40 ...
     EXPECT_EQ (run.out[2 + 27], "9F 01 09");
     EXPECT_EQ (run.out[2 + 28], "9F 09 02");
     EXPECT_EQ (run.out[2 + 29], "9F 04 00");
+}
+
+TEST_F (VeltroCliTest, aFileOfAnotherModeThanModeNamesIsAUsageErrorNamingBoth)
+{
+    engine->setCurrentMode (userDefinedMode);
+    const auto f = file ("user.veltro");
+    ASSERT_TRUE (engine->saveMapping (f).wasOk());
+    const auto path = f.getFullPathName();
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        { { "dump", "--mode", "2", path }, 2 },
+        { { "dump", "--json", "--mode", "cubase", path }, 2 },
+        { { "send", "--emulate", "normal", "--mode", "2", path }, 2 },
+        { { "send", "--emulate", "normal", "--json", "--mode=2", path }, 2 },
+        { { "dump", "--mode", "7", path }, 0 },
+        { { "send", "--emulate", "normal", "--mode", "user defined", path }, 0 },
+        { { "send", "--emulate", "normal", "--json", path }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = cli (c.args);
+        const auto what = c.args.joinIntoString (" ");
+        const auto all = run.err + run.out.joinIntoString ("\n");
+        EXPECT_EQ (run.exitCode, c.exitCode) << what << ": " << all;
+        if (c.exitCode != 2)
+            continue;
+        EXPECT_TRUE (all.contains (path + " is a mapping of mode 7 (User Defined), but --mode names mode 2 (Cubase)"))
+            << what << ": " << all;
+        // Refused before anything was sent.
+        if (c.args[0] == "send")
+        {
+            EXPECT_TRUE (all.contains ("mapping none")) << what << ": " << all;
+        }
+    }
 }
 
 TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)

@@ -84,6 +84,10 @@ with tempfile.TemporaryDirectory() as folder:
     check("dump", ["--mode", "7", "--model", "8"], 0)
     check("dump", [str(bad)], 1, expect_error="mismatched tag")
     check("dump", ["--mode", "12"], 2, expect_error="--mode takes")
+    user = folder / "user.veltro"
+    user.write_text('<map mode="User Defined"><controls/></map>')
+    check("dump", ["--mode", "2", str(user)], 2, expect_error="is a mapping of mode 7 (User Defined), but --mode")
+    check("send", ["--emulate", "normal", "--mode", "2", str(user)], 2, lines=True, expect_error="--mode names mode 2")
     check("describe", [str(mapping)], 0)
     check("describe", [str(folder / "missing.veltro")], 1, expect_error="no such file")
     check("describe", [], 2)
@@ -119,8 +123,15 @@ with tempfile.TemporaryDirectory() as folder:
     # Recordings, made here and kept as fixtures, line by line against their schema.
     made = folder / "made.jsonl"
     subprocess.run([cli, "send", "--emulate", "normal", "--record", str(made)], capture_output=True, check=True)
+    monitored = folder / "monitored.jsonl"
+    subprocess.run([cli, "monitor", "--emulate", "normal", "--play", "--record", str(monitored)], capture_output=True,
+                   check=True)
+    check("monitor", ["--emulate", str(monitored)], 0, lines=True)
+    check("send", ["--emulate", "normal", "--record", str(bad)], 1, lines=True, expect_error="not a recording")
+    check("send", ["--emulate", "normal", "--record", str(user), str(user)], 2, lines=True,
+          expect_error="--record names a file the command reads")
     fixtures = pathlib.Path(__file__).resolve().parents[1] / "recordings"
-    for recording in [made, *sorted(fixtures.glob("*.jsonl"))]:
+    for recording in [made, monitored, *sorted(fixtures.glob("*.jsonl"))]:
         for number, text in enumerate(recording.read_text().splitlines(), 1):
             for error in validator("recording").iter_errors(json.loads(text)):
                 failures.append(f"{recording.name}:{number}: {error.message}")

@@ -1,0 +1,156 @@
+#include "RecordingFile.h"
+#include "base/AtomicFile.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace RecordingFile
+{
+namespace
+{
+// JUCE's JSON reader recurses on nesting and overflows on long whole numbers: a recording's
+// lines nest two deep and hold numbers of a few digits before any decimal point.
+bool withinLimits (const juce::String& line)
+{
+    int depth = 0, digits = 0;
+    bool afterPoint = false; // in a fraction or an exponent
+    bool inString = false;
+    for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (inString)
+        {
+            if (c == '\\' && (++p).isEmpty())
+                break;
+            if (*p == '"' && c != '\\')
+                inString = false;
+            continue;
+        }
+        // The whole part is what overflows; a fraction or an exponent is read as a double.
+        if (juce::CharacterFunctions::isDigit (c))
+        {
+            if (++digits > (afterPoint ? 20 : 12))
+                return false;
+            continue;
+        }
+        const bool point = digits > 0 && (c == '.' || c == 'e' || c == 'E');
+        afterPoint = point || (afterPoint && (c == '-' || c == '+'));
+        digits = 0;
+        if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > 4)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
+juce::String lastError() { return juce::String (std::strerror (errno)); }
+
+bool sameInode (const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The first line of an open file, read from its start and never more than a line's limit.
+juce::String firstLineOf (int fd)
+{
+    juce::HeapBlock<char> buffer ((size_t) maxLineBytes);
+    ssize_t got = 0;
+    while (got < maxLineBytes)
+    {
+        const auto n = ::pread (fd, buffer + got, (size_t) (maxLineBytes - got), (off_t) got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    const auto* end = static_cast<const char*> (std::memchr (buffer.get(), '\n', (size_t) got));
+    const auto length = (size_t) (end != nullptr ? end - buffer.get() : got);
+    if (! juce::CharPointer_UTF8::isValidString (buffer.get(), (int) length))
+        return {};
+    return juce::String::fromUTF8 (buffer.get(), (int) length);
+}
+} // namespace
+
+bool readLine (const juce::String& line, juce::var& value)
+{
+    if (line.getNumBytesAsUTF8() > (size_t) maxLineBytes || ! withinLimits (line))
+        return false;
+    value = juce::JSON::parse (line);
+    return true;
+}
+
+bool isHeader (const juce::var& firstLine)
+{
+    const auto& version = firstLine["version"];
+    return firstLine.isObject() && firstLine["format"].isString() && firstLine["format"].toString() == formatName
+           && version.isInt() && (int) version == formatVersion;
+}
+
+bool sameFile (const juce::File& a, const juce::File& b)
+{
+    struct stat first = {}, second = {};
+    const bool firstExists = ::stat (a.getFullPathName().toRawUTF8(), &first) == 0;
+    const bool secondExists = ::stat (b.getFullPathName().toRawUTF8(), &second) == 0;
+    if (firstExists && secondExists)
+        return sameInode (first, second);
+    return ! firstExists && ! secondExists && a.getLinkedTarget() == b.getLinkedTarget();
+}
+
+Writer::~Writer()
+{
+    ::close (fd);
+    if (! started && made != juce::File())
+        ::unlink (made.getFullPathName().toRawUTF8());
+}
+
+bool Writer::writeLine (const juce::String& line)
+{
+    if (! std::exchange (started, true) && ::ftruncate (fd, 0) != 0)
+        return false;
+    return AtomicFile::writeAll (fd, line.toRawUTF8(), line.getNumBytesAsUTF8()) && ::fsync (fd) == 0;
+}
+
+juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
+{
+    const auto path = file.getFullPathName();
+    const auto refuse = [&path] (const juce::String& why) { return juce::Result::fail (path + ": " + why); };
+    const juce::String onlyRecordings ("; --record replaces only an earlier recording");
+
+    struct stat info = {};
+    if (::stat (path.toRawUTF8(), &info) != 0)
+    {
+        if (errno != ENOENT)
+            return refuse ("cannot be written (" + lastError() + ")");
+        // A link to nothing would make its file wherever it points.
+        if (::lstat (path.toRawUTF8(), &info) == 0)
+            return refuse ("a symbolic link to no file" + onlyRecordings);
+        const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return refuse ("cannot be created (" + lastError() + ")");
+        writer = std::make_unique<Writer> (fd, file);
+        return juce::Result::ok();
+    }
+    if (! S_ISREG (info.st_mode))
+        return refuse ("not a regular file" + onlyRecordings);
+    if (AtomicFile::isWriteProtected (path, info.st_mode))
+        return refuse ("write-protected");
+
+    // Non-blocking, so that a FIFO put in its place since the check cannot hold the open.
+    const int fd = ::open (path.toRawUTF8(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse ("cannot be written (" + lastError() + ")");
+    auto opened = std::make_unique<Writer> (fd, juce::File());
+    struct stat now = {};
+    if (::fstat (fd, &now) != 0 || ! S_ISREG (now.st_mode) || ! sameInode (now, info))
+        return refuse ("replaced while it was checked");
+    juce::var header;
+    if (! readLine (firstLineOf (fd), header) || ! isHeader (header))
+        return refuse ("not a recording" + onlyRecordings);
+    writer = std::move (opened);
+    return juce::Result::ok();
+}
+} // namespace RecordingFile

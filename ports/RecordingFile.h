@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <memory>
+
+// The file a recording lives in (see RecordingMidiPorts): what makes a file one, how its
+// lines are read within limits, and how it is opened for writing without harming a file
+// that is not an earlier recording.
+namespace RecordingFile
+{
+constexpr const char* formatName = "veltro-recording";
+constexpr int formatVersion = 1;
+constexpr int maxLineBytes = 64 * 1024;
+
+// One line read as JSON (void when it is not JSON); false, with nothing read, when it is
+// longer than maxLineBytes, nests deeper than a recording does or holds a number too long
+// to read safely.
+bool readLine (const juce::String& line, juce::var& value);
+
+// Whether a first line is the header this program writes: the format's name and the version
+// as the whole number 1 (not 1.0, "1" or true, which JUCE would compare equal to it).
+bool isHeader (const juce::var& firstLine);
+
+// Whether two paths name one file: the same device and inode where the file exists, so that
+// links and other spellings are caught; the same path otherwise.
+bool sameFile (const juce::File& a, const juce::File& b);
+
+// Writes whole lines, each on the disk before writeLine returns. The file is emptied at the
+// first line, so a command that fails before it leaves an earlier recording as it was, and a
+// file made for it and never written is removed.
+class Writer final
+{
+public:
+    Writer (int fileDescriptor, const juce::File& madeHere) : fd (fileDescriptor), made (madeHere) {}
+    ~Writer();
+    bool writeLine (const juce::String& line);
+
+private:
+    const int fd;
+    const juce::File made;
+    bool started = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Writer)
+};
+
+// Opens the file to be written from its start. A missing file is created. An existing one is
+// taken only when it is a regular file (or a link to one: the link stays and the file it
+// names is written) that is not write-protected and starts with a recording's header; it is
+// emptied by the first line written. Anything else is left untouched and the failure names
+// the file and why.
+juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer);
+} // namespace RecordingFile
