@@ -95,7 +95,8 @@ void Handler::setImage (const juce::MemoryBlock& contents)
 {
     // One zero byte follows the image.
     image.calloc (contents.getSize() + 1);
-    memcpy (image.get(), contents.getData(), contents.getSize());
+    if (! contents.isEmpty()) // an empty block has no data for memcpy to read
+        memcpy (image.get(), contents.getData(), contents.getSize());
     imageSize = (juce::uint32) juce::jmin (contents.getSize(), (size_t) std::numeric_limits<juce::uint32>::max());
 }
 

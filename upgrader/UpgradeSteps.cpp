@@ -32,8 +32,9 @@ public:
     bool isFinished() const { return finished; }
 
     // The whole image, or nothing: a missing file, an error page or a cut connection must
-    // never reach the unit. Read only once the task has finished.
-    const juce::MemoryBlock& getImage() const { return image; }
+    // never reach the unit. Taken only once the task has finished; moved out, because
+    // copying an empty block hands memcpy a null pointer.
+    juce::MemoryBlock takeImage() { return std::move (image); }
 
 private:
     void run() override
@@ -193,7 +194,7 @@ juce::Result UpgradeEngine::loadFromServer()
         FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)));
         while (! task.isFinished())
             waitMs (32);
-        image = task.getImage();
+        image = task.takeImage();
     }
     setBusy (false);
     setCompletedStep (Step::activate);
