@@ -1,5 +1,6 @@
 #include "ReplayedUnit.h"
 #include "base/BoundedFile.h"
+#include "base/PrintableText.h"
 
 class ReplayedUnit::PortReceiver final : public VirtualMidiPorts::Receiver
 {
@@ -106,8 +107,8 @@ void ReplayedUnit::run()
 juce::Result ReplayedUnit::parse (const juce::File& recording)
 {
     const auto fail = [&recording] (int line, const juce::String& why) {
-        return juce::Result::fail (recording.getFullPathName() + (line > 0 ? ":" + juce::String (line) : juce::String())
-                                   + ": " + why);
+        return juce::Result::fail (printableText (recording.getFullPathName())
+                                   + (line > 0 ? ":" + juce::String (line) : juce::String()) + ": " + why);
     };
     juce::MemoryBlock data;
     if (! BoundedFile::read (recording, maxRecordingBytes, data))
@@ -201,9 +202,9 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
     if (! expected || events[cursor].port != port || events[cursor].bytes != bytes)
     {
         failure = "message " + juce::String (matched + 1) + ": the recording "
-                  + (expected ? "has " + events[cursor].port + " " + Wire::toHex (events[cursor].bytes)
+                  + (expected ? "has " + printableText (events[cursor].port) + " " + Wire::toHex (events[cursor].bytes)
                               : juce::String ("has no more messages"))
-                  + ", the program sent " + port + " " + Wire::toHex (bytes);
+                  + ", the program sent " + printableText (port) + " " + Wire::toHex (bytes);
         vanish();
         return;
     }
@@ -262,8 +263,8 @@ juce::Result ReplayedUnit::finish() const
         for (size_t i = cursor; i < events.size(); ++i)
             if (events[i].kind == Event::Kind::sent)
                 return juce::Result::fail (juce::String (recordedSends - matched) + " recorded messages were not sent, "
-                                           + "from message " + juce::String (matched + 1) + ": " + events[i].port + " "
-                                           + Wire::toHex (events[i].bytes));
+                                           + "from message " + juce::String (matched + 1) + ": "
+                                           + printableText (events[i].port) + " " + Wire::toHex (events[i].bytes));
     }
     return juce::Result::ok();
 }

@@ -2,6 +2,7 @@
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
 #include "base/BoundedFile.h"
+#include "base/PrintableText.h"
 #include "UpgraderFlags.h"
 #include "WaitMs.h"
 
@@ -19,7 +20,7 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& conte
 {
     if (BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
         return juce::Result::ok();
-    return juce::Result::fail ("Firmware exception! (" + file.getFullPathName()
+    return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName())
                                + ": missing, unreadable, not a plain file or over "
                                + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
 }
