@@ -1,6 +1,7 @@
 #include "DescribeCommand.h"
 #include "JsonOutput.h"
 #include "base/KeyboardModels.h"
+#include "base/PrintableText.h"
 #include "model/ControlBoxes.h"
 #include "model/Corvex.h"
 #include "model/Surface.h"
@@ -108,7 +109,7 @@ void describeCurrentMapping (const juce::File& file, bool json, std::ostream& ou
         return JsonOutput::print (root.get(), out);
     }
 
-    out << "File: " << file.getFullPathName() << "\n"
+    out << "File: " << printableText (file.getFullPathName()) << "\n"
         << "Model: " << model << "\n"
         << "Mode: " << dawModeListEntry (mode) << "\n";
     for (const auto& line : lines)

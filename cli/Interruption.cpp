@@ -1,4 +1,5 @@
 #include "Interruption.h"
+#include "base/PrintableText.h"
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -74,5 +75,9 @@ juce::String shellQuoted (const juce::String& text)
     if (text.isNotEmpty()
         && text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_./,:=+@%"))
         return text;
+    // What a terminal would act on is written as bash's $'...' escapes: the command still
+    // names the same file when pasted, and prints safely.
+    if (printableText (text) != text)
+        return "$'" + printableText (text.replace ("\\", "\\\\").replace ("'", "\\'")) + "'";
     return "'" + text.replace ("'", "'\\''") + "'";
 }

@@ -3,6 +3,7 @@
 #include "JsonOutput.h"
 #include "MonitorMessages.h"
 #include "PortNames.h"
+#include "base/PrintableText.h"
 #include "upgrader/ProductCatalogue.h"
 #include "model/Corvex.h"
 #include "model/Surface.h"
@@ -69,7 +70,7 @@ juce::String choosePort (const juce::String& given, juce::String& reason)
     reason = (controllers.isEmpty() ? "No controller input port. The ports are:"
                                     : "More than one controller input port: name one with --port. The ports are:");
     for (const auto& name : inputs)
-        reason << "\n  " << name;
+        reason << "\n  " << printableText (name);
     return {};
 }
 } // namespace
@@ -80,7 +81,7 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
         if (request.json)
             JsonOutput::print (JsonOutput::error ("monitor", 1, message), out);
         else
-            err << "veltro-cli: " << message << "\n";
+            err << "veltro-cli: " << printableLines (message) << "\n";
         return 1;
     };
 
@@ -92,7 +93,7 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
     Inbox inbox;
     auto input = MidiPortSystem::current().openInputNamed (portName, &inbox);
     if (input == nullptr)
-        return fail ("Could not open the MIDI input port " + portName);
+        return fail ("Could not open the MIDI input port " + printableText (portName));
     input->start();
 
     auto* engine = Corvex::getInstance();
@@ -107,7 +108,7 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
     }
     else
     {
-        out << "Listening to " << portName
+        out << "Listening to " << printableText (portName)
             << (request.named ? " (mode " + juce::String (mode + 1) + ", " + dawModeName (mode) + ")" : juce::String())
             << ". Ctrl+C ends.\n"
             << std::flush;

@@ -1,4 +1,5 @@
 #include "PortNames.h"
+#include "base/PrintableText.h"
 
 int matchPortName (const juce::StringArray& names, const juce::String& given, juce::String& reason)
 {
@@ -16,10 +17,10 @@ int matchPortName (const juce::StringArray& names, const juce::String& given, ju
     if (matched.size() == 1)
         return starting[0];
 
-    reason = (matched.isEmpty() ? "No MIDI port named \"" + given + "\"."
-                                : "More than one MIDI port starts with \"" + given + "\".")
+    reason = (matched.isEmpty() ? "No MIDI port named \"" + printableText (given) + "\"."
+                                : "More than one MIDI port starts with \"" + printableText (given) + "\".")
              + " The ports are:";
     for (const auto& name : names)
-        reason << "\n  " << name;
+        reason << "\n  " << printableText (name);
     return -1;
 }

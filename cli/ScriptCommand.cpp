@@ -1,6 +1,7 @@
 #include "ScriptCommand.h"
 #include "Arguments.h"
 #include "JsonOutput.h"
+#include "base/PrintableText.h"
 #include "script/Script.h"
 #include "model/ControlBoxes.h"
 #include "model/ControlEdits.h"
@@ -199,7 +200,7 @@ juce::Result loadMappingExplained (const juce::File& file)
     // read again only now that it failed.
     juce::String reason;
     (void) MappingFile::readMapTree (file, &reason);
-    return juce::Result::fail (file.getFullPathName() + ": "
+    return juce::Result::fail (printableText (file.getFullPathName()) + ": "
                                + (reason.isNotEmpty() ? reason : loaded.getErrorMessage()));
 }
 

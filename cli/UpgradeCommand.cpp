@@ -7,6 +7,7 @@
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/UpgraderFlags.h"
+#include "base/PrintableText.h"
 #include <iostream>
 #include <utility>
 
@@ -37,8 +38,8 @@ public:
     void showBox (Box, const juce::String& title, const juce::String& message) override
     {
         endBar();
-        err << "veltro-cli: " << (title.isEmpty() ? juce::String() : title + ": ") << message.replace ("\n", " ")
-            << "\n";
+        err << "veltro-cli: " << (title.isEmpty() ? juce::String() : title + ": ")
+            << printableText (message.replace ("\n", " ")) << "\n";
     }
 
     // The chooser's own warning is replaced by a clearer refusal below, and the outcome of
@@ -54,7 +55,7 @@ public:
                       const juce::String&) override
     {
         endBar();
-        out << message.trim().replace ("\n", " ") << "\n";
+        out << printableText (message.trim().replace ("\n", " ")) << "\n";
         if (request.assumeYes)
             return true;
         if (! request.interactive)
@@ -85,7 +86,8 @@ public:
                 index = matchPortName (names, request.portName, reason);
             if (index < 0 || index >= choice.names.size())
             {
-                err << "veltro-cli: " << (reason.isNotEmpty() ? reason : "No unit on \"" + request.portName + "\".")
+                err << "veltro-cli: "
+                    << (reason.isNotEmpty() ? reason : "No unit on \"" + printableText (request.portName) + "\".")
                     << "\n";
                 return {};
             }
@@ -247,7 +249,8 @@ juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name
     if (request.version.isNotEmpty())
         entry = firmwares.getChildWithProperty ("version", request.version);
     if (! entry.isValid())
-        return juce::Result::fail ("The firmware server has no version " + request.version + " for this model.");
+        return juce::Result::fail ("The firmware server has no version " + printableText (request.version)
+                                   + " for this model.");
 
     const auto url = firmwareDownloadUrl (entry);
     out << "Downloading " << printableText (entry["name"].toString() + " V" + entry["version"].toString()) << "...\n"
@@ -314,7 +317,8 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
             return false;
         view.endBar();
         if (step.reached == Reached::connect)
-            out << "Found " << engine.getUnitPortName() << " (" << getProductName (engine.getProductId()) << ")\n";
+            out << "Found " << printableText (engine.getUnitPortName()) << " ("
+                << getProductName (engine.getProductId()) << ")\n";
         // A recovery takes the waiting unit as the model named; nothing else may be chosen.
         if (step.reached == Reached::connect && request.recover)
             UpgraderFlags::testMode = false;
@@ -372,9 +376,10 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     }
     else if (firmwareFileNamesOtherModel (request.firmwareFile.getFileName(), request.productId) && ! request.force)
     {
-        checked = juce::Result::fail (request.firmwareFile.getFileName() + " is named for another model: a "
-                                      + getProductName (request.productId) + "'s firmware files are named "
-                                      + firmwareFileRule (request.productId) + ". Give --force to write it anyway.");
+        checked =
+            juce::Result::fail (printableText (request.firmwareFile.getFileName()) + " is named for another model: a "
+                                + getProductName (request.productId) + "'s firmware files are named "
+                                + firmwareFileRule (request.productId) + ". Give --force to write it anyway.");
     }
     else
     {
@@ -384,7 +389,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return stoppedBySignal (request, version, false, err);
     if (checked.failed())
     {
-        err << "veltro-cli: " << checked.getErrorMessage() << "\n";
+        err << "veltro-cli: " << printableLines (checked.getErrorMessage()) << "\n";
         return upgradeFailed;
     }
 
@@ -430,7 +435,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         succeeded = upgraded.wasOk();
         if (! succeeded && ! interruption.wasSignalled())
             err << "veltro-cli: "
-                << "Upgrade failed: " << upgraded.getErrorMessage() << "\n";
+                << "Upgrade failed: " << printableLines (upgraded.getErrorMessage()) << "\n";
     }
 
     if (succeeded)
@@ -467,7 +472,7 @@ int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err
     {
         if (json)
             return JsonOutput::print (JsonOutput::error ("catalogue", 1, result.getErrorMessage()), out), 1;
-        err << "veltro-cli: " << result.getErrorMessage() << "\n";
+        err << "veltro-cli: " << printableLines (result.getErrorMessage()) << "\n";
         return 1;
     }
 
@@ -491,6 +496,7 @@ int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err
         return JsonOutput::print (document.get(), out), 0;
     }
     for (int i = 0; i < versions.size(); ++i)
-        out << versions[i] << "\t" << firmwareDownloadUrl (firmwares.getChild (i)).toString (false) << "\n";
+        out << versions[i] << "\t" << printableText (firmwareDownloadUrl (firmwares.getChild (i)).toString (false))
+            << "\n";
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "UpgradeCommand.h"
 #include "ScriptCommand.h"
 #include "base/Utf8.h"
+#include "base/PrintableText.h"
 #include "upgrader/FirmwareServer.h"
 #include <unistd.h>
 #include <alsa/asoundlib.h>
@@ -50,7 +51,7 @@ int usageError (const juce::String& commandName, const juce::String& error)
 {
     if (jsonOutput)
         return JsonOutput::print (JsonOutput::error (commandName, 2, error), std::cout), 2;
-    std::cerr << "veltro-cli: " << error << "\n"
+    std::cerr << "veltro-cli: " << printableLines (error) << "\n"
               << "Run 'veltro-cli " << (commandName.isEmpty() ? juce::String ("--help") : commandName + " --help")
               << "'.\n";
     return 2;
@@ -60,7 +61,8 @@ int fail (const juce::Result& result)
 {
     if (jsonOutput)
         return JsonOutput::print (JsonOutput::error (runningCommand, 1, result.getErrorMessage()), std::cout), 1;
-    std::cerr << "veltro-cli: " << result.getErrorMessage() << "\n";
+    // Messages name ports and files from outside: nothing in them may act on the terminal.
+    std::cerr << "veltro-cli: " << printableLines (result.getErrorMessage()) << "\n";
     return 1;
 }
 
@@ -128,7 +130,7 @@ int runScriptCommand (const Options& options)
     }
     else if (options.file != juce::File())
     {
-        name = options.file.getFullPathName();
+        name = printableText (options.file.getFullPathName());
         if (! BoundedFile::read (options.file, maxScriptBytes, bytes))
             return fail (juce::Result::fail (name + ": cannot be read (missing, not a plain file or over 1 MiB)"));
     }
@@ -277,7 +279,7 @@ int runDecodeCommand (const Options& options)
     }
     else if (! BoundedFile::read (options.file, maxDecodeInputBytes, text))
     {
-        return fail (juce::Result::fail ("Could not read " + options.file.getFullPathName()
+        return fail (juce::Result::fail ("Could not read " + printableText (options.file.getFullPathName())
                                          + " (missing, not a plain file or over 1 MiB)"));
     }
     return runDecode (text, options.json, std::cout);
@@ -314,10 +316,10 @@ int runPorts (const Options& options)
 
     std::cout << "Outputs:\n";
     for (const auto& name : outputs)
-        std::cout << "  " << name << "\n";
+        std::cout << "  " << printableText (name) << "\n";
     std::cout << "Inputs:\n";
     for (const auto& name : inputs)
-        std::cout << "  " << name << "\n";
+        std::cout << "  " << printableText (name) << "\n";
     return 0;
 }
 
@@ -404,13 +406,13 @@ int recorded (const Runner& runner, const Options& options, const juce::StringAr
                                     { "command", runner.name },
                                     { "arguments", juce::Array<juce::var> (args.strings.begin(), args.size()) } });
     if (recording.getStatus().failed())
-        return fail (juce::Result::fail (options.record.getFullPathName() + ": cannot be written"));
+        return fail (juce::Result::fail (printableText (options.record.getFullPathName()) + ": cannot be written"));
     MidiPortSystem::setCurrent (&recording);
     const int exitCode = runner.run (options);
     MidiPortSystem::setCurrent (&ports);
     if (recording.getStatus().failed())
-        return fail (
-            juce::Result::fail (options.record.getFullPathName() + ": the recording could not be written whole"));
+        return fail (juce::Result::fail (printableText (options.record.getFullPathName())
+                                         + ": the recording could not be written whole"));
     return exitCode;
 }
 

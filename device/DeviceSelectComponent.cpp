@@ -23,9 +23,9 @@ juce::StringArray listControllerPorts()
 
 DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectComponent")
 {
-    comboBox.addItemList (listControllerPorts(), 1);
-    comboBox.setSelectedItemIndex (0, juce::dontSendNotification);
-    selectedPort = comboBox.getText();
+    listed = listControllerPorts();
+    ChooserDialog::showList (comboBox, { listed, listed[0] });
+    selectedPort = listed[comboBox.getSelectedItemIndex()];
     ChooserDialog::addControls (*this, comboBox, connectButton, cancelButton, this, this);
     setSize (300, 200);
     startTimer (ChooserDialog::refreshIntervalMs);
@@ -35,13 +35,16 @@ DeviceSelectComponent::~DeviceSelectComponent() { stopTimer(); }
 
 void DeviceSelectComponent::refresh()
 {
-    ChooserDialog::refreshBox (comboBox, listControllerPorts(), selectedPort);
-    selectedPort = comboBox.getText();
+    listed = ChooserDialog::refreshBox (comboBox, listed, listControllerPorts(), selectedPort);
+    selectedPort = listed[comboBox.getSelectedItemIndex()];
 }
 
 void DeviceSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton); }
 
-void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*) { selectedPort = comboBox.getText(); }
+void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
+{
+    selectedPort = listed[comboBox.getSelectedItemIndex()];
+}
 
 void DeviceSelectComponent::buttonClicked (juce::Button* button)
 {
@@ -51,8 +54,7 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
         if (dialog != nullptr)
             dialog->exitModalState (0);
     }
-    else if (isControllerPort (comboBox.getText()) && ! ChooserDialog::isGoneName (comboBox.getText())
-             && dialog != nullptr)
+    else if (isControllerPort (selectedPort) && ! ChooserDialog::isGoneName (selectedPort) && dialog != nullptr)
     {
         dialog->exitModalState (1);
     }

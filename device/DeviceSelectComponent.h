@@ -38,6 +38,7 @@ private:
     void timerCallback() override { refresh(); }
 
     juce::ComboBox comboBox;
+    juce::StringArray listed; // the port each entry of the box stands for
     juce::TextButton cancelButton { "Cancel" }, connectButton { "Connect" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)

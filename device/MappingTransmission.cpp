@@ -1,6 +1,7 @@
 #include "MappingTransmission.h"
 #include "model/Corvex.h"
 #include "base/KeyboardModels.h"
+#include "base/PrintableText.h"
 
 namespace MappingTransmission
 {
@@ -14,14 +15,15 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
 
     // A unit waiting in upgrade mode takes only firmware: a mapping sent there is lost.
     if (portName.containsIgnoreCase (upgradePortWord))
-        return juce::Result::fail (portName + ": the unit is in firmware upgrade mode and takes no mapping");
+        return juce::Result::fail (printableText (portName)
+                                   + ": the unit is in firmware upgrade mode and takes no mapping");
 
     bool listed = false;
     auto output = ports.openOutputNamed (portName, &listed);
     if (! listed)
-        return juce::Result::fail (portName + ": device does not exist");
+        return juce::Result::fail (printableText (portName) + ": device does not exist");
     if (output == nullptr)
-        return juce::Result::fail (portName + ": could not open device");
+        return juce::Result::fail (printableText (portName) + ": could not open device");
 
     int pacingCounter = 0;
     auto sendPaced = [&] (const Bytes& bytes) {
@@ -48,7 +50,7 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
     output.reset();
 
     if (! stillConnected)
-        return juce::Result::fail (portName + ": device disconnected during transfer");
+        return juce::Result::fail (printableText (portName) + ": device disconnected during transfer");
 
     return juce::Result::ok();
 }

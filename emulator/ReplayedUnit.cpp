@@ -1,5 +1,6 @@
 #include "ReplayedUnit.h"
 #include "base/BoundedFile.h"
+#include "base/PrintableText.h"
 #include "ports/RecordingFile.h"
 #include <unordered_set>
 
@@ -77,8 +78,8 @@ void ReplayedUnit::run()
 juce::Result ReplayedUnit::parse (const juce::File& recording)
 {
     const auto fail = [&recording] (int line, const juce::String& why) {
-        return juce::Result::fail (recording.getFullPathName() + (line > 0 ? ":" + juce::String (line) : juce::String())
-                                   + ": " + why);
+        return juce::Result::fail (printableText (recording.getFullPathName())
+                                   + (line > 0 ? ":" + juce::String (line) : juce::String()) + ": " + why);
     };
     juce::MemoryBlock data;
     if (! BoundedFile::read (recording, maxRecordingBytes, data))
@@ -217,9 +218,9 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
     if (! expected || events[cursor].port != port || events[cursor].bytes != bytes)
     {
         failure = "message " + juce::String (matched + 1) + ": the recording "
-                  + (expected ? "has " + events[cursor].port + " " + Wire::toHex (events[cursor].bytes)
+                  + (expected ? "has " + printableText (events[cursor].port) + " " + Wire::toHex (events[cursor].bytes)
                               : juce::String ("has no more messages"))
-                  + ", the program sent " + port + " " + Wire::toHex (bytes);
+                  + ", the program sent " + printableText (port) + " " + Wire::toHex (bytes);
         vanish();
         return;
     }
@@ -281,8 +282,8 @@ juce::Result ReplayedUnit::finish() const
         for (size_t i = cursor; i < events.size(); ++i)
             if (events[i].kind == Event::Kind::sent)
                 return juce::Result::fail (juce::String (recordedSends - matched) + " recorded messages were not sent, "
-                                           + "from message " + juce::String (matched + 1) + ": " + events[i].port + " "
-                                           + Wire::toHex (events[i].bytes));
+                                           + "from message " + juce::String (matched + 1) + ": "
+                                           + printableText (events[i].port) + " " + Wire::toHex (events[i].bytes));
     }
     if (! programSends && played < recordedMessages)
     {
@@ -296,7 +297,8 @@ juce::Result ReplayedUnit::finish() const
             if (i + 1 == firstDropped || (firstDropped == 0 && i >= cursor))
                 return juce::Result::fail (juce::String (recordedMessages - played)
                                            + " recorded messages were not played, from message " + juce::String (number)
-                                           + ": " + events[i].port + " " + Wire::toHex (events[i].bytes));
+                                           + ": " + printableText (events[i].port) + " "
+                                           + Wire::toHex (events[i].bytes));
         }
     }
     return juce::Result::ok();

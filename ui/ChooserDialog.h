@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/PrintableText.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The small choosers (port, unit, firmware version) share one look: a list across the
@@ -69,21 +70,30 @@ inline juce::StringArray itemsOf (const juce::ComboBox& box)
     return items;
 }
 
-// Shows the list in the box, selecting its entry, without telling the box's listeners.
+// Shows the list in the box, selecting its entry, without telling the box's listeners. A port
+// can be called anything: the box shows each name printable, and the chooser keeps the list
+// to know which port its entry stands for.
 inline void showList (juce::ComboBox& box, const RefreshedList& list)
 {
-    if (itemsOf (box) != list.names)
+    juce::StringArray shown;
+    for (const auto& name : list.names)
+        shown.add (printableText (name));
+    if (itemsOf (box) != shown)
     {
         box.clear (juce::dontSendNotification);
-        box.addItemList (list.names, 1);
+        box.addItemList (shown, 1);
     }
     box.setSelectedItemIndex (juce::jmax (0, list.names.indexOf (list.selected)), juce::dontSendNotification);
 }
 
-// Shows the names there are now in the box, keeping the chosen entry as refreshList says.
-inline void refreshBox (juce::ComboBox& box, const juce::StringArray& now, const juce::String& chosen)
+// Shows the names there are now in the box, keeping the chosen entry as refreshList says;
+// listed is what the box showed until now. Returns what it shows.
+inline juce::StringArray refreshBox (juce::ComboBox& box, const juce::StringArray& listed, const juce::StringArray& now,
+                                     const juce::String& chosen)
 {
-    showList (box, refreshList (itemsOf (box), now, chosen));
+    const auto list = refreshList (listed, now, chosen);
+    showList (box, list);
+    return list.names;
 }
 
 // How often an open chooser looks at the ports again.

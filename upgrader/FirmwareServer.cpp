@@ -4,6 +4,7 @@
 #include "base/SettingsFile.h"
 #include "base/UserFolders.h"
 #include "CurlLibrary.h"
+#include "base/PrintableText.h"
 
 namespace zelvor
 {
@@ -257,26 +258,6 @@ juce::URL firmwareDownloadUrl (const juce::ValueTree& entry)
 {
     const auto fw = entry["fw"].toString();
     return isSafeFirmwarePath (fw) ? juce::URL (firmwareServerBaseUrl() + fw) : juce::URL();
-}
-
-juce::String printableText (const juce::String& text)
-{
-    juce::String out;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        if (c == '\t')
-            out << "\\t";
-        else if (c == '\n')
-            out << "\\n";
-        else if (c == '\r')
-            out << "\\r";
-        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
-            out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
-        else
-            out << juce::String::charToString (c);
-    }
-    return out;
 }
 
 juce::StringArray versionChoices (const juce::ValueTree& firmwares)

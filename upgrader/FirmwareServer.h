@@ -73,11 +73,6 @@ juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, ju
 // Where a catalogue entry's firmware is downloaded from; empty for an unsafe entry.
 juce::URL firmwareDownloadUrl (const juce::ValueTree& entry);
 
-// The text with its control characters (C0, DEL, C1, line and paragraph separators) written
-// as escapes (\t, \n, \r, \uXXXX), so that a server's text never starts a new line or
-// moves the cursor.
-juce::String printableText (const juce::String& text);
-
 // The version chooser's lines, one per catalogue entry: "name Vversion", printable.
 juce::StringArray versionChoices (const juce::ValueTree& firmwares);
 

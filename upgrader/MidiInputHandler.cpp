@@ -2,6 +2,7 @@
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
 #include "base/BoundedFile.h"
+#include "base/PrintableText.h"
 #include "UpgraderFlags.h"
 #include "WaitMs.h"
 
@@ -19,7 +20,7 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& conte
 {
     if (BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
         return juce::Result::ok();
-    return juce::Result::fail ("Firmware exception! (" + file.getFullPathName()
+    return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName())
                                + ": missing, unreadable, not a plain file or over "
                                + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
 }
@@ -95,7 +96,8 @@ void Handler::setImage (const juce::MemoryBlock& contents)
 {
     // One zero byte follows the image.
     image.calloc (contents.getSize() + 1);
-    memcpy (image.get(), contents.getData(), contents.getSize());
+    if (! contents.isEmpty()) // an empty block has no data for memcpy to read
+        memcpy (image.get(), contents.getData(), contents.getSize());
     imageSize = (juce::uint32) juce::jmin (contents.getSize(), (size_t) std::numeric_limits<juce::uint32>::max());
 }
 

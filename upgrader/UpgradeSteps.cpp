@@ -2,6 +2,7 @@
 
 #include "UpgradeEngine.h"
 #include "base/KeyboardModels.h"
+#include "base/PrintableText.h"
 #include "FirmwareServer.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
@@ -32,8 +33,9 @@ public:
     bool isFinished() const { return finished; }
 
     // The whole image, or nothing: a missing file, an error page or a cut connection must
-    // never reach the unit. Read only once the task has finished.
-    const juce::MemoryBlock& getImage() const { return image; }
+    // never reach the unit. Taken only once the task has finished; moved out, because
+    // copying an empty block hands memcpy a null pointer.
+    juce::MemoryBlock takeImage() { return std::move (image); }
 
 private:
     void run() override
@@ -193,7 +195,7 @@ juce::Result UpgradeEngine::loadFromServer()
         FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)));
         while (! task.isFinished())
             waitMs (32);
-        image = task.getImage();
+        image = task.takeImage();
     }
     setBusy (false);
     setCompletedStep (Step::activate);
@@ -221,7 +223,7 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::File& file)
     if (auto read = readFirmwareImage (file, image); read.failed())
         return read;
     if (auto taken = preloadFirmware (file.getFileName(), image); taken.failed())
-        return juce::Result::fail ("Firmware exception! (" + file.getFullPathName() + ": under "
+        return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName()) + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " bytes)");
     preloadedFile = file;
     return juce::Result::ok();
@@ -234,7 +236,7 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const
     if (! firmwareFileMatchesProduct (fileName.toLowerCase().trim(), productId))
         return juce::Result::fail ("Not the matching firmware!");
     if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
-        return juce::Result::fail ("Firmware exception! (" + fileName + ": under "
+        return juce::Result::fail ("Firmware exception! (" + printableText (fileName) + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " or over "
                                    + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
     preloadedImage = image;

@@ -8,8 +8,9 @@ DeviceSelectComponent::DeviceSelectComponent (const UnitChoice& choice)
     : juce::Component ("DeviceSelectComponent"), targetName (choice.targetName), productId (choice.productId),
       targetFound (choice.targetFound())
 {
-    ChooserDialog::showList (comboBox, { choice.names, choice.preselectedName() });
-    selectedName = comboBox.getText();
+    listed = choice.names;
+    ChooserDialog::showList (comboBox, { listed, choice.preselectedName() });
+    selectedName = listed[comboBox.getSelectedItemIndex()];
     selectedIndex = comboBox.getSelectedItemIndex();
     ChooserDialog::addControls (*this, comboBox, okButton, cancelButton, this, this);
     setSize (300, 200);
@@ -28,8 +29,8 @@ void DeviceSelectComponent::refresh()
         chosen = choice.preselectedName();
         targetFound = true;
     }
-    ChooserDialog::refreshBox (comboBox, choice.names, chosen);
-    selectedName = comboBox.getText();
+    listed = ChooserDialog::refreshBox (comboBox, listed, choice.names, chosen);
+    selectedName = listed[comboBox.getSelectedItemIndex()];
     selectedIndex = comboBox.getSelectedItemIndex();
 }
 
@@ -39,7 +40,7 @@ void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
 {
     userChose = true;
     selectedIndex = comboBox.getSelectedItemIndex();
-    selectedName = comboBox.getText();
+    selectedName = listed[selectedIndex];
 }
 
 void DeviceSelectComponent::close (int modalResult)
@@ -54,7 +55,7 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
 {
     if (button == &cancelButton)
         close (0);
-    else if (! ChooserDialog::isGoneName (comboBox.getText()) && isAcceptableUnit (comboBox.getText(), targetName))
+    else if (! ChooserDialog::isGoneName (selectedName) && isAcceptableUnit (selectedName, targetName))
         close (1);
 }
 } // namespace zelvor

@@ -43,6 +43,7 @@ private:
     void close (int modalResult);
 
     juce::ComboBox comboBox;
+    juce::StringArray listed; // the port each entry of the box stands for
     juce::TextButton cancelButton { "Cancel" }, okButton { "OK" };
     bool targetFound = false, userChose = false;
     int result = -1;

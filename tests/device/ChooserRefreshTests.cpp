@@ -99,3 +99,21 @@ TEST (ChooserRefresh, theUnitChooserTakesTheUnitItLooksForWhenItIsPluggedInAndRe
     EXPECT_EQ (chooser.selectedName, tevrak (3).portName);
     EXPECT_EQ (pressOk(), 1);
 }
+
+TEST (ChooserRefresh, bothChoosersShowAPortNamePrintableAndTakeThePortItNames)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    const juce::String name ("Tevrak 3X \x1b[2J\nMIDI"), shown ("Tevrak 3X \\u001b[2J\\nMIDI");
+    EmulatedTevrakUnit unit (ports, name, tevrak (3).productId);
+
+    DeviceSelectComponent portChooser;
+    portChooser.refresh();
+    EXPECT_EQ (ChooserDialog::itemsOf (portChooser.getComboBox()), juce::StringArray (shown));
+    EXPECT_EQ (portChooser.selectedPort, name);
+
+    zelvor::DeviceSelectComponent unitChooser (zelvor::findUnits (tevrak (3).productId, {}));
+    unitChooser.refresh();
+    EXPECT_TRUE (ChooserDialog::itemsOf (unitChooser.getComboBox()).contains (shown));
+    EXPECT_EQ (unitChooser.selectedName, name);
+}

@@ -158,8 +158,11 @@ TEST (FirmwareServerSettings, versionChoicesNeverStartANewLineOrCarryControlChar
     juce::ValueTree firmwares ("firmwares");
     juce::ValueTree entry ("firmware");
     entry.setProperty ("name", "Tevrak 3X V9.9\thttps://evil.example/x.bin\nnext\r\x1b[2J", nullptr);
-    entry.setProperty ("version", juce::String ("1") + juce::String::charToString (0x2028) + "\x7f", nullptr);
+    entry.setProperty ("version",
+                       juce::String ("1") + juce::String::charToString (0x2028) + "\x7f"
+                           + juce::String::charToString (0x202E) + "2.1",
+                       nullptr);
     firmwares.appendChild (entry, nullptr);
     const auto line = versionChoices (firmwares)[0];
-    EXPECT_EQ (line, "Tevrak 3X V9.9\\thttps://evil.example/x.bin\\nnext\\r\\u001b[2J V1\\u2028\\u007f");
+    EXPECT_EQ (line, "Tevrak 3X V9.9\\thttps://evil.example/x.bin\\nnext\\r\\u001b[2J V1\\u2028\\u007f\\u202e2.1");
 }
