@@ -84,7 +84,7 @@ const std::vector<CommandSpec>& commandTable()
           "\n"
           "Limits make any program safe: 256 lists and quotes inside each other in the source, 1000\n"
           "calls waiting for a value (calls in tail position of if, begin, let and a function's body\n"
-          "do not wait), 5000000 steps (each evaluation, and each value a built-in walks), 64 MiB of\n"
+          "do not wait), 5000000 steps (each evaluation, and each value a built-in walks), 128 MiB of\n"
           "memory (values, strings and names by their bytes, frames, and the lists calls work on),\n"
           "64 KiB a string or name, 1 MiB of source and of output, values 10000 lists deep to print\n"
           "or compare; reaching one stops the program with an error that names it. A NUL byte in\n"
