@@ -194,6 +194,22 @@ TEST_F (FirmwareServerTest, emptyTruncatedOrOversizedDownloadsNeverReachTheUnit)
     }
 }
 
+TEST_F (FirmwareServerTest, theCommandLineRefusesAnEmptyDownloadAndSendsNothing)
+{
+    useServer ("GOOD", "good/");
+    serveCatalogue (entry (147, "Tevrak 3X", "1.3", "tevrak/tevrak_3x_fw_1.3.bin"));
+    servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.3.bin").replaceWithText ({});
+    UpgradeRequest request;
+    request.fromServer = true;
+    request.assumeYes = true;
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ (runUpgrade (request, out, err, in), 1);
+    EXPECT_FALSE (juce::String (out.str()).contains ("upgraded")) << out.str();
+    EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::normal);
+    EXPECT_TRUE (unit->getFirmwareImage().empty());
+}
+
 TEST_F (FirmwareServerTest, cataloguesCutShortTooLargeOrTooSlowAreRefusedInTime)
 {
     struct Case
