@@ -407,3 +407,14 @@ TEST_F (FirmwareServerTest, aCatalogueNameCannotForgeALineOfTheCatalogueCommand)
     EXPECT_EQ (lines[0], "Tevrak 3X V9.9\\thttps://evil.example/x.bin\\nTevrak 3X V1\\r\t" + server ("GOOD")
                              + "good/tevrak/a.bin");
 }
+
+TEST_F (FirmwareServerTest, theCatalogueCommandShowsDirectionalAndC1CharactersEscaped)
+{
+    // XML keeps no ESC, but it does keep the C1 CSI and the directional overrides.
+    useServer ("GOOD");
+    serveCatalogue (entry (147, "Tevrak&#x202E;X3&#x2066;", "1&#x9B;2J&#x7F;", "tevrak/a.bin"));
+    std::ostringstream out, err;
+    ASSERT_EQ (runCatalogue (147, false, out, err), 0) << err.str();
+    EXPECT_EQ (juce::String (out.str()),
+               "Tevrak\\u202eX3\\u2066 V1\\u009b2J\\u007f\t" + server ("GOOD") + "good/tevrak/a.bin\n");
+}
