@@ -255,13 +255,13 @@ juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name
     const auto url = firmwareDownloadUrl (entry);
     out << "Downloading " << printableText (entry["name"].toString() + " V" + entry["version"].toString()) << "...\n"
         << std::flush;
-    const auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, shouldStop);
+    auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, shouldStop);
     if (! response.isWholeBody())
         return juce::Result::fail ("Could not download firmware file");
 
     name = url.getFileName();
     version = entry["version"].toString();
-    image = response.body;
+    image.swapWith (response.body); // never copied: copying an empty body hands memcpy a null pointer
     return juce::Result::ok();
 }
 

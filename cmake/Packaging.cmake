@@ -40,7 +40,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Opened while running rather than linked, so the shared-library scan cannot see them: libcurl
-# for downloads, and the font files the windows are drawn with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, fonts-dejavu-core")
+# at the first download, the font files the windows are drawn with, and the X libraries JUCE
+# opens when it connects to the display (checked by cmake/check_package_libraries.sh).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, fonts-dejavu-core, libx11-6, libxext6, libxrandr2, libxinerama1, libxcursor1")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zelvor-audio.com/")
 include(CPack)

@@ -18,7 +18,8 @@ field () { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tevrak-x-veltro ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is $(field Architecture)"
-for library in libasound2 libcurl4 libexpat1 libfreetype6 libstdc++6 fonts-dejavu-core; do
+for library in libasound2 libcurl4 libexpat1 libfreetype6 libstdc++6 fonts-dejavu-core libx11-6 libxext6 libxrandr2 \
+               libxinerama1 libxcursor1; do
     field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
 done
 

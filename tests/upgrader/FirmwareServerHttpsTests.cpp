@@ -194,6 +194,22 @@ TEST_F (FirmwareServerTest, emptyTruncatedOrOversizedDownloadsNeverReachTheUnit)
     }
 }
 
+TEST_F (FirmwareServerTest, theCommandLineRefusesAnEmptyDownloadAndSendsNothing)
+{
+    useServer ("GOOD", "good/");
+    serveCatalogue (entry (147, "Tevrak 3X", "1.3", "tevrak/tevrak_3x_fw_1.3.bin"));
+    servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.3.bin").replaceWithText ({});
+    UpgradeRequest request;
+    request.fromServer = true;
+    request.assumeYes = true;
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ (runUpgrade (request, out, err, in), 1);
+    EXPECT_FALSE (juce::String (out.str()).contains ("upgraded")) << out.str();
+    EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::normal);
+    EXPECT_TRUE (unit->getFirmwareImage().empty());
+}
+
 TEST_F (FirmwareServerTest, cataloguesCutShortTooLargeOrTooSlowAreRefusedInTime)
 {
     struct Case
@@ -390,4 +406,15 @@ TEST_F (FirmwareServerTest, aCatalogueNameCannotForgeALineOfTheCatalogueCommand)
     ASSERT_EQ (lines.size(), 1) << out.str();
     EXPECT_EQ (lines[0], "Tevrak 3X V9.9\\thttps://evil.example/x.bin\\nTevrak 3X V1\\r\t" + server ("GOOD")
                              + "good/tevrak/a.bin");
+}
+
+TEST_F (FirmwareServerTest, theCatalogueCommandShowsDirectionalAndC1CharactersEscaped)
+{
+    // XML keeps no ESC, but it does keep the C1 CSI and the directional overrides.
+    useServer ("GOOD");
+    serveCatalogue (entry (147, "Tevrak&#x202E;X3&#x2066;", "1&#x9B;2J&#x7F;", "tevrak/a.bin"));
+    std::ostringstream out, err;
+    ASSERT_EQ (runCatalogue (147, false, out, err), 0) << err.str();
+    EXPECT_EQ (juce::String (out.str()),
+               "Tevrak\\u202eX3\\u2066 V1\\u009b2J\\u007f\t" + server ("GOOD") + "good/tevrak/a.bin\n");
 }
