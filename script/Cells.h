@@ -52,10 +52,8 @@ struct Cell
     const BuiltinEntry* builtin = nullptr;
     const Cell* name = nullptr; // closure: its name, an interned symbol shared by every copy
 
-    static constexpr juce::int64 bytesWithoutText()
-    {
-        return (juce::int64) sizeof (Cell) + 32;
-    } // with the shared count
+    // With the count the shared pointers keep beside it, and the allocator's share.
+    static constexpr juce::int64 bytesWithoutText() { return (juce::int64) sizeof (Cell) + 32; }
     juce::int64 size() const { return bytesWithoutText() + (juce::int64) text.capacity(); }
 
     Cell (const Cell&) = delete;

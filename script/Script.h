@@ -19,7 +19,7 @@ using Builtin = std::function<Value (Interpreter&, const std::vector<Value>& arg
 
 struct Limits
 {
-    int readerDepth = 256;         // lists inside lists in the source
+    int readerDepth = 256;         // lists and quotes inside each other in the source
     int evaluationDepth = 1000;    // calls waiting for a value (tail calls do not wait)
     juce::int64 steps = 5'000'000; // evaluations, and the values built-ins walk, in one run
     // Values (strings and names by their length), frames and the lists calls work on, alive at
