@@ -86,7 +86,7 @@ const std::vector<CommandSpec>& commandTable()
           "calls waiting for a value (calls in tail position of if, begin, let and a function's body\n"
           "do not wait), 5000000 steps (each evaluation, and each value a built-in walks), 128 MiB of\n"
           "memory (values, strings and names by their bytes, frames, and the lists calls work on),\n"
-          "64 KiB a string or name, 1 MiB of source and of output, values 10000 lists deep to print\n"
+          "64 KiB a string or name, 1 MiB of source and of output, values 1000 lists deep to print\n"
           "or compare; reaching one stops the program with an error that names it. A NUL byte in\n"
           "the source is an error. Errors name the line and column, and exit with 1." },
         { "catalogue", "list the firmware versions the server offers for a model", "",

@@ -37,7 +37,7 @@ struct BuiltinEntry
 extern std::atomic<juce::int64> liveBytes;
 
 // Values nested deeper than this are neither printed nor compared: both walk them recursively.
-constexpr int maxValueDepth = 10000;
+constexpr int maxValueDepth = 1000; // deeper recursion runs out of stack under the sanitizers
 
 struct Cell
 {
@@ -122,6 +122,10 @@ struct Interpreter::State
     std::unordered_map<std::string, Value> symbols;
     std::vector<std::unique_ptr<BuiltinEntry>> builtins;
     EnvironmentPtr global;
+    // Frames closures were made in: a closure kept in its own frame is a circle that only
+    // the interpreter's end breaks. Expired ones are dropped as the list grows.
+    std::vector<std::weak_ptr<Environment>> capturedFrames;
+    size_t capturedFramesAfterSweep = 0;
     Value empty, truth, falsehood, nothing;
     // The special forms, by their interned symbols.
     const Cell *quote = nullptr, *define = nullptr, *lambda = nullptr, *ifForm = nullptr, *begin = nullptr,

@@ -1,4 +1,5 @@
 #include "Cells.h"
+#include <algorithm>
 #include "base/Utf8.h"
 
 namespace Script
@@ -391,6 +392,18 @@ private:
         if (body->kind != Kind::pair)
             return fail ("a function needs a body");
 
+        auto& captured = state.capturedFrames;
+        if (captured.empty() || captured.back().lock() != env)
+        {
+            if (captured.size() >= 2 * state.capturedFramesAfterSweep + 64)
+            {
+                captured.erase (std::remove_if (captured.begin(), captured.end(), [] (auto& f) { return f.expired(); }),
+                                captured.end());
+                state.capturedFramesAfterSweep = captured.size();
+            }
+            captured.push_back (env);
+        }
+
         auto cell = std::make_shared<Cell> (Kind::closure);
         cell->car = parameters;
         cell->cdr = body;
@@ -457,12 +470,20 @@ Interpreter::Interpreter (Limits limits) : state (std::make_unique<State> (limit
 
 Interpreter::~Interpreter()
 {
-    // Closures defined globally hold the global frame: break the circle.
-    auto& global = *state->global;
-    liveBytes -= (juce::int64) global.bindings.size() * Environment::bindingBytes;
-    auto bindings = std::move (global.bindings);
-    global.bindings.clear();
-    global.index.clear();
+    // Closures held in the frame they were made in (globally or in a call) hold that frame:
+    // break each circle.
+    std::vector<std::pair<const Cell*, Value>> bindings;
+    const auto letGo = [&bindings] (Environment& frame) {
+        liveBytes -= (juce::int64) frame.bindings.size() * Environment::bindingBytes;
+        for (auto& binding : frame.bindings)
+            bindings.push_back (std::move (binding));
+        frame.bindings.clear();
+        frame.index.clear();
+    };
+    letGo (*state->global);
+    for (const auto& captured : state->capturedFrames)
+        if (const auto frame = captured.lock())
+            letGo (*frame);
 }
 
 juce::Result Interpreter::run (const juce::String& source, const std::function<void (const juce::String&)>& onValue)

@@ -157,10 +157,10 @@ TEST (ScriptLanguage, everyLimitEndsTheRunWithItsName)
           atLine1 (10047) + "memory limit (4194304 bytes) reached" },
         { "a value too deep to print",
           "(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (nest 10050 '())",
-          atLine1 (64) + "the value is nested too deeply to print (over 10000 lists inside lists)" },
+          atLine1 (64) + "the value is nested too deeply to print (over 1000 lists inside lists)" },
         { "a value too deep to display",
           "(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (display (nest 10050 '()))",
-          atLine1 (64) + "the value is nested too deeply to print (over 10000 lists inside lists)" },
+          atLine1 (64) + "the value is nested too deeply to print (over 1000 lists inside lists)" },
         { "a source over its limit", repeated (" ", 600 * 1024), "error: source limit (524288 bytes) reached" },
     };
     for (const auto& c : cases)
@@ -254,6 +254,6 @@ TEST (ScriptLanguage, longAndDeepValuesAreLetGoWithoutRecursion)
         runScript ("(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '()))))"
                    "(equal? (nest 20000 '()) (nest 20000 '()))"),
         "error: in the expression at line 1, column 63: equal?: the values are nested too deeply to compare (over "
-        "10000 lists inside lists)");
+        "1000 lists inside lists)");
 }
 } // namespace
