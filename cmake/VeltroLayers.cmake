@@ -22,6 +22,14 @@ function(veltro_layer target folder)
     endif()
 endfunction()
 
+# veltro_program(TARGET FOLDER): a program built from a layer's folder is held to that
+# layer's line of cmake/layers.txt, as the layer's library is.
+function(veltro_program target folder)
+    set_property(GLOBAL APPEND PROPERTY VELTRO_LAYER_TARGETS ${target})
+    set_target_properties(${target} PROPERTIES VELTRO_LAYER ${folder})
+    target_link_libraries(${target} PRIVATE veltro_warnings)
+endfunction()
+
 # Every target TARGET links, directly or through others.
 function(veltro_link_closure target result)
     set(seen)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # What each program may not carry: the program no emulated unit; the command-line tool and
-# the benchmarks none of the wizard's windows (they run the upgrade engine without a display).
+# the benchmarks none of the wizard's windows (they run the upgrade engine without a display),
+# and the command-line tool nothing of JUCE's windows or graphics at all.
 set -eu
+windowing="juce::(Component|Graphics|Desktop|AlertWindow|LookAndFeel|Image|Font|Typeface|TopLevelWindow|DialogWindow|ComponentPeer)\b"
 build="$1"
 status=0
 refuse () # binary pattern what
@@ -15,9 +17,10 @@ refuse "$build/app/tevrak-x-veltro" "EmulatedTevrakUnit" "the emulated unit"
 for tool in "$build/cli/veltro-cli" "$build"/bench/veltro-bench-*; do
     refuse "$tool" "zelvor::(FirmwareUpgradeComponent|DeviceSelectComponent|FirmwareSelectComponent)" "a wizard window"
 done
+refuse "$build/cli/veltro-cli" "$windowing" "JUCE's windows or graphics"
 # The upgrade engine's library uses nothing of JUCE's windows or graphics.
 if nm -C -u "$build/upgrader/libveltro_upgrader.a" \
-    | grep -E "juce::(Component|Graphics|Desktop|AlertWindow|LookAndFeel|Image|Font|TopLevelWindow|DialogWindow)\b" >/dev/null; then
+    | grep -E "$windowing" >/dev/null; then
     echo "the upgrade engine's library uses JUCE's windows or graphics" >&2
     status=1
 fi

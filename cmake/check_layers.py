@@ -23,7 +23,7 @@ def read_table(path):
         if len(words) == 2 and words[1] == "juce":
             juce[words[0]] = set(below.split())
         else:
-            table[name.strip()] = set(below.split())
+            table[name.strip()] = below.split()
     return table, juce
 
 
@@ -31,13 +31,34 @@ def allowed_for(relative, table):
     """The layers a file may include, or None when the file is not in a layer."""
     parts = relative.parts
     if parts[0] in table:
-        return {parts[0]} | table[parts[0]]
+        return {parts[0]} | set(table[parts[0]])
     if parts[0] == "tests":
         # The model's tests stand on the model alone; the others may drive any layer.
         if len(parts) > 2 and parts[1] == "model":
-            return {"model"} | table["model"]
+            return {"model"} | set(table["model"])
         return set(table)
     return None
+
+
+def readme_faults(readme, table):
+    """The README's layout table says what cmake/layers.txt says: a row per layer, in the
+    table's order, whose last cell lists the layers it may use in the same order."""
+    rows = {}
+    for line in readme.read_text().splitlines():
+        match = re.match(r"^\| `([a-z]+)/`[^|]*\|.*\|([^|]*)\|\s*$", line)
+        if match and match.group(1) in table:
+            rows[match.group(1)] = [word.strip() for word in match.group(2).split(",") if word.strip()]
+    faults = []
+    for layer, below in table.items():
+        if layer not in rows:
+            faults.append(f"README.md: the layout table has no row for {layer}/")
+        elif rows[layer] != list(below):
+            uses = ", ".join(below) or "nothing"
+            faults.append(f"README.md: the layout table's {layer}/ row says it uses {', '.join(rows[layer]) or 'nothing'}, "
+                          f"cmake/layers.txt says {uses}")
+    if [layer for layer in rows] != [layer for layer in table if layer in rows]:
+        faults.append("README.md: the layout table's rows are not in cmake/layers.txt's order")
+    return faults
 
 
 def main():
@@ -65,10 +86,12 @@ def main():
                 continue  # a header beside the file
             if first in layers and first not in allowed:
                 faults.append(f"{relative}: includes {include}, but {relative.parts[0]} may not use {first}")
+    if (root / "README.md").exists():
+        faults += readme_faults(root / "README.md", table)
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) across layers that the table does not allow")
+        print(f"{len(faults)} fault(s) against cmake/layers.txt")
         return 1
     print("every include stays within the allowed layers")
     return 0

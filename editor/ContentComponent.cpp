@@ -2,7 +2,7 @@
 #include "model/MappingFile.h"
 #include "model/EditHistory.h"
 #include "ui/ChooserDialog.h"
-#include "device/DeviceSelectComponent.h"
+#include "DeviceSelectComponent.h"
 #include "model/Corvex.h"
 #include "base/KeyboardModels.h"
 #include "base/MainWindowSize.h"

@@ -1,7 +1,7 @@
 #include "EngineFixture.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
-#include "device/DeviceSelectComponent.h"
+#include "editor/DeviceSelectComponent.h"
 
 using namespace MappingMessages;
 

@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 #include "TestModels.h"
 #include "emulator/EmulatedTevrakUnit.h"
-#include "device/DeviceSelectComponent.h"
+#include "editor/DeviceSelectComponent.h"
 
 using ContentComponentTest = EditorFixture;
 

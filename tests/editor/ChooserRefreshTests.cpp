@@ -1,6 +1,6 @@
 // The port choosers while they are open: controllers plugged in and out meanwhile.
 
-#include "device/DeviceSelectComponent.h"
+#include "editor/DeviceSelectComponent.h"
 #include "TestModels.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "ports/VirtualMidiPorts.h"
