@@ -119,15 +119,15 @@ int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
     {
         if (lines[i].trim().isEmpty())
             continue;
-        Wire::Bytes bytes;
-        if (! parseLine (lines[i], bytes))
+        Wire::Bytes lineBytes;
+        if (! parseLine (lines[i], lineBytes))
         {
             addProblem (i + 1, "not a MIDI message in dump's format");
             continue;
         }
         ++messages;
         const int before = decoder.getViolations().size();
-        decoder.feed (bytes);
+        decoder.feed (lineBytes);
         for (int v = before; v < decoder.getViolations().size(); ++v)
             addProblem (i + 1, decoder.getViolations()[v].fromFirstOccurrenceOf ("]: ", false, false));
     }

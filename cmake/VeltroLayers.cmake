@@ -1,6 +1,9 @@
-# Our warning flags, for every target of ours.
+# Our warning flags, for every target of ours: JUCE's recommended set, with narrowing
+# conversions too, as errors under GCC (the compiler of the builds and of CI; the clang of
+# the fuzzing build warns about more, which it shows without failing).
 add_library(veltro_warnings INTERFACE)
-target_compile_options(veltro_warnings INTERFACE -Wall -Wextra)
+target_link_libraries(veltro_warnings INTERFACE juce::juce_recommended_warning_flags)
+target_compile_options(veltro_warnings INTERFACE -Wconversion $<$<CXX_COMPILER_ID:GNU>:-Werror>)
 
 # veltro_layer(TARGET FOLDER): the target's headers are reachable as "FOLDER/Header.h" by
 # the targets that link it, and by no other. Each layer gets a folder of its own in the

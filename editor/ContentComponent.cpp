@@ -320,11 +320,12 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
         const bool loading = clicked == &loadButton;
         chooser = std::make_unique<juce::FileChooser> (loading ? "Load Mapping" : "Save Mapping", juce::File(),
                                                        "*.veltro", true);
-        const int flags = loading ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                                  : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                        | juce::FileBrowserComponent::warnAboutOverwriting;
+        const int chooserFlags = loading
+                                     ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                     : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                           | juce::FileBrowserComponent::warnAboutOverwriting;
         juce::Component::SafePointer<ContentComponent> safeThis (this);
-        chooser->launchAsync (flags, [safeThis, loading] (const juce::FileChooser& fc) {
+        chooser->launchAsync (chooserFlags, [safeThis, loading] (const juce::FileChooser& fc) {
             const auto file = fc.getResult();
             if (safeThis == nullptr || file == juce::File())
                 return; // cancelled

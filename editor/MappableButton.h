@@ -70,7 +70,7 @@ public:
 class CommandButton final : public juce::TextButton
 {
 public:
-    explicit CommandButton (const juce::String& text) : juce::TextButton (text) {}
+    explicit CommandButton (const juce::String& buttonText) : juce::TextButton (buttonText) {}
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CommandButton)
 };

@@ -72,9 +72,9 @@ public:
     // are then all it takes (dumps, benchmarks, rehearsals).
     void answerAtOnce()
     {
-        Faults faults;
-        faults.replyAtOnce = true;
-        setFaults (faults);
+        Faults atOnce;
+        atOnce.replyAtOnce = true;
+        setFaults (atOnce);
     }
 
     std::vector<Received> getReceived() const;

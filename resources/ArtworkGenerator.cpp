@@ -53,7 +53,7 @@ juce::Image drawKeyboard (const KeyboardModel& model)
     {
         if (isBlack (model.lowestNote + k))
             continue;
-        juce::Rectangle<float> key (keyArea.getX() + white * whiteWidth, keyArea.getY(), whiteWidth,
+        juce::Rectangle<float> key (keyArea.getX() + (float) white * whiteWidth, keyArea.getY(), whiteWidth,
                                     keyArea.getHeight());
         g.setColour (juce::Colour (0xfff7f7f2));
         g.fillRect (key.reduced (0.5f, 0.0f));
@@ -70,7 +70,7 @@ juce::Image drawKeyboard (const KeyboardModel& model)
             ++white;
             continue;
         }
-        const float x = keyArea.getX() + white * whiteWidth - whiteWidth * 0.3f;
+        const float x = keyArea.getX() + (float) white * whiteWidth - whiteWidth * 0.3f;
         g.setColour (juce::Colour (0xff141414));
         g.fillRoundedRectangle (x, keyArea.getY(), whiteWidth * 0.6f, keyArea.getHeight() * 0.62f, 1.5f);
     }

@@ -179,7 +179,10 @@ Walk equalValues (const Value& a, const Value& b, bool& same, juce::int64& steps
                 y = y->cdr;
                 continue;
             }
-            default: return Walk::done; // symbols, functions: the same one only
+            case Kind::symbol:
+            case Kind::closure:
+            case Kind::builtin:
+            case Kind::unspecified: return Walk::done; // the same one only
         }
     }
 }

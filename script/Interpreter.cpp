@@ -243,9 +243,9 @@ public:
             if (head == state.let)
             {
                 std::vector<Value> bindings;
-                const bool proper = form.size() >= 3 && listElements (form[1], bindings);
+                const bool bindingsProper = form.size() >= 3 && listElements (form[1], bindings);
                 const HeldBytes bindingsHeld (bindings); // each binding is evaluated: a step each
-                if (! proper)
+                if (! bindingsProper)
                     return fail ("let takes ((symbol expression) ...) and a body");
                 auto frame = std::make_shared<Environment> (env);
                 frame->reserve (bindings.size());

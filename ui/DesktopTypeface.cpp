@@ -148,11 +148,11 @@ float DesktopTypeface::getStringWidth (const juce::String& text)
     return CustomTypeface::getStringWidth (text);
 }
 
-void DesktopTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs,
+void DesktopTypeface::getGlyphPositions (const juce::String& text, juce::Array<int>& glyphNumbers,
                                          juce::Array<float>& xOffsets)
 {
     loadLetters (text);
-    CustomTypeface::getGlyphPositions (text, glyphs, xOffsets);
+    CustomTypeface::getGlyphPositions (text, glyphNumbers, xOffsets);
 }
 
 namespace

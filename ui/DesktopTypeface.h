@@ -22,7 +22,7 @@ public:
     void loadLetters (const juce::String& letters);
 
     float getStringWidth (const juce::String&) override;
-    void getGlyphPositions (const juce::String&, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override;
+    void getGlyphPositions (const juce::String&, juce::Array<int>& glyphNumbers, juce::Array<float>& xOffsets) override;
 
 protected:
     bool loadGlyphIfPossible (juce::juce_wchar) override;

@@ -35,6 +35,7 @@ TEST (AboutComponent, showsNameVersionAndLinkAtTheirPlaces)
     EXPECT_EQ (heading->getBounds(), juce::Rectangle<int> (10, 72, 480, 56));
     EXPECT_EQ (version->getBounds(), juce::Rectangle<int> (16, 128, 150, 24));
     EXPECT_EQ (link->getBounds(), juce::Rectangle<int> (393, 242, 94, 24));
-    EXPECT_EQ (copyright->getBounds(),
-               juce::Rectangle<int> (13, 243, (int) (AboutComponent::copyrightLine.length() * 15 * 0.33333334f), 24));
+    EXPECT_EQ (
+        copyright->getBounds(),
+        juce::Rectangle<int> (13, 243, (int) ((float) AboutComponent::copyrightLine.length() * 15 * 0.33333334f), 24));
 }

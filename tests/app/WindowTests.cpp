@@ -64,10 +64,10 @@ TEST_F (RealWindowTest, aLockInAFolderOthersCanWriteCannotStopTheProgram)
 TEST_F (RealWindowTest, withoutAUsableDisplayTheProgramSaysSoInOneLineAndExits1)
 {
     const auto errors = home.getChildFile ("errors.txt");
-    for (const juce::String display : { "", ":987" })
+    for (const juce::String otherDisplay : { "", ":987" })
     {
         const auto command = "timeout 20 env -u DISPLAY " + env().replace ("DISPLAY=" + RealWindowTest::display, "")
-                             + (display.isEmpty() ? juce::String() : "DISPLAY=" + display + " ")
+                             + (otherDisplay.isEmpty() ? juce::String() : "DISPLAY=" + otherDisplay + " ")
                              + juce::String (VELTRO_APP_PATH).quoted() + " >/dev/null 2>"
                              + errors.getFullPathName().quoted();
         EXPECT_EQ (shell (command), 1) << command;

@@ -172,10 +172,10 @@ TEST_F (DescribeTest, aFileThatDoesNotLoadIsAClearErrorAndOneWithoutControlsIsDe
     };
     for (const auto& c : cases)
     {
-        const auto run = describe (c.args, scratch);
-        EXPECT_EQ (run.exitCode, c.exitCode) << c.what;
-        EXPECT_TRUE (run.err.startsWith (c.error)) << c.what << ": " << run.err;
-        EXPECT_TRUE (run.out.isEmpty()) << c.what;
+        const auto outcome = describe (c.args, scratch);
+        EXPECT_EQ (outcome.exitCode, c.exitCode) << c.what;
+        EXPECT_TRUE (outcome.err.startsWith (c.error)) << c.what << ": " << outcome.err;
+        EXPECT_TRUE (outcome.out.isEmpty()) << c.what;
     }
 }
 

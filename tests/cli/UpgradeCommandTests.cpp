@@ -325,8 +325,8 @@ TEST_P (UpgradeCutTest, endsWithItsExitCodeAndTheNextCommandFinishesTheJob)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P (Cuts, UpgradeCutTest, ::testing::ValuesIn (cuts), [] (const auto& info) {
-    return std::string (juce::String (info.param.what)
+INSTANTIATE_TEST_SUITE_P (Cuts, UpgradeCutTest, ::testing::ValuesIn (cuts), [] (const auto& testInfo) {
+    return std::string (juce::String (testInfo.param.what)
                             .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                             .toRawUTF8());
 });

@@ -296,8 +296,8 @@ TEST_F (ContentComponentTest, everyLegendReadsInFullAndBoxesThatCannotBeEditedLo
 
 TEST_F (ContentComponentTest, saveAddsTheExtensionAndAsksBeforeReplacingTheFileThatNames)
 {
-    const auto folder = juce::File::createTempFile ("veltro-save");
-    folder.createDirectory();
+    const auto saveFolder = juce::File::createTempFile ("veltro-save");
+    saveFolder.createDirectory();
     juce::StringArray asked;
     bool agree = false;
     panel->askToReplace = [&] (const juce::File& file, std::function<void (bool)> answer) {
@@ -305,27 +305,27 @@ TEST_F (ContentComponentTest, saveAddsTheExtensionAndAsksBeforeReplacingTheFileT
         answer (agree);
     };
 
-    panel->saveChosenFile (folder.getChildFile ("mysetup"));
-    EXPECT_TRUE (folder.getChildFile ("mysetup.veltro").existsAsFile());
-    EXPECT_FALSE (folder.getChildFile ("mysetup").exists());
+    panel->saveChosenFile (saveFolder.getChildFile ("mysetup"));
+    EXPECT_TRUE (saveFolder.getChildFile ("mysetup.veltro").existsAsFile());
+    EXPECT_FALSE (saveFolder.getChildFile ("mysetup").exists());
     EXPECT_TRUE (asked.isEmpty());
 
-    const auto existing = folder.getChildFile ("mysetup.veltro");
+    const auto existing = saveFolder.getChildFile ("mysetup.veltro");
     existing.replaceWithText ("mine");
-    panel->saveChosenFile (folder.getChildFile ("mysetup"));
+    panel->saveChosenFile (saveFolder.getChildFile ("mysetup"));
     EXPECT_EQ (asked, juce::StringArray ("mysetup.veltro"));
     EXPECT_EQ (existing.loadFileAsString(), "mine") << "not replaced without a yes";
 
     agree = true;
-    panel->saveChosenFile (folder.getChildFile ("mysetup"));
+    panel->saveChosenFile (saveFolder.getChildFile ("mysetup"));
     EXPECT_TRUE (existing.loadFileAsString().startsWith ("<?xml")) << "replaced after a yes";
 
-    panel->saveChosenFile (folder.getChildFile ("mysetup.xml"));
-    EXPECT_TRUE (folder.getChildFile ("mysetup.xml").existsAsFile()) << "another extension is kept as typed";
+    panel->saveChosenFile (saveFolder.getChildFile ("mysetup.xml"));
+    EXPECT_TRUE (saveFolder.getChildFile ("mysetup.xml").existsAsFile()) << "another extension is kept as typed";
     panel->saveChosenFile (existing);
     EXPECT_EQ (asked.size(), 2) << "a name chosen with its extension was asked about by the chooser";
     EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
-    folder.deleteRecursively();
+    saveFolder.deleteRecursively();
 }
 
 // JUCE's drop target is driven through its own calls: no XDND source runs in the tests.

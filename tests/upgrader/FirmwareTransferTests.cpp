@@ -177,9 +177,9 @@ TEST_P (FirmwareFaultTest, eachFaultGivesItsOutcomeAndNeverAFalseSuccess)
     EXPECT_FALSE (h.connectAcknowledged || h.eraseAcknowledged || h.writeAcknowledged || h.negativeReply);
 }
 
-INSTANTIATE_TEST_SUITE_P (Faults, FirmwareFaultTest, ::testing::ValuesIn (faultCases), [] (const auto& info) {
+INSTANTIATE_TEST_SUITE_P (Faults, FirmwareFaultTest, ::testing::ValuesIn (faultCases), [] (const auto& testInfo) {
     auto name =
-        juce::String (info.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        juce::String (testInfo.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     return std::string (name.toRawUTF8());
 });
 
