@@ -43,4 +43,7 @@ int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err
     return reportCatalogue (productId, *Reporter::make (json, "catalogue", out, err));
 }
 
-int catalogueCommand (const Options& options, CommandIo& io) { return reportCatalogue (options.productId, io.reporter); }
+int catalogueCommand (const Options& options, CommandIo& io)
+{
+    return reportCatalogue (options.productId, io.reporter);
+}

@@ -9,10 +9,7 @@ juce::String diagnosticText (const juce::String& message)
     return "veltro-cli: " + printableLines (text) + "\n";
 }
 
-void writeDiagnostic (std::ostream& err, const juce::String& message)
-{
-    err << diagnosticText (message) << std::flush;
-}
+void writeDiagnostic (std::ostream& err, const juce::String& message) { err << diagnosticText (message) << std::flush; }
 
 Reporter::Reporter (juce::String name, std::ostream& output, std::ostream& errors)
     : commandName (std::move (name)), out (output), err (errors)
@@ -44,8 +41,7 @@ int TextReporter::failWith (int exitCode, const juce::String& message, const juc
 int TextReporter::usageError (const juce::String& message)
 {
     writeDiagnostic (err, message);
-    err << "Run 'veltro-cli " << (commandName.isEmpty() ? juce::String ("--help") : commandName + " --help")
-        << "'.\n";
+    err << "Run 'veltro-cli " << (commandName.isEmpty() ? juce::String ("--help") : commandName + " --help") << "'.\n";
     return 2;
 }
 

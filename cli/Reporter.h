@@ -12,7 +12,6 @@ juce::String diagnosticText (const juce::String& message);
 // Writes one diagnostic, on standard error or whatever err is.
 void writeDiagnostic (std::ostream& err, const juce::String& message);
 
-
 // What a command tells its user, chosen once from --json: text for a person, or JSON for a
 // script (standard output then holds JSON documents only, errors included).
 class Reporter
