@@ -123,15 +123,15 @@ int runDecode (const juce::MemoryBlock& text, Reporter& reporter)
     {
         if (lines[i].trim().isEmpty())
             continue;
-        Wire::Bytes bytes;
-        if (! parseLine (lines[i], bytes))
+        Wire::Bytes message;
+        if (! parseLine (lines[i], message))
         {
             addProblem (i + 1, "not a MIDI message in dump's format");
             continue;
         }
         ++messages;
         const int before = decoder.getViolations().size();
-        decoder.feed (bytes);
+        decoder.feed (message);
         for (int v = before; v < decoder.getViolations().size(); ++v)
             addProblem (i + 1, decoder.getViolations()[v].fromFirstOccurrenceOf ("]: ", false, false));
     }

@@ -299,17 +299,21 @@ int scriptCommand (const Options& options, CommandIo& io)
     auto& reporter = io.reporter;
     const auto maxScriptBytes = Script::Limits().sourceBytes;
     juce::MemoryBlock bytes;
-    juce::String name = "-e";
+    juce::String source = "-e"; // the file's path, or where else the program came from
     juce::Array<juce::var> values;
     juce::String output;
-    // Both forms: the text says where, the document says what and where apart.
+    const auto document = [&] {
+        auto made = reporter.document();
+        made->setProperty ("source", source);
+        made->setProperty ("values", values);
+        made->setProperty ("output", output);
+        return made;
+    };
+    // Both forms: the text says where in front, the document says what and where apart.
     const auto fail = [&] (const juce::String& message) {
-        auto document = reporter.document();
-        document->setProperty ("source", name);
-        document->setProperty ("values", values);
-        document->setProperty ("output", output);
-        document->setProperty ("error", typedScriptError (message));
-        return reporter.failWith (1, name + ": " + message, document.get());
+        auto failed = document();
+        failed->setProperty ("error", typedScriptError (message));
+        return reporter.failWith (1, printableText (source) + ": " + message, failed.get());
     };
     if (options.expressionGiven)
     {
@@ -317,13 +321,13 @@ int scriptCommand (const Options& options, CommandIo& io)
     }
     else if (options.standardInput)
     {
-        name = "standard input";
+        source = "standard input";
         if (! readWithLimit (io.in, maxScriptBytes, bytes))
             return fail ("over " + byteSize (maxScriptBytes));
     }
     else if (options.file != juce::File())
     {
-        name = printableText (options.file.getFullPathName());
+        source = options.file.getFullPathName();
         if (! BoundedFile::read (options.file, maxScriptBytes, bytes))
             return fail ("cannot be read (missing, not a plain file or over " + byteSize (maxScriptBytes) + ")");
     }
@@ -334,9 +338,9 @@ int scriptCommand (const Options& options, CommandIo& io)
     if (! isValidUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize()))
         return fail ("not UTF-8 text");
 
-    const std::string_view source (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const std::string_view program (static_cast<const char*> (bytes.getData()), bytes.getSize());
     const auto ran = runScript (
-        source, options.expressionGiven,
+        program, options.expressionGiven,
         [&] (const juce::String& text) {
             output << text;
             reporter.report (text, {});
@@ -347,10 +351,6 @@ int scriptCommand (const Options& options, CommandIo& io)
         });
     if (ran.failed())
         return fail (ran.getErrorMessage());
-    auto document = reporter.document();
-    document->setProperty ("source", name);
-    document->setProperty ("values", values);
-    document->setProperty ("output", output);
-    reporter.report ({}, document.get());
+    reporter.report ({}, document().get());
     return 0;
 }
