@@ -3,6 +3,16 @@
 #include "Arguments.h"
 #include "Commands.h"
 
+namespace
+{
+// The commands that meet a unit; the others read and print ({}). Fields: what the command
+// writes into the unit, whether it only listens, whether the emulated unit's port is its
+// port, whether --json prints one object a line.
+constexpr CommandTraits sending { UnitWrite::mapping, false, true, true };
+constexpr CommandTraits upgrading { UnitWrite::firmware, false, false, true };
+constexpr CommandTraits listening { UnitWrite::nothing, true, false, true };
+} // namespace
+
 const std::vector<CommandSpec>& commandTable()
 {
     static const std::vector<CommandSpec> commands {
@@ -26,14 +36,10 @@ const std::vector<CommandSpec>& commandTable()
           "--model",
           {},
           describeCommand },
-        { "send",
-          "send the mapping to a MIDI output port",
-          "[FILE.veltro]",
+        { "send", "send the mapping to a MIDI output port", "[FILE.veltro]",
           "Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints\n"
           "\"Done!\" or the reason it failed.",
-          "--model --mode --port --emulate --record",
-          { UnitWrite::mapping, false, true, true },
-          sendCommand },
+          "--model --mode --port --emulate --record", sending, sendCommand },
         { "ports",
           "list MIDI output and input ports",
           "",
@@ -53,9 +59,7 @@ const std::vector<CommandSpec>& commandTable()
           "--model",
           {},
           firmwareDumpCommand },
-        { "upgrade",
-          "write new firmware into the connected unit",
-          "",
+        { "upgrade", "write new firmware into the connected unit", "",
           "Runs the upgrade wizard's steps without dialogs: checks the firmware (--file, or the\n"
           "version --version, by default the newest, downloaded whole from the firmware server\n"
           "with --server) before any unit is touched, finds the unit (the only one of the model,\n"
@@ -71,8 +75,7 @@ const std::vector<CommandSpec>& commandTable()
           "sent to a unit.",
           "--model --port --file --server --version --server-url --yes --force --recover --leave-upgrade-mode "
           "--emulate --record",
-          { UnitWrite::firmware, false, false, true },
-          upgradeCommand },
+          upgrading, upgradeCommand },
         { "decode",
           "print what the controller takes from a stream in dump's format",
           "[FILE|-]",
@@ -84,9 +87,7 @@ const std::vector<CommandSpec>& commandTable()
           "",
           {},
           decodeCommand },
-        { "monitor",
-          "print what the controller sends, and which control sends it",
-          "",
+        { "monitor", "print what the controller sends, and which control sends it", "",
           "Listens to the controller's MIDI input port (the only one of the line, or --port) and\n"
           "prints each message as it arrives: the seconds since it began listening, the bytes and\n"
           "what they are (note on or off with the note and velocity, controller and value, program\n"
@@ -98,9 +99,7 @@ const std::vector<CommandSpec>& commandTable()
           "With --emulate normal --play, the mapping (--mapping, or the factory one) goes to an\n"
           "emulated unit, which then moves every control it has a record for, once; the command\n"
           "exits 0 only when every message was named as the control that sent it.",
-          "--model --port --emulate --record --mapping --count --seconds --play",
-          { UnitWrite::nothing, true, false, true },
-          monitorCommand },
+          "--model --port --emulate --record --mapping --count --seconds --play", listening, monitorCommand },
         { "script",
           "write mappings by rule: run a program in veltro-cli's small list language",
           "[FILE|-]",
