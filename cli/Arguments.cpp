@@ -1,4 +1,5 @@
 #include "Arguments.h"
+#include "ScriptCommand.h"
 #include "upgrader/FirmwareServer.h"
 #include "base/Utf8.h"
 #include <cstring>
@@ -127,6 +128,13 @@ void takeSwitch (const juce::String& name, Options& options)
         options.play = true;
 }
 
+// "a", "a and b", "a, b and c".
+juce::String inWords (juce::StringArray items)
+{
+    const auto last = items.strings.removeAndReturn (items.size() - 1);
+    return items.isEmpty() ? last : items.joinIntoString (", ") + " and " + last;
+}
+
 // Lines of at most WIDTH characters, each after INDENT spaces.
 juce::String wrapped (const juce::String& text, int indent, int width)
 {
@@ -156,7 +164,7 @@ const CommandSpec* findCommand (const juce::String& name)
 
 bool commandTakesOption (const CommandSpec& command, const OptionSpec& option)
 {
-    return juce::StringArray::fromTokens (option.commands, " ", "").contains (command.name);
+    return option.everyCommand || juce::StringArray::fromTokens (command.options, " ", "").contains (option.name);
 }
 
 juce::String fillFacts (const juce::String& text)
@@ -164,8 +172,14 @@ juce::String fillFacts (const juce::String& text)
     juce::StringArray modes;
     for (int i = 0; i < numDawModes; ++i)
         modes.add (juce::String (i + 1) + " " + withoutBrackets (dawModeDisplayName (i)));
-    return text.replace ("{models}", keyboardModelNumbers (", ", " or "))
-        .replace ("{modes}", modes.joinIntoString (", "));
+    juce::StringArray reportingAsTheyGo;
+    for (const auto& command : commandTable())
+        if (command.traits.reportsAsItGoes)
+            reportingAsTheyGo.add (command.name);
+    return withScriptFacts (text)
+        .replace ("{models}", keyboardModelNumbers (", ", " or "))
+        .replace ("{modes}", modes.joinIntoString (", "))
+        .replace ("{reportingAsTheyGo}", inWords (reportingAsTheyGo));
 }
 
 int productIdForModel (const juce::String& text)

@@ -2,6 +2,7 @@
 
 #include "base/KeyboardModels.h"
 #include "model/MappingSchema.h"
+#include <iosfwd>
 #include <vector>
 
 // What veltro-cli's commands take on their command lines.
@@ -42,15 +43,61 @@ struct OptionSpec
     char shortName;        // 'h' for -h, or 0
     const char* valueName; // "N", or nullptr for a switch
     const char* help;      // "{models}" and "{modes}" stand for the tables' lists
-    const char* commands;  // the commands that take it, separated by spaces
+    bool everyCommand;     // every command takes it; others only the commands that name it
 };
 
-struct CommandSpec
+class Reporter;
+struct Rehearsal;
+class ReplayedUnit;
+
+// What a command runs with besides its options.
+struct CommandIo
 {
+    Reporter& reporter;
+    std::istream& in;
+    Rehearsal* rehearsal = nullptr; // --emulate normal or upgrade: the one emulated unit
+    ReplayedUnit* replay = nullptr; // --emulate FILE: the recording played back
+};
+
+// A command's body: the exit code.
+using CommandRunner = int (const Options&, CommandIo&);
+
+// What a command writes into the unit, which a rehearsal then reports.
+enum class UnitWrite
+{
+    nothing,
+    mapping,
+    firmware
+};
+
+// How a command meets the ports and an emulated unit.
+struct CommandTraits
+{
+    UnitWrite writes = UnitWrite::nothing;
+    bool onlyListens = false;     // sends nothing: a recording played back is played, not matched
+    bool sendsToOnePort = false;  // without --port, the emulated unit's port is the one
+    bool reportsAsItGoes = false; // with --json, one object a line and the result last
+};
+
+// One command: what it is called and does, the options it takes and what runs it. The
+// runner is a reference: a row without one does not build.
+struct CommandSpec final
+{
+    CommandSpec (const char* commandName, const char* commandSummary, const char* commandOperand,
+                 const char* commandDescription, const char* commandOptions, CommandTraits commandTraits,
+                 CommandRunner& runner)
+        : name (commandName), summary (commandSummary), operand (commandOperand), description (commandDescription),
+          options (commandOptions), traits (commandTraits), run (runner)
+    {
+    }
+
     const char* name;
     const char* summary;
     const char* operand;     // "[FILE.veltro]", or "" for none
     const char* description; // what it does and what it prints
+    const char* options;     // the options it takes besides those every command takes
+    CommandTraits traits;
+    CommandRunner& run;
 };
 
 const std::vector<OptionSpec>& optionTable();

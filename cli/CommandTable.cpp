@@ -1,32 +1,64 @@
 // veltro-cli's commands and options, written once.
 
 #include "Arguments.h"
+#include "Commands.h"
+
+namespace
+{
+// The commands that meet a unit; the others read and print ({}). Fields: what the command
+// writes into the unit, whether it only listens, whether the emulated unit's port is its
+// port, whether --json prints one object a line.
+constexpr CommandTraits sending { UnitWrite::mapping, false, true, true };
+constexpr CommandTraits upgrading { UnitWrite::firmware, false, false, true };
+constexpr CommandTraits listening { UnitWrite::nothing, true, false, true };
+} // namespace
 
 const std::vector<CommandSpec>& commandTable()
 {
     static const std::vector<CommandSpec> commands {
-        { "dump", "print the exact MIDI messages that sending the mapping puts on the port", "[FILE.veltro]",
+        { "dump",
+          "print the exact MIDI messages that sending the mapping puts on the port",
+          "[FILE.veltro]",
           "Starts from the factory mapping (Tevrak 3, mode 2 Cubase), applies the model and the\n"
           "mode, loads FILE as the editor's Load does, and prints every MIDI message that\n"
-          "sending would put on the port: one message per line, upper-case hex bytes." },
-        { "describe", "print what each control of a mapping file sends, as the editor shows it", "FILE.veltro",
+          "sending would put on the port: one message per line, upper-case hex bytes.",
+          "--model --mode",
+          {},
+          dumpCommand },
+        { "describe",
+          "print what each control of a mapping file sends, as the editor shows it",
+          "FILE.veltro",
           "Loads FILE as the editor's Load does and prints, for every control the editor's panel\n"
           "shows, in the panel's order, what it sends as the editor's boxes show it in the file's\n"
           "mode: message type, channel and value with its name, and the curve, octave,\n"
           "transposition, sustain or turning direction where the control has them (\"-\" where a box\n"
-          "shows nothing)." },
+          "shows nothing).",
+          "--model",
+          {},
+          describeCommand },
         { "send", "send the mapping to a MIDI output port", "[FILE.veltro]",
           "Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints\n"
-          "\"Done!\" or the reason it failed." },
-        { "ports", "list MIDI output and input ports", "",
+          "\"Done!\" or the reason it failed.",
+          "--model --mode --port --emulate --record", sending, sendCommand },
+        { "ports",
+          "list MIDI output and input ports",
+          "",
           "Prints \"Outputs:\" and the MIDI output ports, then \"Inputs:\" and the MIDI input ports,\n"
-          "one name a line indented by two spaces, or \"No MIDI ports found.\" when there are none." },
-        { "firmware-dump", "print the exact MIDI messages a firmware upgrade writes to a unit", "FILE.bin",
+          "one name a line indented by two spaces, or \"No MIDI ports found.\" when there are none.",
+          "--model --emulate",
+          {},
+          portsCommand },
+        { "firmware-dump",
+          "print the exact MIDI messages a firmware upgrade writes to a unit",
+          "FILE.bin",
           "Runs the upgrade wizard's firmware transfer (connect, erase, write, reset) for the\n"
           "model's product against an emulated unit that answers every command at once, and\n"
           "prints every MIDI message the unit received: one message per line, upper-case hex\n"
           "bytes. The pauses between messages are skipped; the bytes are the same. A file the\n"
-          "transfer refuses prints the reason on standard error, with exit code 1." },
+          "transfer refuses prints the reason on standard error, with exit code 1.",
+          "--model",
+          {},
+          firmwareDumpCommand },
         { "upgrade", "write new firmware into the connected unit", "",
           "Runs the upgrade wizard's steps without dialogs: checks the firmware (--file, or the\n"
           "version --version, by default the newest, downloaded whole from the firmware server\n"
@@ -40,13 +72,21 @@ const std::vector<CommandSpec>& commandTable()
           "\n"
           "Exit codes: 0 the firmware was written, 1 failed with the unit in normal mode, 2 usage,\n"
           "3 a unit is left waiting in upgrade mode, 130 stopped by a signal before anything was\n"
-          "sent to a unit." },
-        { "decode", "print what the controller takes from a stream in dump's format", "[FILE|-]",
+          "sent to a unit.",
+          "--model --port --file --server --version --server-url --yes --force --recover --leave-upgrade-mode "
+          "--emulate --record",
+          upgrading, upgradeCommand },
+        { "decode",
+          "print what the controller takes from a stream in dump's format",
+          "[FILE|-]",
           "Reads MIDI messages as \"veltro-cli dump\" prints them (one per line, hex bytes) from FILE\n"
           "or standard input and prints what the controller takes from them: the product and the\n"
           "mode, the keyboard header, the four pedal and wheel records and the 25 User Defined\n"
           "records, then every departure from the protocol with its line. Exits 0 only for one\n"
-          "complete, valid mapping transfer: \"veltro-cli dump | veltro-cli decode\" does." },
+          "complete, valid mapping transfer: \"veltro-cli dump | veltro-cli decode\" does.",
+          "",
+          {},
+          decodeCommand },
         { "monitor", "print what the controller sends, and which control sends it", "",
           "Listens to the controller's MIDI input port (the only one of the line, or --port) and\n"
           "prints each message as it arrives: the seconds since it began listening, the bytes and\n"
@@ -58,18 +98,22 @@ const std::vector<CommandSpec>& commandTable()
           "\n"
           "With --emulate normal --play, the mapping (--mapping, or the factory one) goes to an\n"
           "emulated unit, which then moves every control it has a record for, once; the command\n"
-          "exits 0 only when every message was named as the control that sent it." },
-        { "script", "write mappings by rule: run a program in veltro-cli's small list language", "[FILE|-]",
+          "exits 0 only when every message was named as the control that sent it.",
+          "--model --port --emulate --record --mapping --count --seconds --play", listening, monitorCommand },
+        { "script",
+          "write mappings by rule: run a program in veltro-cli's small list language",
+          "[FILE|-]",
           "Runs the program in FILE (or standard input with -), or the one expression -e gives, against\n"
           "the mapping engine as dump starts it: the factory mapping, Tevrak 3, mode 2 (Cubase). What\n"
           "the program displays is printed; with -e, the value of each top-level expression is printed\n"
-          "too, one a line, as display prints it.\n"
+          "too, one a line, as display prints it. With --json, one document holds the values, what was\n"
+          "displayed and any error with its kind, line and column.\n"
           "\n"
           "The language: integers (64-bit; overflow and division by zero are errors), strings with\n"
           "\\n \\t \\r \\\\ and \\\" escapes, symbols, lists, #t and #f, 'x for (quote x), and ; comments.\n"
           "Special forms: quote, if, define (a value, or (define (f args...) body...)), lambda (a\n"
-          "closure; (lambda args ...) takes any number), begin, let, set!. Functions: + - * / = < >\n"
-          "<= >=, cons car cdr list null? pair? length, not eq? equal?, display, newline.\n"
+          "closure; (lambda args ...) takes any number), begin, let, set!. Functions:\n"
+          "{scriptFunctions}.\n"
           "\n"
           "The mapping: (model N) with N one of {models}; (mode M) with M a number 1 to 11 or a name,\n"
           "as --mode takes it; (set-control! ID TYPE CHANNEL VALUE) sets the control numbered ID (1\n"
@@ -82,16 +126,25 @@ const std::vector<CommandSpec>& commandTable()
           "symbolic link, even one to a missing file, unless (save \"F.veltro\" 'replace); (dump)\n"
           "prints what dump prints. Nothing else reaches files, processes or the network.\n"
           "\n"
-          "Limits make any program safe: 256 lists and quotes inside each other in the source, 1000\n"
+          "Limits make any program safe: {readerDepth} lists and quotes inside each other in the source, "
+          "{evaluationDepth}\n"
           "calls waiting for a value (calls in tail position of if, begin, let and a function's body\n"
-          "do not wait), 5000000 steps (each evaluation, and each value a built-in walks), 128 MiB of\n"
+          "do not wait), {steps} steps (each evaluation, and each value a built-in walks), {memoryBytes} of\n"
           "memory (values, strings and names by their bytes, frames, and the lists calls work on),\n"
-          "64 KiB a string or name, 1 MiB of source and of output, values 1000 lists deep to print\n"
+          "{stringBytes} a string or name, {sourceAndOutputBytes}, values {valueDepth} lists deep to print\n"
           "or compare; reaching one stops the program with an error that names it. A NUL byte in\n"
-          "the source is an error. Errors name the line and column, and exit with 1." },
-        { "catalogue", "list the firmware versions the server offers for a model", "",
+          "the source is an error. Errors name the line and column, and exit with 1.",
+          "--expression",
+          {},
+          scriptCommand },
+        { "catalogue",
+          "list the firmware versions the server offers for a model",
+          "",
           "Lists the firmware versions the server offers for the model, one per line: the name\n"
-          "and version as the wizard shows them, a tab, and the download address." },
+          "and version as the wizard shows them, a tab, and the download address.",
+          "--model --server-url",
+          {},
+          catalogueCommand },
     };
     return commands;
 }
@@ -99,34 +152,31 @@ const std::vector<CommandSpec>& commandTable()
 const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> options {
-        { "--help", 'h', nullptr, "print this help and exit",
-          "dump describe send ports firmware-dump upgrade decode catalogue monitor script" },
-        { "--expression", 'e', "EXPR", "run this expression instead of a file, and print its value", "script" },
-        { "--model", 0, "N", "the model, by the number printed on it: {models} (default 3)",
-          "dump describe send ports firmware-dump upgrade catalogue monitor" },
+        { "--help", 'h', nullptr, "print this help and exit", true },
+        { "--expression", 'e', "EXPR", "run this expression instead of a file, and print its value", false },
+        { "--model", 0, "N", "the model, by the number printed on it: {models} (default 3)", false },
         { "--mode", 0, "MODE",
           "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
           "without the bracketed part: {modes} (default 2, Cubase); with a FILE, it must be the file's own mode",
-          "dump send" },
+          false },
         { "--port", 0, "NAME",
           "the MIDI port, as \"veltro-cli ports\" prints it, or the start of its name in any case when "
           "only one port starts so",
-          "send upgrade monitor" },
+          false },
         { "--json", 0, nullptr,
           "print JSON only, on standard output, errors included (as {\"error\": {\"code\": EXIT CODE, "
-          "\"message\": ...}}): one document, or for send, upgrade and monitor one object a line with the result "
+          "\"message\": ...}}): one document, or for {reportingAsTheyGo} one object a line with the result "
           "last (upgrade --json needs --yes); the schemas are in the source's cli/schemas",
-          "dump describe send ports firmware-dump upgrade decode catalogue monitor" },
-        { "--file", 0, "FILE.bin", "the firmware file to write", "upgrade" },
-        { "--server", 0, nullptr, "take the firmware from the firmware server", "upgrade" },
-        { "--version", 0, "V", "with --server: the version to take (default the newest)", "upgrade" },
-        { "--server-url", 0, "URL", "another firmware server (an https address)", "upgrade catalogue" },
-        { "--yes", 0, nullptr, "answer the wizard's questions (the launch warning among them) with yes", "upgrade" },
-        { "--force", 0, nullptr, "write a firmware file named for another model of the line", "upgrade" },
+          true },
+        { "--file", 0, "FILE.bin", "the firmware file to write", false },
+        { "--server", 0, nullptr, "take the firmware from the firmware server", false },
+        { "--version", 0, "V", "with --server: the version to take (default the newest)", false },
+        { "--server-url", 0, "URL", "another firmware server (an https address)", false },
+        { "--yes", 0, nullptr, "answer the wizard's questions (the launch warning among them) with yes", false },
+        { "--force", 0, nullptr, "write a firmware file named for another model of the line", false },
         { "--recover", 0, nullptr,
-          "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", "upgrade" },
-        { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else",
-          "upgrade" },
+          "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", false },
+        { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else", false },
         { "--emulate", 0, "normal|upgrade|FILE.jsonl",
           "rehearse without the controller: one emulated unit of --model, in normal mode or already in "
           "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware, "
@@ -134,20 +184,19 @@ const std::vector<OptionSpec>& optionTable()
           "plays that unit back instead, answering the program as the unit answered and saying what it said "
           "unasked at its recorded time, and the command fails at the first message that differs from the "
           "recording or when recorded messages are left unsent (for monitor: unplayed); given once",
-          "send ports upgrade monitor" },
+          false },
         { "--record", 0, "FILE.jsonl",
           "write every message sent and received, with its port and time, and every change of the port "
           "lists, to FILE as it happens (JSON Lines; the schema is cli/schemas/recording.schema.json); an "
           "existing FILE is replaced only when it is an earlier recording (a regular file, or a link to one, "
           "starting with a recording's header line, not write-protected) and is not one of the command's "
           "own files; anything else is refused before anything is sent",
-          "send upgrade monitor" },
-        { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", "monitor" },
-        { "--count", 0, "N", "stop after N messages", "monitor" },
-        { "--seconds", 0, "S", "stop after S seconds", "monitor" },
+          false },
+        { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", false },
+        { "--count", 0, "N", "stop after N messages", false },
+        { "--seconds", 0, "S", "stop after S seconds", false },
         { "--play", 0, nullptr,
-          "with --emulate normal: send the mapping to the emulated unit and move each of its controls once",
-          "monitor" },
+          "with --emulate normal: send the mapping to the emulated unit and move each of its controls once", false },
     };
     return options;
 }

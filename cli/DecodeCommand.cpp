@@ -1,9 +1,14 @@
 #include "DecodeCommand.h"
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "Reporter.h"
+#include "base/BoundedFile.h"
+#include "base/PrintableText.h"
 #include "JsonOutput.h"
 #include "base/KeyboardModels.h"
 #include "base/Utf8.h"
 #include "emulator/MappingStreamDecoder.h"
-#include <ostream>
+#include <sstream>
 
 namespace
 {
@@ -89,7 +94,7 @@ juce::var transferJson (const MappingStreamDecoder::Transfer& transfer)
 }
 } // namespace
 
-int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
+int runDecode (const juce::MemoryBlock& text, Reporter& reporter)
 {
     const auto* bytes = static_cast<const char*> (text.getData());
     const auto nul = nulByteAt (bytes, text.getSize()); // a NUL would end the text early and hide the rest
@@ -97,9 +102,8 @@ int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
     {
         const auto notText = "not text" + (nul.empty() ? juce::String() : " (" + juce::String (nul) + ")")
                              + ": the input must be lines of hex bytes as \"veltro-cli dump\" prints them";
-        if (json)
-            return JsonOutput::print (JsonOutput::error ("decode", 1, notText), out), 1;
-        out << notText << "\n";
+        // A verdict on the input, not a failure of the tool: standard output says it.
+        reporter.report (notText + "\n", JsonOutput::error (reporter.getCommandName(), 1, notText));
         return 1;
     }
 
@@ -119,15 +123,15 @@ int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
     {
         if (lines[i].trim().isEmpty())
             continue;
-        Wire::Bytes lineBytes;
-        if (! parseLine (lines[i], lineBytes))
+        Wire::Bytes message;
+        if (! parseLine (lines[i], message))
         {
             addProblem (i + 1, "not a MIDI message in dump's format");
             continue;
         }
         ++messages;
         const int before = decoder.getViolations().size();
-        decoder.feed (lineBytes);
+        decoder.feed (message);
         for (int v = before; v < decoder.getViolations().size(); ++v)
             addProblem (i + 1, decoder.getViolations()[v].fromFirstOccurrenceOf ("]: ", false, false));
     }
@@ -139,19 +143,16 @@ int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
         addProblem (0, juce::String ((int) transfers.size()) + " transfers, not one");
     const int exitCode = transfers.size() == 1 && problems.isEmpty() ? 0 : 1;
 
-    if (json)
-    {
-        auto document = JsonOutput::document ("decode");
-        document->setProperty ("valid", exitCode == 0);
-        document->setProperty ("messages", messages);
-        juce::Array<juce::var> decoded;
-        for (const auto& transfer : transfers)
-            decoded.add (transferJson (transfer));
-        document->setProperty ("transfers", decoded);
-        document->setProperty ("violations", problems);
-        return JsonOutput::print (document.get(), out), exitCode;
-    }
+    auto document = reporter.document();
+    document->setProperty ("valid", exitCode == 0);
+    document->setProperty ("messages", messages);
+    juce::Array<juce::var> decoded;
+    for (const auto& transfer : transfers)
+        decoded.add (transferJson (transfer));
+    document->setProperty ("transfers", decoded);
+    document->setProperty ("violations", problems);
 
+    std::ostringstream out;
     if (transfers.empty())
         out << "no complete transfer in " << messages << " messages\n";
     for (const auto& transfer : transfers)
@@ -162,5 +163,27 @@ int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
         out << "violation: " << (line.isVoid() ? juce::String() : "line " + line.toString() + ": ")
             << problem["message"].toString() << "\n";
     }
+    reporter.report (out.str(), document.get());
     return exitCode;
+}
+
+int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
+{
+    return runDecode (text, *Reporter::make (json, "decode", out, out));
+}
+
+int decodeCommand (const Options& options, CommandIo& io)
+{
+    juce::MemoryBlock text;
+    if (options.standardInput || options.file == juce::File())
+    {
+        if (! readWithLimit (io.in, maxDecodeInputBytes, text))
+            return io.reporter.fail (1, "The input is over 1 MiB: not a mapping transfer");
+    }
+    else if (! BoundedFile::read (options.file, maxDecodeInputBytes, text))
+    {
+        return io.reporter.fail (1, "Could not read " + printableText (options.file.getFullPathName())
+                                        + " (missing, not a plain file or over 1 MiB)");
+    }
+    return runDecode (text, io.reporter);
 }

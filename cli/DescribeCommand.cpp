@@ -1,4 +1,7 @@
 #include "DescribeCommand.h"
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "Reporter.h"
 #include "JsonOutput.h"
 #include "base/KeyboardModels.h"
 #include "base/PrintableText.h"
@@ -73,7 +76,7 @@ juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes:
 }
 } // namespace
 
-void describeCurrentMapping (const juce::File& file, bool json, std::ostream& out)
+void describeCurrentMapping (const juce::File& file, Reporter& reporter)
 {
     auto* engine = Corvex::getInstance();
     const int mode = engine->getCurrentMode();
@@ -82,7 +85,10 @@ void describeCurrentMapping (const juce::File& file, bool json, std::ostream& ou
     const juce::String model (modelIndex >= 0 ? keyboardModels[(size_t) modelIndex].name : "");
 
     juce::Array<juce::var> controls;
-    juce::StringArray lines;
+    juce::String text;
+    text << "File: " << printableText (file.getFullPathName()) << "\n"
+         << "Model: " << model << "\n"
+         << "Mode: " << dawModeListEntry (mode) << "\n";
     const auto shown = Surface::shownControls();
     int nameWidth = 0;
     for (const auto& control : shown)
@@ -96,22 +102,23 @@ void describeCurrentMapping (const juce::File& file, bool json, std::ostream& ou
         for (const auto* box : boxesToShow (control.controlId, boxes))
             fields.add (box->caption + ": " + shownText (*box));
         controls.add (controlJson (control, boxes));
-        lines.add (control.name.paddedRight (' ', nameWidth + 2) + fields.joinIntoString (" | "));
+        text << control.name.paddedRight (' ', nameWidth + 2) << fields.joinIntoString (" | ") << "\n";
     }
 
-    if (json)
-    {
-        auto root = JsonOutput::document ("describe");
-        root->setProperty ("file", file.getFullPathName());
-        root->setProperty ("product", JsonOutput::product (engine->getProductId()));
-        root->setProperty ("mode", JsonOutput::mode (mode));
-        root->setProperty ("controls", controls);
-        return JsonOutput::print (root.get(), out);
-    }
+    auto root = reporter.document();
+    root->setProperty ("file", file.getFullPathName());
+    root->setProperty ("product", JsonOutput::product (engine->getProductId()));
+    root->setProperty ("mode", JsonOutput::mode (mode));
+    root->setProperty ("controls", controls);
+    reporter.report (text, root.get());
+}
 
-    out << "File: " << printableText (file.getFullPathName()) << "\n"
-        << "Model: " << model << "\n"
-        << "Mode: " << dawModeListEntry (mode) << "\n";
-    for (const auto& line : lines)
-        out << line << "\n";
+int describeCommand (const Options& options, CommandIo& io)
+{
+    if (options.file == juce::File() || options.standardInput)
+        return io.reporter.usageError ("describe needs a mapping file");
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return io.reporter.fail (1, loaded.getErrorMessage());
+    describeCurrentMapping (options.file, io.reporter);
+    return 0;
 }

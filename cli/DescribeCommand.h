@@ -1,8 +1,9 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include <iosfwd>
 
-// Prints what every control of the engine's current map sends, as the editor's boxes show
+class Reporter;
+
+// Reports what every control of the engine's current map sends, as the editor's boxes show
 // it, one line per control in surface order (or one JSON object); for describe.
-void describeCurrentMapping (const juce::File& file, bool json, std::ostream& out);
+void describeCurrentMapping (const juce::File& file, Reporter& reporter);

@@ -1,4 +1,9 @@
 #include "MonitorCommand.h"
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "Rehearsal.h"
+#include "Reporter.h"
+#include "emulator/ReplayedUnit.h"
 #include "Interruption.h"
 #include "JsonOutput.h"
 #include "MonitorMessages.h"
@@ -75,44 +80,30 @@ juce::String choosePort (const juce::String& given, juce::String& reason)
 }
 } // namespace
 
-int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& err)
+int runMonitor (const MonitorRequest& request, Reporter& reporter)
 {
-    auto fail = [&] (const juce::String& message) {
-        if (request.json)
-            JsonOutput::print (JsonOutput::error ("monitor", 1, message), out);
-        else
-            err << "veltro-cli: " << printableLines (message) << "\n";
-        return 1;
-    };
-
     juce::String reason;
     const auto portName = choosePort (request.portName, reason);
     if (portName.isEmpty())
-        return fail (reason);
+        return reporter.fail (1, reason);
 
     Inbox inbox;
     auto input = MidiPortSystem::current().openInputNamed (portName, &inbox);
     if (input == nullptr)
-        return fail ("Could not open the MIDI input port " + printableText (portName));
+        return reporter.fail (1, "Could not open the MIDI input port " + printableText (portName));
     input->start();
 
     auto* engine = Corvex::getInstance();
     const int mode = engine->getCurrentMode();
-    if (request.json)
-    {
-        auto listening = JsonOutput::document ("monitor");
-        listening->setProperty ("event", "listening");
-        listening->setProperty ("port", portName);
-        listening->setProperty ("mode", request.named ? JsonOutput::mode (mode) : juce::var());
-        JsonOutput::print (listening.get(), out);
-    }
-    else
-    {
-        out << "Listening to " << printableText (portName)
-            << (request.named ? " (mode " + juce::String (mode + 1) + ", " + dawModeName (mode) + ")" : juce::String())
-            << ". Ctrl+C ends.\n"
-            << std::flush;
-    }
+    auto listening = reporter.document();
+    listening->setProperty ("event", "listening");
+    listening->setProperty ("port", portName);
+    listening->setProperty ("mode", request.named ? JsonOutput::mode (mode) : juce::var());
+    reporter.report (
+        "Listening to " + printableText (portName)
+            + (request.named ? " (mode " + juce::String (mode + 1) + ", " + dawModeName (mode) + ")" : juce::String())
+            + ". Ctrl+C ends.\n",
+        listening.get());
 
     Interruption interruption;
     const auto played = request.play ? request.play() : std::vector<PlayedControl>();
@@ -143,9 +134,8 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
             juce::StringArray names;
             for (int id : controls)
                 names.add (controlName (id));
-            if (request.json)
             {
-                auto line = JsonOutput::document ("monitor");
+                auto line = reporter.document();
                 line->setProperty ("event", "message");
                 line->setProperty ("time", arrival.time);
                 line->setProperty ("bytes", JsonOutput::bytes (arrival.bytes.data(), arrival.bytes.size()));
@@ -163,19 +153,15 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
                     sending.add (juce::var (control));
                 }
                 line->setProperty ("controls", request.named ? juce::var (sending) : juce::var());
-                JsonOutput::print (line.get(), out);
-            }
-            else
-            {
-                out << juce::String (arrival.time, 3).paddedLeft (' ', 9) << "  "
-                    << Wire::toHex (arrival.bytes).paddedRight (' ', 10) << "  "
-                    << MonitorMessages::text (meaning, arrival.bytes)
-                    << (request.named ? "  "
-                                            + (names.isEmpty() ? juce::String ("not in this mapping")
-                                                               : names.joinIntoString (" or "))
-                                      : juce::String())
-                    << "\n"
-                    << std::flush;
+                reporter.report (juce::String (arrival.time, 3).paddedLeft (' ', 9) + "  "
+                                     + Wire::toHex (arrival.bytes).paddedRight (' ', 10) + "  "
+                                     + MonitorMessages::text (meaning, arrival.bytes)
+                                     + (request.named ? "  "
+                                                            + (names.isEmpty() ? juce::String ("not in this mapping")
+                                                                               : names.joinIntoString (" or "))
+                                                      : juce::String())
+                                     + "\n",
+                                 line.get());
             }
             if (request.count > 0 && seen >= request.count)
                 break;
@@ -210,9 +196,8 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
     juce::StringArray kinds;
     for (const auto& [kind, number] : byKind)
         kinds.add (juce::String (number) + " " + kind);
-    if (request.json)
     {
-        auto summary = JsonOutput::document ("monitor");
+        auto summary = reporter.document();
         summary->setProperty ("event", "summary");
         summary->setProperty ("messages", seen);
         auto* counts = new juce::DynamicObject();
@@ -222,14 +207,41 @@ int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& 
         summary->setProperty ("named", request.named ? juce::var (named) : juce::var());
         if (request.play)
             summary->setProperty ("ok", misses.isEmpty());
-        JsonOutput::print (summary.get(), out);
-    }
-    else
-    {
-        out << seen << " messages" << (kinds.isEmpty() ? juce::String() : ": " + kinds.joinIntoString (", "))
-            << (request.named ? ", " + juce::String (named) + " named" : juce::String()) << "\n";
+        reporter.report (juce::String (seen) + " messages"
+                             + (kinds.isEmpty() ? juce::String() : ": " + kinds.joinIntoString (", "))
+                             + (request.named ? ", " + juce::String (named) + " named" : juce::String()) + "\n",
+                         summary.get());
     }
     for (const auto& miss : misses)
-        err << "veltro-cli: " << miss << "\n";
+        writeDiagnostic (reporter.diagnostics(), miss);
     return misses.isEmpty() ? 0 : 1;
+}
+
+int monitorCommand (const Options& options, CommandIo& io)
+{
+    if (options.play && (io.rehearsal == nullptr || options.emulate != "normal"))
+        return io.reporter.usageError ("--play goes with --emulate normal");
+    Options mappingOptions (options);
+    mappingOptions.file = options.mapping;
+    if (auto loaded = prepareEngine (mappingOptions); loaded.failed())
+        return io.reporter.fail (1, loaded.getErrorMessage());
+
+    MonitorRequest request;
+    request.portName = options.portName;
+    request.named = options.mapping != juce::File() || options.play;
+    request.count = options.count;
+    request.seconds = options.seconds;
+    if (auto* replay = io.replay)
+        request.sourceIsOver = [replay] { return replay->isOver(); };
+    if (options.play)
+    {
+        request.play = [&unit = io.rehearsal->unit] {
+            auto* engine = Corvex::getInstance();
+            engine->setDeviceName (unit.getPortName());
+            if (engine->sendMapping().failed())
+                return std::vector<PlayedControl>();
+            return unit.playControls();
+        };
+    }
+    return runMonitor (request, io.reporter);
 }

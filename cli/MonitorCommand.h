@@ -2,7 +2,8 @@
 
 #include "emulator/ControlPlayer.h"
 #include <functional>
-#include <iosfwd>
+
+class Reporter;
 
 // veltro-cli monitor: prints each message the controller sends as it arrives, and with a
 // mapping which control sends it.
@@ -10,7 +11,6 @@ struct MonitorRequest
 {
     juce::String portName; // the input port as given; empty: the one controller port
     bool named = false;    // name the controls from the engine's map and image (a mapping was loaded)
-    bool json = false;     // one object a line, the summary last
     int count = 0;         // stop after this many messages; 0: no limit
     double seconds = 0;    // stop after this long; 0: no limit
 
@@ -26,4 +26,4 @@ struct MonitorRequest
 
 // The exit code: 0, 1 when the port cannot be opened or a rehearsal's messages were not
 // named as sent.
-int runMonitor (const MonitorRequest& request, std::ostream& out, std::ostream& err);
+int runMonitor (const MonitorRequest& request, Reporter& reporter);

@@ -16,8 +16,8 @@ struct Rehearsal final
             unit.switchToUpgradeMode();
     }
 
-    // The line that says what the unit now holds, after send and upgrade.
-    void report (const juce::String& command, int exitCode, std::ostream& out);
+    // The line that says what the unit now holds, after a command that writes into it.
+    void report (UnitWrite written, int exitCode, std::ostream& out);
 
     VirtualMidiPorts ports;
     EmulatedTevrakUnit unit;

@@ -1,4 +1,9 @@
 #include "ScriptCommand.h"
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "Reporter.h"
+#include "base/BoundedFile.h"
+#include "base/Utf8.h"
 #include "Arguments.h"
 #include "JsonOutput.h"
 #include "base/PrintableText.h"
@@ -219,12 +224,133 @@ juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
     return juce::Result::ok();
 }
 
-juce::Result runScript (std::string_view source, bool printValues, std::ostream& out, const Script::Limits& limits)
+juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
+                        const ScriptOutput& onValue, const Script::Limits& limits)
 {
     Interpreter interpreter (limits);
-    interpreter.onOutput = [&out] (const juce::String& text) { out << text << std::flush; };
+    interpreter.onOutput = onOutput;
     defineMappingFunctions (interpreter);
-    return interpreter.run (source, printValues ? std::function<void (const juce::String&)> (
-                                        [&out] (const juce::String& value) { out << value << "\n"; })
-                                                : std::function<void (const juce::String&)>());
+    return interpreter.run (source, printValues ? onValue : ScriptOutput());
+}
+
+juce::Result runScript (std::string_view source, bool printValues, std::ostream& out, const Script::Limits& limits)
+{
+    return runScript (
+        source, printValues, [&out] (const juce::String& text) { out << text << std::flush; },
+        [&out] (const juce::String& value) { out << value << "\n"; }, limits);
+}
+
+juce::var typedScriptError (const juce::String& interpreterMessage)
+{
+    // The interpreter puts where it stopped in front: "line L, column C: " when reading, "in
+    // the expression at line L, column C: " when running. A NUL byte is one "at line L, column
+    // C"; anything else is about the source as a whole.
+    juce::String kind ("input"), message (interpreterMessage);
+    if (message.startsWith ("in the expression at line "))
+        kind = "evaluation", message = message.fromFirstOccurrenceOf (" at ", false, false);
+    else if (message.startsWith ("line "))
+        kind = "syntax";
+    juce::var line, column;
+    if (const auto at = message.indexOf ("line ");
+        at >= 0 && message.substring (at).matchesWildcard ("line *, column *", false))
+    {
+        const auto where = message.substring (at + 5);
+        line = where.getIntValue();
+        column = where.fromFirstOccurrenceOf ("column ", false, false).getIntValue();
+        if (kind != "input")
+            message = message.fromFirstOccurrenceOf (": ", false, false);
+    }
+    auto* error = new juce::DynamicObject();
+    error->setProperty ("code", 1);
+    error->setProperty ("kind", kind);
+    error->setProperty ("message", message);
+    error->setProperty ("line", line);
+    error->setProperty ("column", column);
+    return juce::var (error);
+}
+
+juce::String byteSize (juce::int64 bytes)
+{
+    constexpr juce::int64 kib = 1024, mib = 1024 * kib;
+    if (bytes >= mib && bytes % mib == 0)
+        return juce::String (bytes / mib) + " MiB";
+    if (bytes >= kib && bytes % kib == 0)
+        return juce::String (bytes / kib) + " KiB";
+    return juce::String (bytes) + " bytes";
+}
+
+juce::String withScriptFacts (const juce::String& text)
+{
+    const Script::Limits limits;
+    const auto source = byteSize (limits.sourceBytes), output = byteSize (limits.outputBytes);
+    return text.replace ("{scriptFunctions}", Interpreter().builtinNames().joinIntoString (" "))
+        .replace ("{readerDepth}", juce::String (limits.readerDepth))
+        .replace ("{evaluationDepth}", juce::String (limits.evaluationDepth))
+        .replace ("{steps}", juce::String (limits.steps))
+        .replace ("{memoryBytes}", byteSize (limits.memoryBytes))
+        .replace ("{stringBytes}", byteSize (limits.stringBytes))
+        .replace ("{sourceAndOutputBytes}", source == output ? source + " of source and of output"
+                                                             : source + " of source, " + output + " of output")
+        .replace ("{valueDepth}", juce::String (Script::maxValueDepth));
+}
+
+int scriptCommand (const Options& options, CommandIo& io)
+{
+    auto& reporter = io.reporter;
+    const auto maxScriptBytes = Script::Limits().sourceBytes;
+    juce::MemoryBlock bytes;
+    juce::String source = "-e"; // the file's path, or where else the program came from
+    juce::Array<juce::var> values;
+    juce::String output;
+    const auto document = [&] {
+        auto made = reporter.document();
+        made->setProperty ("source", source);
+        made->setProperty ("values", values);
+        made->setProperty ("output", output);
+        return made;
+    };
+    // Both forms: the text says where in front, the document says what and where apart.
+    const auto fail = [&] (const juce::String& message) {
+        auto failed = document();
+        failed->setProperty ("error", typedScriptError (message));
+        return reporter.failWith (1, printableText (source) + ": " + message, failed.get());
+    };
+    if (options.expressionGiven)
+    {
+        bytes.append (options.expression.toRawUTF8(), options.expression.getNumBytesAsUTF8());
+    }
+    else if (options.standardInput)
+    {
+        source = "standard input";
+        if (! readWithLimit (io.in, maxScriptBytes, bytes))
+            return fail ("over " + byteSize (maxScriptBytes));
+    }
+    else if (options.file != juce::File())
+    {
+        source = options.file.getFullPathName();
+        if (! BoundedFile::read (options.file, maxScriptBytes, bytes))
+            return fail ("cannot be read (missing, not a plain file or over " + byteSize (maxScriptBytes) + ")");
+    }
+    else
+    {
+        return reporter.usageError ("script needs a FILE, - for standard input, or -e EXPR");
+    }
+    if (! isValidUtf8 (static_cast<const char*> (bytes.getData()), bytes.getSize()))
+        return fail ("not UTF-8 text");
+
+    const std::string_view program (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const auto ran = runScript (
+        program, options.expressionGiven,
+        [&] (const juce::String& text) {
+            output << text;
+            reporter.report (text, {});
+        },
+        [&] (const juce::String& value) {
+            values.add (value);
+            reporter.report (value + "\n", {});
+        });
+    if (ran.failed())
+        return fail (ran.getErrorMessage());
+    reporter.report ({}, document().get());
+    return 0;
 }

@@ -18,3 +18,21 @@ juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages);
 // UTF-8 bytes; the limits are the language's own unless given.
 juce::Result runScript (std::string_view source, bool printValues, std::ostream& out,
                         const Script::Limits& limits = {});
+
+// The same, with what the script displays and each value it gives told apart.
+using ScriptOutput = std::function<void (const juce::String&)>;
+juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
+                        const ScriptOutput& onValue, const Script::Limits& limits = {});
+
+// A failed run's error for script --json: {"code": 1, "kind": "syntax", "evaluation" or
+// "input", "message", "line", "column"}, the position as the interpreter gave it (null when
+// it gave none) and the message without it.
+juce::var typedScriptError (const juce::String& interpreterMessage);
+
+// A size as the manual writes it: "1 MiB", "64 KiB", "100 bytes".
+juce::String byteSize (juce::int64 bytes);
+
+// The text with the language's facts filled in, as the interpreter has them: {scriptFunctions}
+// (its built-in functions), {readerDepth}, {evaluationDepth}, {steps}, {memoryBytes},
+// {stringBytes}, {sourceAndOutputBytes} and {valueDepth}.
+juce::String withScriptFacts (const juce::String& text);

@@ -1,6 +1,8 @@
 #include "UpgradeCommand.h"
 #include "PortNames.h"
 #include "JsonOutput.h"
+#include "Reporter.h"
+#include "Commands.h"
 #include "Interruption.h"
 #include "upgrader/FirmwareServer.h"
 #include "upgrader/PortFunctions.h"
@@ -10,6 +12,7 @@
 #include "base/PrintableText.h"
 #include <iostream>
 #include <utility>
+#include <unistd.h>
 
 namespace
 {
@@ -38,8 +41,8 @@ public:
     void showBox (Box, const juce::String& title, const juce::String& message) override
     {
         endBar();
-        err << "veltro-cli: " << (title.isEmpty() ? juce::String() : title + ": ")
-            << printableText (message.replace ("\n", " ")) << "\n";
+        writeDiagnostic (err, (title.isEmpty() ? juce::String() : title + ": ")
+                                  + printableText (message.replace ("\n", " ")));
     }
 
     // The chooser's own warning is replaced by a clearer refusal below, and the outcome of
@@ -60,8 +63,7 @@ public:
             return true;
         if (! request.interactive)
         {
-            err << "veltro-cli: "
-                << "Not confirmed: run again with --yes.\n";
+            writeDiagnostic (err, "Not confirmed: run again with --yes.");
             return false;
         }
         out << "Continue? [y/N] " << std::flush;
@@ -86,19 +88,18 @@ public:
                 index = matchPortName (names, request.portName, reason);
             if (index < 0 || index >= choice.names.size())
             {
-                err << "veltro-cli: "
-                    << (reason.isNotEmpty() ? reason : "No unit on \"" + printableText (request.portName) + "\".")
-                    << "\n";
+                writeDiagnostic (err, reason.isNotEmpty() ? reason
+                                                          : "No unit on \"" + printableText (request.portName) + "\".");
                 return {};
             }
             return choice.names[index];
         }
         if (! found || choice.names.isEmpty())
         {
-            err << "veltro-cli: "
-                << (lookingForUpgradePort ? "The unit did not show up in upgrade mode, or more than one did.\n"
-                                          : "No unit, or more than one unit, of this model is connected: connect only "
-                                            "the one to upgrade, or name its port with --port.\n");
+            writeDiagnostic (err, lookingForUpgradePort
+                                      ? "The unit did not show up in upgrade mode, or more than one did."
+                                      : "No unit, or more than one unit, of this model is connected: connect only "
+                                        "the one to upgrade, or name its port with --port.");
             return {};
         }
         return choice.preselectedName();
@@ -269,16 +270,14 @@ int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 {
     if (! unitWaitingInUpgradeMode())
     {
-        err << "veltro-cli: "
-            << "No unit is waiting in firmware upgrade mode.\n";
+        writeDiagnostic (err, "No unit is waiting in firmware upgrade mode.");
         return upgradeFailed;
     }
     UpgradeEngine engine (unknownProductId, false, view);
     if (! engine.leaveUpgradeMode())
     {
-        err << "veltro-cli: "
-            << "It looks like your device is still in firmware upgrade mode. Please turn off and turn on the device "
-               "and try again.\n";
+        writeDiagnostic (err, "It looks like your device is still in firmware upgrade mode. Please turn off and "
+                              "turn on the device and try again.");
         return unitInUpgradeMode;
     }
     out << "The unit left firmware upgrade mode.\n";
@@ -331,17 +330,17 @@ int stoppedBySignal (const UpgradeRequest& request, const juce::String& version,
 {
     if (! unitTouched)
     {
-        err << "veltro-cli: stopped before anything was sent to a unit; nothing changed.\n";
+        writeDiagnostic (err, "stopped before anything was sent to a unit; nothing changed.");
         return upgradeInterrupted;
     }
     if (unitWaitingInUpgradeMode())
     {
-        err << "veltro-cli: stopped; the unit waits in firmware upgrade mode. Finish the upgrade with:\n  "
-            << nextCommand (request, version, true) << "\n";
+        writeDiagnostic (err, "stopped; the unit waits in firmware upgrade mode. Finish the upgrade with:\n  "
+                                  + nextCommand (request, version, true));
         return unitInUpgradeMode;
     }
-    err << "veltro-cli: stopped; the unit is still in normal mode. Upgrade it with:\n  "
-        << nextCommand (request, version, false) << "\n";
+    writeDiagnostic (err, "stopped; the unit is still in normal mode. Upgrade it with:\n  "
+                              + nextCommand (request, version, false));
     return upgradeFailed;
 }
 } // namespace
@@ -389,7 +388,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return stoppedBySignal (request, version, false, err);
     if (checked.failed())
     {
-        err << "veltro-cli: " << printableLines (checked.getErrorMessage()) << "\n";
+        writeDiagnostic (err, checked.getErrorMessage());
         return upgradeFailed;
     }
 
@@ -406,24 +405,25 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
 
     if (request.recover && countPortsContaining (upgradePortText, true) != 1)
     {
-        err << "veltro-cli: "
-            << (unitWaitingInUpgradeMode() ? "More than one unit is waiting in firmware upgrade mode: connect only "
-                                             "the one to recover.\n"
-                                           : "No unit is waiting in firmware upgrade mode.\n");
+        writeDiagnostic (err, unitWaitingInUpgradeMode()
+                                  ? "More than one unit is waiting in firmware upgrade mode: connect only the one to "
+                                    "recover."
+                                  : "No unit is waiting in firmware upgrade mode.");
         return unitWaitingInUpgradeMode() ? unitInUpgradeMode : upgradeFailed;
     }
     if (! request.recover && unitWaitingInUpgradeMode())
     {
-        err << "veltro-cli: " << waitingAdvice (request, version);
+        writeDiagnostic (err, waitingAdvice (request, version));
         return unitInUpgradeMode;
     }
 
     // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
     UpgraderFlags::testMode = request.recover;
     const juce::ScopeGuard clearTestMode { [] { UpgraderFlags::testMode = false; } };
-    const auto secondSignalAdvice = "\nveltro-cli: stopped at once. If the unit waits in firmware upgrade mode, "
-                                    "finish the upgrade with:\n  "
-                                    + nextCommand (request, version, true) + "\n";
+    const auto secondSignalAdvice = "\n"
+                                    + diagnosticText ("stopped at once. If the unit waits in firmware upgrade mode, "
+                                                      "finish the upgrade with:\n  "
+                                                      + nextCommand (request, version, true));
     bool succeeded = false;
     const bool loaded = runSteps (engine, request, view, out, interruption, secondSignalAdvice);
     if (loaded)
@@ -434,8 +434,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         view.endBar();
         succeeded = upgraded.wasOk();
         if (! succeeded && ! interruption.wasSignalled())
-            err << "veltro-cli: "
-                << "Upgrade failed: " << printableLines (upgraded.getErrorMessage()) << "\n";
+            writeDiagnostic (err, "Upgrade failed: " + upgraded.getErrorMessage());
     }
 
     if (succeeded)
@@ -447,56 +446,68 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return stoppedBySignal (request, version, interruption.mayHaveTouchedUnit(), err);
     if (unitWaitingInUpgradeMode())
     {
-        err << "veltro-cli: " << waitingAdvice (request, version);
+        writeDiagnostic (err, waitingAdvice (request, version));
         return unitInUpgradeMode;
     }
     if (interruption.mayHaveTouchedUnit())
     {
         // Asked into upgrade mode, and now neither waiting there nor, perhaps, plugged in.
         const bool gone = countPortsContaining (engine.getUnitPortName(), true) == 0;
-        err << "veltro-cli: "
-            << (gone ? "The unit is gone. Once it is plugged in again, if it waits in firmware upgrade mode, finish "
-                       "with:\n  "
-                           + nextCommand (request, version, true) + "\nand if it starts normally, upgrade it with:\n  "
-                     : "The unit is still in normal mode. Upgrade it with:\n  ")
-            << nextCommand (request, version, false) << "\n";
+        writeDiagnostic (err, (gone ? "The unit is gone. Once it is plugged in again, if it waits in firmware "
+                                      "upgrade mode, finish with:\n  "
+                                          + nextCommand (request, version, true)
+                                          + "\nand if it starts normally, upgrade it with:\n  "
+                                    : juce::String ("The unit is still in normal mode. Upgrade it with:\n  "))
+                                  + nextCommand (request, version, false));
     }
     return upgradeFailed;
 }
 
-int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err)
+int upgradeCommand (const Options& options, CommandIo& io)
 {
-    juce::ValueTree firmwares ("firmwares");
-    const auto result = fetchFirmwareList (productId, firmwares);
-    if (result.failed())
+    auto& reporter = io.reporter;
+    if (options.leaveUpgradeMode)
     {
-        if (json)
-            return JsonOutput::print (JsonOutput::error ("catalogue", 1, result.getErrorMessage()), out), 1;
-        err << "veltro-cli: " << printableLines (result.getErrorMessage()) << "\n";
-        return 1;
+        if (options.fromServer || options.file != juce::File() || options.recover || options.portName.isNotEmpty())
+            return reporter.usageError ("--leave-upgrade-mode takes no other option");
     }
+    else if (options.fromServer == (options.file != juce::File()))
+    {
+        return reporter.usageError ("name a firmware file with --file, or take it from the server with --server");
+    }
+    if (options.version.isNotEmpty() && ! options.fromServer)
+        return reporter.usageError ("--version goes with --server");
+    if (options.recover && ! options.modelGiven)
+        return reporter.usageError ("--recover needs --model: the waiting unit cannot say which model it is");
+    if (! options.assumeYes && ! reporter.mayAsk())
+        return reporter.usageError ("--json needs --yes: nothing can be asked");
 
-    const auto versions = versionChoices (firmwares);
-    if (json)
-    {
-        auto document = JsonOutput::document ("catalogue");
-        document->setProperty ("product", JsonOutput::product (productId));
-        juce::Array<juce::var> offered;
-        for (int i = 0; i < versions.size(); ++i)
-        {
-            const auto entry = firmwares.getChild (i);
-            auto* object = new juce::DynamicObject();
-            object->setProperty ("name", entry["name"].toString());
-            object->setProperty ("version", entry["version"].toString());
-            object->setProperty ("shown", versions[i]);
-            object->setProperty ("url", firmwareDownloadUrl (entry).toString (false));
-            offered.add (juce::var (object));
-        }
-        document->setProperty ("firmwares", offered);
-        return JsonOutput::print (document.get(), out), 0;
-    }
-    for (int i = 0; i < versions.size(); ++i)
-        out << versions[i] << "\t" << printableText (firmwareDownloadUrl (firmwares.getChild (i)).toString (false))
-            << "\n";
-    return 0;
+    UpgradeRequest request;
+    request.productId = options.productId;
+    request.portName = options.portName;
+    request.firmwareFile = options.file;
+    request.fromServer = options.fromServer;
+    request.assumeYes = options.assumeYes;
+    request.version = options.version;
+    request.recover = options.recover;
+    request.leaveUpgradeMode = options.leaveUpgradeMode;
+    request.force = options.force;
+    request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO) && reporter.mayAsk();
+    // The events as they come, one a line, and the result last.
+    request.onEvent = [&reporter] (const juce::String& event, const juce::NamedValueSet& details) {
+        auto line = reporter.document();
+        line->setProperty ("event", event);
+        for (const auto& detail : details)
+            line->setProperty (detail.name, detail.value);
+        reporter.report ({}, line.get());
+    };
+    const int exitCode = runUpgrade (request, reporter.commentary(), reporter.diagnostics(), io.in);
+    if (exitCode != upgradeDone)
+        return reporter.failed (exitCode, "The upgrade failed");
+    auto result = reporter.document();
+    result->setProperty ("event", "result");
+    result->setProperty ("ok", true);
+    result->setProperty ("product", JsonOutput::product (options.productId));
+    reporter.report ({}, result.get());
+    return upgradeDone;
 }

@@ -85,8 +85,8 @@ Value pairOnly (Interpreter& in, const char* name, const Value& v)
 void defineCoreBuiltins (Interpreter& in)
 {
     in.defineBuiltin ("+", 0, -1, fold<add> ("+", 0));
-    in.defineBuiltin ("*", 0, -1, fold<multiply> ("*", 1));
     in.defineBuiltin ("-", 1, -1, subtract);
+    in.defineBuiltin ("*", 0, -1, fold<multiply> ("*", 1));
     in.defineBuiltin ("/", 2, -1, divide);
     in.defineBuiltin ("=", 1, -1, comparison ("=", [] (auto a, auto b) { return a == b; }));
     in.defineBuiltin ("<", 1, -1, comparison ("<", [] (auto a, auto b) { return a < b; }));

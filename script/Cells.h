@@ -36,9 +36,6 @@ struct BuiltinEntry
 // limit counts what a run added. Estimates of the heap each takes, allocator's share included.
 extern std::atomic<juce::int64> liveBytes;
 
-// Values nested deeper than this are neither printed nor compared: both walk them recursively.
-constexpr int maxValueDepth = 1000; // deeper recursion runs out of stack under the sanitizers
-
 struct Cell
 {
     explicit Cell (Kind k, std::string bytes = {}) : kind (k), text (std::move (bytes)) { liveBytes += size(); }

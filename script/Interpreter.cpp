@@ -561,4 +561,12 @@ void Interpreter::defineBuiltin (const juce::String& name, int minArguments, int
     state->builtins.push_back (std::move (entry));
     state->global->define (state->intern (name.toStdString()).get(), cell);
 }
+
+juce::StringArray Interpreter::builtinNames() const
+{
+    juce::StringArray names;
+    for (const auto& entry : state->builtins)
+        names.addIfNotAlreadyThere (juce::String::fromUTF8 (entry->name.c_str()));
+    return names;
+}
 } // namespace Script

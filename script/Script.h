@@ -17,6 +17,10 @@ using Value = std::shared_ptr<const Cell>; // nullptr: an error was raised
 class Interpreter;
 using Builtin = std::function<Value (Interpreter&, const std::vector<Value>& arguments)>;
 
+// Values nested deeper than this are neither printed nor compared: both walk them recursively,
+// and deeper recursion runs out of stack under the sanitizers.
+inline constexpr int maxValueDepth = 1000;
+
 struct Limits
 {
     int readerDepth = 256;         // lists and quotes inside each other in the source
@@ -50,6 +54,9 @@ public:
 
     // A function the language can call by name.
     void defineBuiltin (const juce::String& name, int minArguments, int maxArguments, Builtin function);
+    // The names of the functions defined so far, in the order they were defined: a new
+    // interpreter's are the language's own.
+    juce::StringArray builtinNames() const;
 
     // Output of display and newline.
     std::function<void (const juce::String&)> onOutput;

@@ -3,6 +3,7 @@
 
 #include "editor/EditorFixture.h"
 #include "cli/DescribeCommand.h"
+#include "cli/Reporter.h"
 #include <sstream>
 
 namespace
@@ -188,8 +189,9 @@ TEST_F (DescribeTest, jsonEscapesEveryControlCharacterOfTheFileName)
     const auto file = scratch.getChildFile (name);
     ASSERT_TRUE (Corvex::getInstance()->saveMapping (file).wasOk());
 
-    std::ostringstream out;
-    describeCurrentMapping (file, true, out);
+    std::ostringstream out, err;
+    JsonReporter reporter ("describe", out, err);
+    describeCurrentMapping (file, reporter);
     const auto text = juce::String (out.str()).trimEnd();
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {

@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "cli/MonitorCommand.h"
 #include "cli/MonitorMessages.h"
+#include "cli/Reporter.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "model/MappingFile.h"
 #include <sstream>
@@ -110,7 +111,8 @@ TEST_F (MonitorTest, aMessageNamedAsAnotherControlFailsTheRehearsal)
         return played;
     };
     std::ostringstream out, err;
-    EXPECT_EQ (runMonitor (request, out, err), 1);
+    TextReporter reporter ("monitor", out, err);
+    EXPECT_EQ (runMonitor (request, reporter), 1);
     EXPECT_TRUE (juce::String (out.str()).contains ("cc         ch 2   26")) << out.str();
     EXPECT_TRUE (juce::String (err.str()).endsWith (" sent B1 1A 7F, named otherwise\n")) << err.str();
 }
@@ -125,6 +127,7 @@ TEST_F (MonitorTest, aRehearsalInWhichNoControlMovedFails)
     request.named = true;
     request.play = [] { return std::vector<PlayedControl>(); }; // as when the send failed
     std::ostringstream out, err;
-    EXPECT_EQ (runMonitor (request, out, err), 1);
+    TextReporter reporter ("monitor", out, err);
+    EXPECT_EQ (runMonitor (request, reporter), 1);
     EXPECT_EQ (juce::String (err.str()), "veltro-cli: the unit moved no control: the mapping did not reach it\n");
 }

@@ -96,7 +96,7 @@ TEST_F (ScriptAndEditorTest, scriptErrorsNameTheControlAndTheRule)
     };
     for (const auto& c : cases)
     {
-        const auto ran = runCli ({ "script", "-e", c.expression }, folder);
+        const auto ran = runInProcess ({ "script", "-e", c.expression });
         EXPECT_EQ (ran.exitCode, 1) << c.expression;
         EXPECT_TRUE (ran.err.contains (c.error)) << ran.err;
     }
@@ -149,12 +149,12 @@ TEST_F (ScriptAndEditorTest, controlIdsOutsideOneTo35AreRefusedWhateverTheirSize
     for (const juce::String id :
          { "0", "36", "-1", "4294967297", "4294967296", "9223372036854775807", "-9223372036854775808" })
     {
-        const auto ran = runCli ({ "script", "-e", "(mode 7) (set-control! " + id + " \"note\" 1 36)" }, folder);
+        const auto ran = runInProcess ({ "script", "-e", "(mode 7) (set-control! " + id + " \"note\" 1 36)" });
         EXPECT_EQ (ran.exitCode, 1) << id;
         EXPECT_TRUE (ran.err.contains ("set-control!: there is no control " + id + " (controls are 1 to 35)"))
             << ran.err;
         EXPECT_TRUE (
-            runCli ({ "script", "-e", "(control " + id + ")" }, folder).err.contains ("there is no control " + id));
+            runInProcess ({ "script", "-e", "(control " + id + ")" }).err.contains ("there is no control " + id));
     }
 }
 
@@ -162,15 +162,68 @@ TEST_F (ScriptAndEditorTest, aScriptFileThatCannotBeReadOrIsNotTextFailsBeforeRu
 {
     const auto binary = file ("binary.scm");
     binary.replaceWithData ("\xff\xfe(", 3);
-    EXPECT_EQ (runCli ({ "script", binary.getFullPathName() }, folder).err,
+    EXPECT_EQ (runInProcess ({ "script", binary.getFullPathName() }).err,
                "veltro-cli: " + binary.getFullPathName() + ": not UTF-8 text\n");
-    EXPECT_EQ (runCli ({ "script", folder.getFullPathName() }, folder).exitCode, 1);
+    EXPECT_EQ (runInProcess ({ "script", folder.getFullPathName() }).exitCode, 1);
 
     // A NUL would end the text early: the rest would be skipped and the run would succeed.
     const auto withNul = file ("nul.scm");
     withNul.replaceWithData ("(display 1)\n  \0(display 2)", 26);
-    const auto refused = runCli ({ "script", withNul.getFullPathName() }, folder);
+    const auto refused = runInProcess ({ "script", withNul.getFullPathName() });
     EXPECT_EQ (refused.err, "veltro-cli: " + withNul.getFullPathName() + ": a NUL byte at line 2, column 3\n");
     EXPECT_TRUE (refused.out.isEmpty());
-    EXPECT_EQ (runCli ({ "script" }, folder).exitCode, 2);
+    EXPECT_EQ (runInProcess ({ "script" }).exitCode, 2);
+}
+
+// script --json's document against what the text form prints for the same runs: the values,
+// what was displayed, and the error typed with the interpreter's own line and column.
+TEST_F (ScriptAndEditorTest, jsonHoldsTheValuesTheOutputAndTheErrorTyped)
+{
+    const auto withNul = file ("nul.scm");
+    withNul.replaceWithData ("(display 1)\n  \0(display 2)", 26);
+    const auto notText = file ("binary.scm");
+    notText.replaceWithData ("\xff\xfe(", 3);
+    const struct
+    {
+        juce::StringArray args;
+        std::string input;
+        juce::String values, output, kind, message;
+        juce::var line, column;
+    } cases[] = {
+        { { "-e", "(display \"hi\") (+ 1 2) (list 1 \"a\")" }, {}, "3|(1 a)", "hi", {}, {}, {}, {} },
+        { { "-e", "(+ 1 2)\n  (car 5) (+ 3 4)" }, {}, "3", "", "evaluation", "car: not a pair: 5", 2, 3 },
+        { { "-" }, "(display 7)\n(+ 1", {}, "", "syntax", "this list is not closed", 2, 1 },
+        { { "-e", "(define (f) (f)) (display 1) (+ (f) 1)" },
+          {},
+          {},
+          "1",
+          "evaluation",
+          "step limit (5000000 steps) reached",
+          1,
+          30 },
+        { { withNul.getFullPathName() }, {}, {}, "", "input", "a NUL byte at line 2, column 3", 2, 3 },
+        { { notText.getFullPathName() }, {}, {}, "", "input", "not UTF-8 text", {}, {} },
+    };
+    for (const auto& c : cases)
+    {
+        juce::StringArray args { "script", "--json" };
+        args.addArray (c.args);
+        const auto ran = runInProcess (args, c.input);
+        SCOPED_TRACE (args.joinIntoString (" "));
+        ASSERT_EQ (ran.out.size(), 1) << ran.err;
+        const auto document = juce::JSON::parse (ran.out[0]);
+        EXPECT_EQ (ran.exitCode, c.kind.isEmpty() ? 0 : 1);
+        EXPECT_EQ (document["command"].toString(), "script");
+        juce::StringArray values;
+        for (const auto& value : *document["values"].getArray())
+            values.add (value.toString());
+        EXPECT_EQ (values.joinIntoString ("|"), c.values);
+        EXPECT_EQ (document["output"].toString(), c.output);
+        const auto error = document["error"];
+        EXPECT_EQ (error["kind"].toString(), c.kind);
+        EXPECT_EQ (error["message"].toString(), c.message);
+        EXPECT_EQ (error["line"], c.line);
+        EXPECT_EQ (error["column"], c.column);
+        EXPECT_TRUE (ran.err.isEmpty()) << "standard output holds the error: " << ran.err;
+    }
 }

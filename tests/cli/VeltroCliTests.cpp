@@ -148,7 +148,7 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
     };
     for (const auto& c : cases)
     {
-        const auto run = cli (c.args);
+        const auto run = runInProcess (c.args);
         EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ");
         EXPECT_TRUE (run.err.startsWith (c.err)) << c.args.joinIntoString (" ") << ": " << run.err;
         // A usage error is one line and where the help is, never the whole help.

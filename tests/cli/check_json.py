@@ -135,6 +135,13 @@ with tempfile.TemporaryDirectory() as folder:
         for number, text in enumerate(recording.read_text().splitlines(), 1):
             for error in validator("recording").iter_errors(json.loads(text)):
                 failures.append(f"{recording.name}:{number}: {error.message}")
+    scripted = check("script", ["-e", '(display "hi") (+ 1 2)'], 0)
+    if json.loads(scripted).get("values") != ["3"]:
+        failures.append(f"script: the values are not the expression's: {scripted}")
+    check("script", ["-e", "(car 5)"], 1, expect_error="car: not a pair")
+    check("script", ["-"], 1, stdin=b"(+ 1", expect_error="not closed")
+    check("script", ["-"], 1, stdin=b"\xff\xfe", expect_error="not UTF-8")
+    check("script", [], 2, expect_error="script needs a FILE")
     check("catalogue", ["--server-url", "https://127.0.0.1:9/"], 1)
     check("catalogue", ["--server-url", "http://example.invalid/"], 2)
 

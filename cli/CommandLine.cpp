@@ -1,0 +1,154 @@
+#include "CommandLine.h"
+#include "Arguments.h"
+#include "Rehearsal.h"
+#include "Reporter.h"
+#include "base/PrintableText.h"
+#include "base/Version.h"
+#include "emulator/ReplayedUnit.h"
+#include "ports/RecordingFile.h"
+#include "ports/RecordingMidiPorts.h"
+#include <ostream>
+
+namespace
+{
+// One run of a command: its row, its options, and where it reports.
+struct Run
+{
+    const CommandSpec& command;
+    const juce::StringArray& args;
+    CommandIo io;
+};
+
+// --record's file, checked before any unit is set up: 0, or the exit code of its refusal.
+int openRecording (const Options& options, Reporter& reporter, std::unique_ptr<RecordingFile::Writer>& file)
+{
+    if (options.record == juce::File())
+        return 0;
+    // The command's own files are never written over, however their paths are spelt.
+    for (const auto& input : { options.file, options.mapping, options.replay })
+        if (input != juce::File() && RecordingFile::sameFile (options.record, input))
+            return reporter.usageError (options.record.getFullPathName() + ": --record names a file the command reads ("
+                                        + input.getFullPathName() + ")");
+    if (auto opened = RecordingFile::open (options.record, file); opened.failed())
+        return reporter.fail (1, opened.getErrorMessage());
+    return 0;
+}
+
+// Runs the command, with its exchange with the ports written to --record's file.
+int recorded (Run& run, const Options& options, std::unique_ptr<RecordingFile::Writer> file)
+{
+    auto& reporter = run.io.reporter;
+    if (file == nullptr)
+        return run.command.run (options, run.io);
+    auto& ports = MidiPortSystem::current();
+    RecordingMidiPorts recording (
+        ports, std::move (file),
+        { { "program", veltroVersion() },
+          { "command", run.command.name },
+          { "arguments", juce::Array<juce::var> (run.args.strings.begin(), run.args.size()) } });
+    if (recording.getStatus().failed())
+        return reporter.fail (1, printableText (options.record.getFullPathName()) + ": cannot be written");
+    MidiPortSystem::setCurrent (&recording);
+    const int exitCode = run.command.run (options, run.io);
+    MidiPortSystem::setCurrent (&ports);
+    if (recording.getStatus().failed())
+        return reporter.fail (1, printableText (options.record.getFullPathName())
+                                     + ": the recording could not be written whole");
+    return exitCode;
+}
+
+// Runs the command against a recording played back; it fails where the program departs from it.
+int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::Writer> file)
+{
+    auto& reporter = run.io.reporter;
+    VirtualMidiPorts ports;
+    auto loaded = juce::Result::ok();
+    // A command that only listens is played the recording; --play, which sends, goes with
+    // --emulate normal alone.
+    const bool listening = run.command.traits.onlyListens;
+    ReplayedUnit unit (ports, options.replay, ! listening, loaded);
+    if (loaded.failed())
+        return reporter.fail (1, loaded.getErrorMessage());
+    run.io.replay = &unit;
+    const juce::ScopeGuard forget { [&run] { run.io.replay = nullptr; } };
+    ScopedMidiPortSystem usePorts (ports);
+    Options replaying (options);
+    if (replaying.portName.isEmpty() && run.command.traits.sendsToOnePort)
+        replaying.portName = ports.getOutputNames()[0]; // the recorded unit's, as a rehearsal takes its own
+    const int exitCode = recorded (run, replaying, std::move (file));
+    reporter.finish();
+    if (const auto replay = unit.finish(); replay.failed())
+        return reporter.fail (1, "replay: " + replay.getErrorMessage());
+    if (listening)
+        reporter.commentary() << "replay: all " << unit.getPlayed() << " recorded messages were played\n";
+    else
+        reporter.commentary() << "replay: all " << unit.getMatched() << " recorded messages were sent as recorded\n";
+    return exitCode;
+}
+
+int runCommand (const CommandSpec& command, const juce::StringArray& args, std::ostream& out, std::ostream& err,
+                std::istream& in)
+{
+    Options options;
+    juce::String error;
+    // With --json, standard output holds JSON only, usage errors included.
+    const auto reporter = Reporter::make (args.contains ("--json"), command.name, out, err);
+    if (! parseArguments (args, command, options, error))
+        return reporter->usageError (error);
+    if (options.help)
+        return (out << commandHelp (command)), 0;
+
+    Run run { command, args, { *reporter, in } };
+    std::unique_ptr<RecordingFile::Writer> recording;
+    if (const int refused = openRecording (options, *reporter, recording); refused != 0)
+        return refused;
+    if (options.emulate.isEmpty())
+    {
+        const int exitCode = recorded (run, options, std::move (recording));
+        reporter->finish();
+        return exitCode;
+    }
+    if (options.replay != juce::File())
+        return replayed (run, options, std::move (recording));
+
+    Rehearsal rehearsal (options);
+    run.io.rehearsal = &rehearsal;
+    if (options.portName.isEmpty() && command.traits.sendsToOnePort)
+        options.portName = rehearsal.unit.getPortName();
+    const int exitCode = recorded (run, options, std::move (recording));
+    reporter->finish();
+    // Standard output holds only the command's JSON: the rehearsal's line is commentary.
+    rehearsal.report (command.traits.writes, exitCode, reporter->commentary());
+    return exitCode;
+}
+} // namespace
+
+int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in)
+{
+    const auto name = argv[0];
+    juce::StringArray args (argv);
+    args.remove (0);
+
+    if (const auto* command = findCommand (name))
+        return runCommand (*command, args, out, err, in);
+
+    TextReporter reporter ({}, out, err);
+    if (name == "help" && args.size() == 1)
+    {
+        if (const auto* command = findCommand (args[0]))
+            return (out << commandHelp (*command)), 0;
+        return reporter.usageError ("unknown command: " + args[0]);
+    }
+    if ((name == "--help" || name == "-h" || name == "help") && args.isEmpty())
+        return (out << mainHelp()), 0;
+    if ((name == "--version" || name == "-V") && args.isEmpty())
+        return (out << "veltro-cli " << veltroVersion() << "\n"), 0;
+
+    return reporter.usageError (name.isEmpty() ? juce::String ("no command given") : "unknown command: " + name);
+}
+
+bool commandLineWritesUnit (const juce::StringArray& argv)
+{
+    const auto* command = findCommand (argv[0]);
+    return command != nullptr && command->traits.writes != UnitWrite::nothing;
+}

@@ -1,0 +1,32 @@
+#include "CommandSupport.h"
+#include "ScriptCommand.h"
+#include "model/Corvex.h"
+#include <istream>
+
+juce::Result prepareEngine (const Options& options)
+{
+    auto* engine = Corvex::getInstance();
+    engine->setProductId (options.productId);
+    engine->setCurrentMode (options.modeIndex);
+    if (options.file == juce::File())
+        return juce::Result::ok();
+    return loadMappingExplained (options.file);
+}
+
+juce::String modeConflict (const Options& options)
+{
+    const int loaded = Corvex::getInstance()->getCurrentMode();
+    if (! options.modeGiven || options.file == juce::File() || loaded == options.modeIndex)
+        return {};
+    const auto named = [] (int mode) { return "mode " + juce::String (mode + 1) + " (" + dawModeName (mode) + ")"; };
+    return options.file.getFullPathName() + " is a mapping of " + named (loaded) + ", but --mode names "
+           + named (options.modeIndex);
+}
+
+bool readWithLimit (std::istream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes)
+{
+    std::vector<char> buffer ((size_t) maxBytes + 1);
+    in.read (buffer.data(), (std::streamsize) buffer.size());
+    bytes.append (buffer.data(), (size_t) in.gcount());
+    return (juce::int64) bytes.getSize() <= maxBytes;
+}

@@ -1,0 +1,42 @@
+#include "Commands.h"
+#include "CommandSupport.h"
+#include "JsonOutput.h"
+#include "PortNames.h"
+#include "Reporter.h"
+#include "model/Corvex.h"
+#include "ports/MidiPorts.h"
+
+int sendCommand (const Options& options, CommandIo& io)
+{
+    auto& reporter = io.reporter;
+    if (options.portName.isEmpty())
+        return reporter.usageError ("send needs --port NAME");
+
+    juce::String reason;
+    const auto outputs = MidiPortSystem::current().getOutputNames();
+    const int port = matchPortName (outputs, options.portName, reason);
+    if (port < 0)
+        return reporter.fail (1, reason);
+    if (auto loaded = prepareEngine (options); loaded.failed())
+        return reporter.fail (1, loaded.getErrorMessage());
+    if (const auto conflict = modeConflict (options); conflict.isNotEmpty())
+        return reporter.usageError (conflict);
+
+    auto sending = reporter.document();
+    sending->setProperty ("event", "sending");
+    sending->setProperty ("port", outputs[port]);
+    reporter.report ({}, sending.get());
+
+    auto* engine = Corvex::getInstance();
+    engine->setDeviceName (outputs[port]);
+    if (auto sent = engine->sendMapping(); sent.failed())
+        return reporter.fail (1, sent.getErrorMessage());
+
+    auto done = reporter.document();
+    done->setProperty ("event", "result");
+    done->setProperty ("ok", true);
+    done->setProperty ("product", JsonOutput::product (options.productId));
+    done->setProperty ("mode", JsonOutput::mode (engine->getCurrentMode()));
+    reporter.report ("Done!\n", done.get());
+    return 0;
+}
