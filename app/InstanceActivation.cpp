@@ -34,7 +34,7 @@ juce::File InstanceActivation::privateFolder()
 
 juce::File InstanceActivation::noteFile() const { return folder.getChildFile ("tevrak-x-veltro.activate"); }
 
-InstanceActivation::InstanceActivation (const juce::File& fileToOpen) : folder (privateFolder())
+InstanceActivation::InstanceActivation (const juce::File& fileToOpen, bool mayHandOver) : folder (privateFolder())
 {
     // Without a private folder there is no lock anyone could be trusted to hold: run alone.
     first = true;
@@ -51,7 +51,7 @@ InstanceActivation::InstanceActivation (const juce::File& fileToOpen) : folder (
         noteFile().deleteFile();
         startTimer (200);
     }
-    else
+    else if (mayHandOver)
     {
         handedOver = handOver (fileToOpen);
     }

@@ -10,7 +10,8 @@ class InstanceActivation final : private juce::Timer
 {
 public:
     // fileToOpen: what this copy was started to open; a later copy passes it to the first.
-    explicit InstanceActivation (const juce::File& fileToOpen = {});
+    // A later copy hands fileToOpen over only when it may (one it cannot open is not).
+    explicit InstanceActivation (const juce::File& fileToOpen = {}, bool mayHandOver = true);
     ~InstanceActivation() override;
 
     // False when another copy runs; that copy has then been asked to come to the front.

@@ -1,4 +1,5 @@
 #include "MainApp.h"
+#include "ProgramArguments.h"
 #include <alsa/asoundlib.h>
 #include <iostream>
 
@@ -13,6 +14,21 @@ JUCE_CREATE_APPLICATION_DEFINE (MainApp)
 
 int main (int argc, char* argv[])
 {
+    // Help, version and usage errors need no display.
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+    const auto command = ProgramArguments::read (arguments);
+    switch (command.action)
+    {
+        case ProgramArguments::Action::printHelp: std::cout << ProgramArguments::helpText(); return 0;
+        case ProgramArguments::Action::printVersion: std::cout << ProgramArguments::versionText() << "\n"; return 0;
+        case ProgramArguments::Action::usageError:
+            std::cerr << "tevrak-x-veltro: " << command.error << "\n" << ProgramArguments::usageLine() << "\n";
+            return 2;
+        case ProgramArguments::Action::openEditor: break;
+    }
+
     // Without DISPLAY, JUCE would try ":0" on its own; a display that is named but cannot be
     // opened is found when the program connects (MainApp::initialise).
     if (const auto* name = std::getenv ("DISPLAY"); name == nullptr || *name == 0)

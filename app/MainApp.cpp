@@ -3,27 +3,34 @@
 #include <thread>
 #include "AboutComponent.h"
 #include "EndOfRun.h"
+#include "ProgramArguments.h"
 #include "model/FunctionLabels.h"
 #include "model/Corvex.h"
 #include "device/MappingTransmission.h"
 #include "base/Version.h"
+#include "base/PrintableText.h"
 #include "editor/ContentComponent.h"
 #include "resources/Artwork.h"
 
 void MainApp::initialise (const juce::String&)
 {
-    // One optional argument: a mapping file to open, as a file manager passes it.
-    // Taken as given: "./" keeps JUCE from reading a leading "~" in a file's name as a home folder.
-    const auto arguments = getCommandLineParameterArray();
-    const auto& argument = arguments[0];
-    const auto fileToOpen = argument.isEmpty() ? juce::File()
-                            : argument.startsWithChar ('/')
-                                ? juce::File (argument)
-                                : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + argument);
+    // One optional argument: a mapping file to open, as a file manager passes it (main has
+    // dealt with the options already).
+    const auto fileToOpen = ProgramArguments::read (getCommandLineParameterArray()).file();
 
-    activation = std::make_unique<InstanceActivation> (fileToOpen);
+    // A file that cannot be opened is not handed to a running copy, which could only show that
+    // it failed to someone who is not looking: the one who asked is told here.
+    const auto whyNot = fileToOpen == juce::File() ? juce::String() : ProgramArguments::whyNotHandedOver (fileToOpen);
+    activation = std::make_unique<InstanceActivation> (fileToOpen, whyNot.isEmpty());
     if (! activation->isFirstInstance())
     {
+        if (whyNot.isNotEmpty())
+        {
+            std::cerr << "tevrak-x-veltro: " << printableText (fileToOpen.getFullPathName()) << ": " << whyNot << "\n";
+            setApplicationReturnValue (1);
+            quit();
+            return;
+        }
         if (! activation->wasHandedOver())
         {
             std::cerr << "tevrak-x-veltro: the running copy could not be reached"

@@ -232,7 +232,10 @@ protected:
 
     void key (const juce::String& window, const juce::String& keyName) const
     {
-        shell ("DISPLAY=" + display + " xdotool key --window " + window + " " + keyName);
+        // A key that closes the focused window can leave xdotool failing before its release,
+        // and the key held down then repeats into the next program on this display.
+        shell ("DISPLAY=" + display + " xdotool key --window " + window + " " + keyName
+               + " 2>/dev/null; DISPLAY=" + display + " xdotool keyup " + keyName);
     }
 
     void click (const juce::String& window, int x, int y) const

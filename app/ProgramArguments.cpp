@@ -1,0 +1,77 @@
+#include "ProgramArguments.h"
+#include "base/Version.h"
+
+ProgramArguments ProgramArguments::read (const juce::StringArray& arguments)
+{
+    ProgramArguments result;
+    bool optionsEnded = false;
+    for (const auto& argument : arguments)
+    {
+        if (! optionsEnded && argument == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+        if (! optionsEnded && argument.startsWithChar ('-') && argument != "-")
+        {
+            if (argument == "-h" || argument == "--help")
+                result.action = Action::printHelp;
+            else if (argument == "-V" || argument == "--version")
+                result.action = result.action == Action::printHelp ? Action::printHelp : Action::printVersion;
+            else
+                return { Action::usageError, {}, "unknown option " + argument.quoted() };
+            continue;
+        }
+        if (result.fileName.isNotEmpty())
+            return { Action::usageError, {}, "one mapping file at a time, not " + argument.quoted() };
+        if (argument.isEmpty())
+            return { Action::usageError, {}, "an empty file name" };
+        result.fileName = argument;
+    }
+    return result;
+}
+
+juce::File ProgramArguments::file() const
+{
+    if (fileName.isEmpty())
+        return {};
+    return fileName.startsWithChar ('/') ? juce::File (fileName)
+                                         : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + fileName);
+}
+
+juce::String ProgramArguments::whyNotHandedOver (const juce::File& file)
+{
+    if (! file.exists())
+        return "no such file";
+    if (! file.existsAsFile())
+        return "not a regular file";
+    if (! juce::FileInputStream (file).openedOk())
+        return "cannot be read";
+    return {};
+}
+
+juce::String ProgramArguments::versionText() { return juce::String ("Tevrak X Veltro V") + veltroVersion(); }
+
+juce::String ProgramArguments::usageLine() { return "usage: tevrak-x-veltro [FILE.veltro]"; }
+
+juce::String ProgramArguments::helpText()
+{
+    return usageLine()
+           + "\n"
+             "\n"
+             "Opens the editor for Tevrak X keyboard controllers; with FILE.veltro, loads it\n"
+             "as Load does. With the program already running, hands the file to it instead.\n"
+             "\n"
+             "Options:\n"
+             "  -h, --help     print this help and exit\n"
+             "  -V, --version  print the version and exit\n"
+             "  --             what follows is a file name, even one that starts with \"-\"\n"
+             "\n"
+             "Keys: Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, R reset the current mode,\n"
+             "F1 the about box, Escape quit.\n"
+             "\n"
+             "Exit status: 0 when the window was closed or the file was handed over; 1 without\n"
+             "a display, or when a second start cannot hand its file over; 2 on a usage error.\n"
+             "\n"
+             "The command-line tool is veltro-cli; see veltro-cli --help.\n";
+}
