@@ -6,7 +6,6 @@
 #include "upgrader/PortFunctions.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgradeEngine.h"
-#include "upgrader/UpgraderFlags.h"
 #include "base/PrintableText.h"
 #include <iostream>
 #include <utility>
@@ -216,8 +215,9 @@ juce::String nextCommand (const UpgradeRequest& request, const juce::String& dow
     if (request.fromServer)
     {
         command << " --server --version " << shellQuoted (downloadedVersion);
-        if (firmwareServerBaseUrl() != configuredFirmwareServerBaseUrl())
-            command << " --server-url " << shellQuoted (firmwareServerBaseUrl());
+        const auto server = firmwareServerBaseUrl (request.serverUrl);
+        if (server != configuredFirmwareServerBaseUrl())
+            command << " --server-url " << shellQuoted (server);
     }
     else
     {
@@ -238,11 +238,12 @@ juce::String waitingAdvice (const UpgradeRequest& request, const juce::String& v
 
 // The catalogue's version (the first offered when none is named), downloaded whole into
 // memory; its name is the file name on the server.
-juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name, juce::String& version,
-                               juce::MemoryBlock& image, std::ostream& out, const std::function<bool()>& shouldStop)
+juce::Result downloadFirmware (const UpgradeRequest& request, const juce::String& serverBaseUrl, juce::String& name,
+                               juce::String& version, juce::MemoryBlock& image, std::ostream& out,
+                               const std::function<bool()>& shouldStop)
 {
     juce::ValueTree firmwares ("firmwares");
-    if (auto listed = fetchFirmwareList (request.productId, firmwares); listed.failed())
+    if (auto listed = fetchFirmwareList (serverBaseUrl, request.productId, firmwares); listed.failed())
         return listed;
 
     auto entry = firmwares.getChild (0);
@@ -252,7 +253,7 @@ juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name
         return juce::Result::fail ("The firmware server has no version " + printableText (request.version)
                                    + " for this model.");
 
-    const auto url = firmwareDownloadUrl (entry);
+    const auto url = firmwareDownloadUrl (serverBaseUrl, entry);
     out << "Downloading " << printableText (entry["name"].toString() + " V" + entry["version"].toString()) << "...\n"
         << std::flush;
     auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, shouldStop);
@@ -286,8 +287,8 @@ int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 }
 
 // Runs Connect, Enter, Activate and Load; false when one did not complete or a signal came.
-bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView& view, std::ostream& out,
-               Interruption& interruption, const juce::String& secondSignalAdvice)
+bool runSteps (UpgradeEngine& engine, ConsoleView& view, std::ostream& out, Interruption& interruption,
+               const juce::String& secondSignalAdvice)
 {
     using Reached = UpgradeEngine::Step;
     struct Step
@@ -319,9 +320,6 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
         if (step.reached == Reached::connect)
             out << "Found " << printableText (engine.getUnitPortName()) << " ("
                 << getProductName (engine.getProductId()) << ")\n";
-        // A recovery takes the waiting unit as the model named; nothing else may be chosen.
-        if (step.reached == Reached::connect && request.recover)
-            UpgraderFlags::testMode = false;
     }
     return true;
 }
@@ -349,18 +347,21 @@ int stoppedBySignal (const UpgradeRequest& request, const juce::String& version,
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in)
 {
     ConsoleView view (request, out, err, in);
-    UpgraderFlags::autoMode = false;
-    UpgraderFlags::windowsVersionIndex =
-        (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
 
     if (request.leaveUpgradeMode)
         return leaveUpgradeMode (view, out, err);
 
     Interruption interruption;
     UpgradeEngine engine (request.productId, false, view);
+    const Interruption::RunningEngine running (engine);
     // A unit waiting in upgrade mode stays there, to be written again: the command never
     // lets it go behind the user's back.
     engine.keepUnitsInUpgradeModeOnClose();
+    if (request.serverUrl.isNotEmpty() && ! engine.getOptions().setFirmwareServerBaseUrl (request.serverUrl))
+    {
+        err << "veltro-cli: --server-url takes an https address\n";
+        return upgradeUsage;
+    }
 
     // The firmware first: nothing goes to a unit for a file or a download that would be refused.
     auto checked = juce::Result::ok();
@@ -369,7 +370,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     {
         juce::String name;
         juce::MemoryBlock image;
-        checked = downloadFirmware (request, name, version, image, out,
+        checked = downloadFirmware (request, engine.getOptions().firmwareServerBaseUrl(), name, version, image, out,
                                     [&interruption] { return interruption.wasSignalled(); });
         if (checked.wasOk())
             checked = engine.preloadFirmware (name, image);
@@ -418,14 +419,14 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return unitInUpgradeMode;
     }
 
-    // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
-    UpgraderFlags::testMode = request.recover;
-    const juce::ScopeGuard clearTestMode { [] { UpgraderFlags::testMode = false; } };
+    // A recovery takes the waiting unit as the model named; nothing else may be chosen.
+    if (request.recover)
+        engine.recoverWaitingUnitAs (request.productId);
     const auto secondSignalAdvice = "\nveltro-cli: stopped at once. If the unit waits in firmware upgrade mode, "
                                     "finish the upgrade with:\n  "
                                     + nextCommand (request, version, true) + "\n";
     bool succeeded = false;
-    const bool loaded = runSteps (engine, request, view, out, interruption, secondSignalAdvice);
+    const bool loaded = runSteps (engine, view, out, interruption, secondSignalAdvice);
     if (loaded)
     {
         view.emit ("step", { { "step", "upgrade" }, { "text", "Writing the firmware" } });
@@ -464,10 +465,11 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     return upgradeFailed;
 }
 
-int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err)
+int runCatalogue (int productId, const juce::String& serverUrl, bool json, std::ostream& out, std::ostream& err)
 {
     juce::ValueTree firmwares ("firmwares");
-    const auto result = fetchFirmwareList (productId, firmwares);
+    const auto serverBaseUrl = firmwareServerBaseUrl (serverUrl);
+    const auto result = fetchFirmwareList (serverBaseUrl, productId, firmwares);
     if (result.failed())
     {
         if (json)
@@ -489,14 +491,14 @@ int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err
             object->setProperty ("name", entry["name"].toString());
             object->setProperty ("version", entry["version"].toString());
             object->setProperty ("shown", versions[i]);
-            object->setProperty ("url", firmwareDownloadUrl (entry).toString (false));
+            object->setProperty ("url", firmwareDownloadUrl (serverBaseUrl, entry).toString (false));
             offered.add (juce::var (object));
         }
         document->setProperty ("firmwares", offered);
         return JsonOutput::print (document.get(), out), 0;
     }
     for (int i = 0; i < versions.size(); ++i)
-        out << versions[i] << "\t" << printableText (firmwareDownloadUrl (firmwares.getChild (i)).toString (false))
-            << "\n";
+        out << versions[i] << "\t"
+            << printableText (firmwareDownloadUrl (serverBaseUrl, firmwares.getChild (i)).toString (false)) << "\n";
     return 0;
 }

@@ -237,6 +237,7 @@ int runUpgradeCommand (const Options& options)
     request.recover = options.recover;
     request.leaveUpgradeMode = options.leaveUpgradeMode;
     request.force = options.force;
+    request.serverUrl = options.serverUrl;
     request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO) && ! options.json;
     if (! options.json)
         return runUpgrade (request, std::cout, std::cerr, std::cin);
@@ -297,7 +298,7 @@ int runDescribeCommand (const Options& options)
 
 int runCatalogueCommand (const Options& options)
 {
-    return runCatalogue (options.productId, options.json, std::cout, std::cerr);
+    return runCatalogue (options.productId, options.serverUrl, options.json, std::cout, std::cerr);
 }
 
 int runPorts (const Options& options)

@@ -7,7 +7,6 @@
 #include "ports/Wire.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 
 namespace zelvor
@@ -73,7 +72,7 @@ juce::Result UpgradeEngine::enter()
                         entered = true;
                         break;
                     }
-                    if (UpgraderFlags::abortRequested)
+                    if (options.abortRequested)
                     {
                         aborted = true;
                         break;
@@ -93,10 +92,10 @@ juce::Result UpgradeEngine::enter()
     if (entered)
     {
         setCompletedStep (Step::enter);
-        return UpgraderFlags::autoMode ? activate() : juce::Result::ok();
+        return options.autoMode ? activate() : juce::Result::ok();
     }
 
-    if (UpgraderFlags::testMode && unitPortName.matchesWildcard (makerPortPattern, true))
+    if (options.testMode && unitPortName.matchesWildcard (makerPortPattern, true))
     {
         setCompletedStep (Step::enter);
         return juce::Result::ok();
@@ -104,7 +103,7 @@ juce::Result UpgradeEngine::enter()
 
     setCompletedStep (Step::connect);
     const juce::String failure { "Unable to enter Firmware Upgrade mode!" };
-    if (! UpgraderFlags::repeatMode)
+    if (! options.repeatMode)
         warn ("Firmware Upgrade", failure);
     return juce::Result::fail (failure);
 }
@@ -114,7 +113,7 @@ juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetN
     const auto choice = waitForUnits (product, targetName);
     if (! choice.targetFound() && ! view.targetNotFound())
         view.showBox (UpgradeView::Box::plain, {}, "Warning: Cannot find target unit!");
-    else if (UpgraderFlags::autoMode && isAcceptableUnit (choice.preselectedName(), targetName))
+    else if (options.autoMode && isAcceptableUnit (choice.preselectedName(), targetName, options))
         return choice.preselectedName(); // OK on the user's behalf, by OK's own rule
     // Otherwise the chooser is left to the user, as after an OK it refused.
 
@@ -150,7 +149,7 @@ juce::Result UpgradeEngine::activate()
 
     auto result = juce::Result::ok();
     upgradePortName = portNameFromDisplayName (chosen);
-    if (isUpgradePort (upgradePortName))
+    if (isUpgradePort (upgradePortName, options))
     {
         if (productId == 186 || productId == 2052)
         {
@@ -181,7 +180,7 @@ juce::Result UpgradeEngine::activate()
     }
 
     // autoMode goes on to Load after any accepted choice; a failure here stays the result.
-    if (UpgraderFlags::autoMode)
+    if (options.autoMode)
     {
         const auto loaded = load();
         if (result.wasOk())

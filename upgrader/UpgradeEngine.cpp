@@ -3,7 +3,6 @@
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 #include "ports/Wire.h"
 
@@ -16,11 +15,6 @@ UpgradeEngine::UpgradeEngine (int product, bool server, UpgradeView& v)
     : view (v), useServer (server), launchUseServer (server), productId (product), launchedProductId (product),
       upgradePortProductId (product)
 {
-    UpgraderFlags::testMode = false;
-    UpgraderFlags::abortRequested = false;
-    UpgraderFlags::upgradeCount = 0;
-    UpgraderFlags::followSelectedDevice = true;
-
     if (useServer)
         firmwares = juce::ValueTree ("firmwares");
     setCompletedStep (Step::none);
@@ -41,8 +35,8 @@ void UpgradeEngine::setCompletedStep (Step step)
         completedStep = step;
         // Each completed step is a fifth of the bar.
         progress = ((int) step + 1) / 5.0;
-        if (UpgraderFlags::autoMode && step == Step::upgrade)
-            ++UpgraderFlags::upgradeCount;
+        if (options.autoMode && step == Step::upgrade)
+            ++options.upgradeCount;
     }
     view.progressChanged (getProgress());
     updateStepButtons();
@@ -77,7 +71,7 @@ void UpgradeEngine::lockConnectAndEnter()
 
 void UpgradeEngine::setBusy (bool shouldBeBusy)
 {
-    UpgraderFlags::busy = shouldBeBusy;
+    options.busy = shouldBeBusy;
     stepEnabled.fill (! shouldBeBusy);
     view.stepsChanged (stepEnabled);
 }
@@ -98,11 +92,36 @@ void UpgradeEngine::setStatusText (const juce::String& text)
     view.statusChanged (text);
 }
 
+void UpgradeEngine::transferPhaseChanged (UpgradeView::TransferPhase phase)
+{
+    // Before the data, each command sent is one share of the bar's last step.
+    using Phase = UpgradeView::TransferPhase;
+    const auto imageBytes = (int) getHandler().getImageSize();
+    const int lastStep = (int) Step::upgrade;
+    switch (phase)
+    {
+        case Phase::connecting: setUpgradeProgress (lastStep, 0, imageBytes + 3); break;
+        case Phase::erasing: setUpgradeProgress (lastStep, 1, imageBytes + 3); break;
+        case Phase::installing: setUpgradeProgress (lastStep, 2, imageBytes + 3); break;
+        case Phase::resetting: break;
+    }
+    setStatusText (UpgradeView::phaseText (phase));
+    view.transferPhaseChanged (phase);
+    if (phase == Phase::installing)
+        view.transferProgress (0, imageBytes);
+}
+
+void UpgradeEngine::transferBytesWritten (juce::int64 written, juce::int64 imageBytes)
+{
+    setUpgradeProgress ((int) Step::upgrade, (int) written, (int) imageBytes + 3);
+    view.transferProgress (juce::jmin (imageBytes, written), imageBytes);
+}
+
 juce::String UpgradeEngine::upgradeTitle() const
 {
-    if (UpgraderFlags::repeatMode)
-        return juce::String::formatted ("Firmware Upgrade[%d/%d]", UpgraderFlags::upgradeCount, 20);
-    if (UpgraderFlags::testMode)
+    if (options.repeatMode)
+        return juce::String::formatted ("Firmware Upgrade[%d/%d]", options.upgradeCount, 20);
+    if (options.testMode)
         return "Firmware Upgrade.";
     return "Firmware Upgrade";
 }
@@ -123,7 +142,7 @@ juce::Result UpgradeEngine::setIdentifiedProduct (int product)
     productId = product;
     setTitle (upgradeTitle() + ": " + getProductName (product));
     setCompletedStep (Step::connect);
-    if (UpgraderFlags::autoMode && ! UpgraderFlags::testMode)
+    if (options.autoMode && ! options.testMode)
         return enter();
     return juce::Result::ok();
 }
@@ -143,7 +162,7 @@ juce::Result UpgradeEngine::inform (const juce::String& boxTitle, const juce::St
 MidiInputHandler& UpgradeEngine::getHandler()
 {
     if (handler == nullptr)
-        handler = std::make_unique<MidiInputHandler> (*this);
+        handler = std::make_unique<MidiInputHandler> (static_cast<TransferListener&> (*this), options, productId);
     return *handler;
 }
 
@@ -152,7 +171,7 @@ void UpgradeEngine::sendResetToUpgradePorts()
     auto& ports = MidiPortSystem::current();
     juce::StringArray identifiers;
     for (const auto& device : ports.getOutputDevices())
-        if (isUpgradePort (device.name))
+        if (isUpgradePort (device.name, options))
             identifiers.add (device.identifier);
 
     for (const auto& identifier : identifiers)
@@ -182,24 +201,22 @@ void UpgradeEngine::handleHiddenKey (HiddenKey key)
     switch (key)
     {
         case HiddenKey::abort:
-            UpgraderFlags::abortRequested = true;
-            UpgraderFlags::repeatMode = false;
+            options.abortRequested = true;
+            options.repeatMode = false;
             break;
-        case HiddenKey::autoMode: UpgraderFlags::autoMode = ! UpgraderFlags::autoMode; break;
+        case HiddenKey::autoMode: options.autoMode = ! options.autoMode; break;
         case HiddenKey::repeat:
-            UpgraderFlags::repeatMode = ! UpgraderFlags::repeatMode;
-            UpgraderFlags::abortRequested = false;
+            options.repeatMode = ! options.repeatMode;
+            options.abortRequested = false;
             break;
-        case HiddenKey::followDevice:
-            UpgraderFlags::followSelectedDevice = ! UpgraderFlags::followSelectedDevice;
-            break;
+        case HiddenKey::followDevice: options.followSelectedDevice = ! options.followSelectedDevice; break;
         case HiddenKey::testMode:
-            UpgraderFlags::testMode = ! UpgraderFlags::testMode;
-            setTitle (UpgraderFlags::testMode ? "Firmware Upgrade." : "Firmware Upgrade");
+            options.testMode = ! options.testMode;
+            setTitle (options.testMode ? "Firmware Upgrade." : "Firmware Upgrade");
             break;
         case HiddenKey::serverMode:
             useServer = ! useServer;
-            setTitle (upgradeTitle() + (UpgraderFlags::testMode ? "." : "") + (useServer ? "" : " [M]"));
+            setTitle (upgradeTitle() + (options.testMode ? "." : "") + (useServer ? "" : " [M]"));
             break;
         case HiddenKey::about:
             view.showBox (UpgradeView::Box::plain, "\n\n" + moduleName + "\n\nV" + moduleVersion + "  Build B7",

@@ -7,7 +7,6 @@
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 
 namespace zelvor
@@ -56,20 +55,23 @@ private:
 juce::Result UpgradeEngine::connect()
 {
     useServer = launchUseServer;
+    // A recovery is asked for one Connect; the wizard's test mode lasts.
+    const int recovery = std::exchange (recoveryProductId, 0);
+    const bool takesWaitingUnit = options.testMode || recovery != 0;
     unitPortName = {};
-    UpgraderFlags::abortRequested = false;
+    options.abortRequested = false;
     setCompletedStep (Step::none);
     setBusy (true);
 
-    const int rounds = UpgraderFlags::autoMode ? 4 : 3;
+    const int rounds = options.autoMode ? 4 : 3;
     bool found = false;
     for (int round = 0; round < rounds && ! found; ++round)
     {
         for (int poll = 0; poll < 5; ++poll)
         {
             // A unit waiting in upgrade mode is a unit too: Connect is its way back.
-            if (! listMidiPorts (false, true, UpgraderFlags::testMode).isEmpty()
-                || countPortsContaining (upgradePortText, false) > 0 || UpgraderFlags::abortRequested)
+            if (! listMidiPorts (false, true, takesWaitingUnit).isEmpty()
+                || countPortsContaining (upgradePortText, false) > 0 || options.abortRequested)
             {
                 found = true;
                 break;
@@ -99,7 +101,7 @@ juce::Result UpgradeEngine::connect()
     // Units left waiting in upgrade mode are let go first; Connect must then be run again.
     auto askToLeaveUpgradeMode = [this] {
         const juce::String waiting { "Some units are already in firmware upgrade mode" };
-        const bool yes = UpgraderFlags::autoMode
+        const bool yes = options.autoMode
                          || view.askOkCancel (
                              wizardTitle,
                              "It looks like some of your units are already in firmware upgrade mode. \n Do you want "
@@ -111,10 +113,12 @@ juce::Result UpgradeEngine::connect()
         return juce::Result::fail (waiting);
     };
 
-    auto acceptInTestMode = [this] {
+    auto acceptWaitingUnit = [this, recovery] {
         if (countPortsContaining (upgradePortText, true) > 1)
             return inform (wizardTitle, onlyOneDevice);
-        return setIdentifiedProduct (UpgraderFlags::followSelectedDevice ? upgradePortProductId : launchedProductId);
+        if (recovery != 0)
+            return setIdentifiedProduct (recovery);
+        return setIdentifiedProduct (options.followSelectedDevice ? upgradePortProductId : launchedProductId);
     };
 
     auto acceptIfAlone = [this] (int product) {
@@ -126,14 +130,14 @@ juce::Result UpgradeEngine::connect()
     if (! isKnownProduct (identified))
     {
         if (unitPortName.containsIgnoreCase (upgradePortText))
-            return UpgraderFlags::testMode ? acceptInTestMode() : askToLeaveUpgradeMode();
-        if (unitPortName.matchesWildcard (makerPortPattern, true) && UpgraderFlags::testMode)
-            return acceptInTestMode();
+            return takesWaitingUnit ? acceptWaitingUnit() : askToLeaveUpgradeMode();
+        if (unitPortName.matchesWildcard (makerPortPattern, true) && takesWaitingUnit)
+            return acceptWaitingUnit();
         return inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
     }
     if (countPortsContaining (upgradePortText, true) > 0)
         return askToLeaveUpgradeMode();
-    if (UpgraderFlags::followSelectedDevice)
+    if (options.followSelectedDevice)
         return acceptIfAlone (identified);
     if (identified == launchedProductId)
         return acceptIfAlone (launchedProductId);
@@ -142,10 +146,10 @@ juce::Result UpgradeEngine::connect()
 
 juce::Result UpgradeEngine::load()
 {
-    if (UpgraderFlags::loadGuard && ! UpgraderFlags::autoMode)
+    if (options.loadGuard && ! options.autoMode)
         return juce::Result::fail ("A firmware is being loaded already");
-    UpgraderFlags::loadGuard = true;
-    const juce::ScopeGuard clearGuard { [] { UpgraderFlags::loadGuard = false; } };
+    options.loadGuard = true;
+    const juce::ScopeGuard clearGuard { [this] { options.loadGuard = false; } };
 
     setCompletedStep (Step::activate);
     lockConnectAndEnter();
@@ -154,7 +158,7 @@ juce::Result UpgradeEngine::load()
     if (useServer)
     {
         firmwares = juce::ValueTree ("firmwares");
-        lastCatalogueResult = fetchFirmwareList (productId, firmwares);
+        lastCatalogueResult = fetchFirmwareList (options.firmwareServerBaseUrl(), productId, firmwares);
         // An empty catalogue leaves the choice to a file, as without a server.
         if (firmwares.getNumChildren() > 0)
             return loadFromServer();
@@ -185,14 +189,14 @@ juce::Result UpgradeEngine::load()
 juce::Result UpgradeEngine::loadFromServer()
 {
     // In autoMode the first version offered is taken on the user's behalf.
-    const int version = UpgraderFlags::autoMode ? 0 : view.chooseVersion (versionChoices (firmwares));
+    const int version = options.autoMode ? 0 : view.chooseVersion (versionChoices (firmwares));
     if (! juce::isPositiveAndBelow (version, firmwares.getNumChildren()))
         return juce::Result::fail ("No firmware version was chosen");
 
     setBusy (true);
     juce::MemoryBlock image;
     {
-        FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)));
+        FirmwareDownload task (firmwareDownloadUrl (options.firmwareServerBaseUrl(), firmwares.getChild (version)));
         while (! task.isFinished())
             waitMs (32);
         image = task.takeImage();
@@ -210,7 +214,7 @@ juce::Result UpgradeEngine::finishLoad()
 {
     setCompletedStep (Step::load);
     lockConnectAndEnter();
-    if (! UpgraderFlags::abortRequested && UpgraderFlags::autoMode)
+    if (! options.abortRequested && options.autoMode)
         return upgrade();
     return juce::Result::ok();
 }
@@ -278,7 +282,7 @@ juce::Result UpgradeEngine::upgrade()
     const bool reported = view.upgradeFinished (result);
     if (result.wasOk())
     {
-        if (! UpgraderFlags::autoMode && ! reported)
+        if (! options.autoMode && ! reported)
             inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
         waitMs (600);
         setCompletedStep (Step::upgrade);
@@ -299,12 +303,12 @@ juce::Result UpgradeEngine::upgrade()
     lastUpgradeResult = result;
 
     // The repeat rehearsal's next round reports through the view; this upgrade's result stands.
-    if (UpgraderFlags::autoMode && UpgraderFlags::repeatMode && ! UpgraderFlags::abortRequested)
+    if (options.autoMode && options.repeatMode && ! options.abortRequested)
     {
-        if (UpgraderFlags::upgradeCount < 20)
+        if (options.upgradeCount < 20)
             connect();
         else
-            UpgraderFlags::upgradeCount = 0;
+            options.upgradeCount = 0;
     }
     return result;
 }

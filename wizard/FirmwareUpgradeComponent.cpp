@@ -1,7 +1,6 @@
 #include "FirmwareUpgradeComponent.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwareSelectComponent.h"
-#include "upgrader/UpgraderFlags.h"
 #include "ui/ChooserDialog.h"
 
 namespace zelvor
@@ -11,6 +10,19 @@ namespace
 {
 const juce::String noteMessage { "If your connected Zelvor product model name does not appear on the pull-down "
                                  "menu, select \"USB Audio Device\" as the MIDI In/Out device" };
+
+// The hidden auto and repeat modes last for the program run: each wizard opened starts with
+// those the last one was closed with. Wizards live on the message thread alone.
+struct CarriedModes
+{
+    bool autoMode = false, repeatMode = false;
+};
+
+CarriedModes& modesOfLastWizard()
+{
+    static CarriedModes modes;
+    return modes;
+}
 
 void makeBlackLabel (juce::Label& label, const juce::String& text, juce::Justification justification)
 {
@@ -84,12 +96,16 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server) : 
 
     setSize (514, 464);
 
-    if (UpgraderFlags::autoMode)
+    auto& options = engine.getOptions();
+    options.autoMode = modesOfLastWizard().autoMode;
+    options.repeatMode = modesOfLastWizard().repeatMode;
+    if (options.autoMode)
         engine.connect();
 }
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
+    modesOfLastWizard() = { engine.getOptions().autoMode, engine.getOptions().repeatMode };
     for (auto& button : stepButtons)
         button.removeListener (this);
 }
@@ -165,7 +181,7 @@ bool FirmwareUpgradeComponent::askOkCancel (const juce::String& title, const juc
 
 juce::String FirmwareUpgradeComponent::chooseUnit (const UnitChoice& choice, const juce::String& title)
 {
-    DeviceSelectComponent chooser (choice);
+    DeviceSelectComponent chooser (choice, engine.getOptions());
     return ChooserDialog::runModal (chooser, this, title) == 1 ? chooser.selectedName : juce::String();
 }
 
@@ -183,7 +199,7 @@ juce::File FirmwareUpgradeComponent::chooseFirmwareFile (const juce::File& start
 
 void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
-    if (UpgraderFlags::autoMode || engine.isBusy())
+    if (engine.getOptions().autoMode || engine.isBusy())
         return;
     if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
         window->exitModalState (0);
@@ -229,9 +245,6 @@ namespace zelvor
 {
 int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer)
 {
-    UpgraderFlags::windowsVersionIndex =
-        (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
-
     if (showWarning
         && ! juce::AlertWindow::showOkCancelBox (
             juce::MessageBoxIconType::InfoIcon, "Firmware Upgrader about to start",

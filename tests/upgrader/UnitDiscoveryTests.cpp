@@ -56,10 +56,9 @@ TEST_F (UnitDiscoveryTest, aUnitAlreadyInUpgradeModeIsTakenWithoutSendingAnythin
 TEST_F (UnitDiscoveryTest, aUnitThatNeverSwitchesIsReportedAfterItsAttempts)
 {
     auto& w = wizardForAUnitThatNeverSwitches();
-    UpgraderFlags::abortRequested = false;
 
     // Escape during the wait cuts the attempts short, as the user would.
-    juce::Timer::callAfterDelay (1500, [] { UpgraderFlags::abortRequested = true; });
+    juce::Timer::callAfterDelay (1500, [&w] { w.requestAbort(); });
     EXPECT_EQ (w.enter().getErrorMessage(), "Unable to enter Firmware Upgrade mode!");
 
     EXPECT_EQ (w.getCompletedStep(), Step::connect);
@@ -165,24 +164,25 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
     using Key = UpgradeEngine::HiddenKey;
     auto press = [&w] (Key key) { w.handleHiddenKey (key); };
 
+    auto& options = w.getOptions();
     press (Key::autoMode);
-    EXPECT_TRUE (UpgraderFlags::autoMode);
+    EXPECT_TRUE (options.autoMode);
     press (Key::autoMode);
-    EXPECT_FALSE (UpgraderFlags::autoMode);
+    EXPECT_FALSE (options.autoMode);
 
-    UpgraderFlags::abortRequested = true;
+    w.requestAbort();
     press (Key::repeat);
-    EXPECT_TRUE (UpgraderFlags::repeatMode);
-    EXPECT_FALSE (UpgraderFlags::abortRequested);
-    UpgraderFlags::upgradeCount = 3;
+    EXPECT_TRUE (options.repeatMode);
+    EXPECT_FALSE (options.abortRequested);
+    options.upgradeCount = 3;
     EXPECT_EQ (w.upgradeTitle(), "Firmware Upgrade[3/20]");
 
     press (Key::abort);
-    EXPECT_TRUE (UpgraderFlags::abortRequested);
-    EXPECT_FALSE (UpgraderFlags::repeatMode);
+    EXPECT_TRUE (options.abortRequested);
+    EXPECT_FALSE (options.repeatMode);
 
     press (Key::testMode);
-    EXPECT_TRUE (UpgraderFlags::testMode);
+    EXPECT_TRUE (options.testMode);
     EXPECT_EQ (w.getTitle(), "Firmware Upgrade.");
 
     press (Key::serverMode);
@@ -190,30 +190,31 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
     EXPECT_EQ (w.getTitle(), "Firmware Upgrade.. [M]");
 
     press (Key::followDevice);
-    EXPECT_FALSE (UpgraderFlags::followSelectedDevice);
+    EXPECT_FALSE (options.followSelectedDevice);
 
     press (Key::about);
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "\n\nZelvor Firmware Upgrader\n\nV1.57  Build B7");
 
-    // A new wizard starts its own flags afresh, and keeps autoMode and repeatMode.
-    UpgraderFlags::repeatMode = true;
+    // A new engine starts with options of its own, all afresh.
+    options.repeatMode = true;
+    options.autoMode = true;
     wizard.reset();
-    makeWizard();
-    EXPECT_FALSE (UpgraderFlags::testMode);
-    EXPECT_TRUE (UpgraderFlags::followSelectedDevice);
-    EXPECT_EQ (UpgraderFlags::upgradeCount, 0);
-    EXPECT_TRUE (UpgraderFlags::repeatMode);
-    UpgraderFlags::repeatMode = false;
+    const auto& fresh = makeWizard().getOptions();
+    EXPECT_FALSE (fresh.testMode);
+    EXPECT_TRUE (fresh.followSelectedDevice);
+    EXPECT_EQ (fresh.upgradeCount, 0);
+    EXPECT_FALSE (fresh.repeatMode);
+    EXPECT_FALSE (fresh.autoMode);
+    EXPECT_FALSE (fresh.abortRequested);
 }
 
 TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsking)
 {
     auto& w = makeWizard();
     w.takeUnit (tevrak (3).portName);
-    UpgraderFlags::abortRequested = true; // as Escape during the Connect wait leaves it
+    w.requestAbort(); // as Escape during the Connect wait leaves it
     w.enter();
-    UpgraderFlags::abortRequested = false;
 
     EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
@@ -223,12 +224,11 @@ TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsk
 TEST_F (UnitDiscoveryTest, anEscapeStopsEnterOnlyAfterItsFirstRequestAndPass)
 {
     auto& w = wizardForAUnitThatNeverSwitches();
-    UpgraderFlags::abortRequested = true;
+    w.requestAbort();
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     w.enter();
     const auto took = juce::Time::getMillisecondCounterHiRes() - started;
-    UpgraderFlags::abortRequested = false;
 
     ASSERT_EQ (unit->getReceived().size(), 2u) << "one request, sent";
     EXPECT_EQ (unit->getReceived()[1].bytes, FirmwarePackets::enterUpgradeMessage (147, 9));
@@ -242,13 +242,10 @@ TEST_F (UnitDiscoveryTest, autoModeTakesThePreselectedUnitOnlyByTheChoosersOkRul
     // A strictly filtered name ("* port ?") found as the product's first port.
     unit.reset();
     unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X port 1", 147);
-    UpgraderFlags::autoMode = true;
     dialogs.answer = [] (const UnitChoice&) { return juce::String(); }; // the user cancels
     // The strict look of the Connect wait never counts such a port: Escape ends the wait.
-    juce::Timer::callAfterDelay (200, [] { UpgraderFlags::abortRequested = true; });
-    auto& w = makeWizard();
-    UpgraderFlags::autoMode = false;
-    UpgraderFlags::abortRequested = false;
+    juce::Timer::callAfterDelay (200, [this] { wizard->requestAbort(); });
+    auto& w = makeWizard (defaultKeyboardModel.productId, true);
 
     EXPECT_EQ (dialogs.chooserTitles, juce::StringArray ("Choose Your Zelvor Device")) << "left to the user";
     EXPECT_EQ (w.getCompletedStep(), Step::none) << "the chain stopped at Connect";

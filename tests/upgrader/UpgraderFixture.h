@@ -4,7 +4,6 @@
 #include "upgrader/FirmwarePackets.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/UpgradeEngine.h"
-#include "upgrader/UpgraderFlags.h"
 #include "upgrader/WaitMs.h"
 #include <gtest/gtest.h>
 
@@ -42,6 +41,8 @@ public:
     juce::File chooseFirmwareFile (const juce::File&) override
     {
         ++fileChooserOpened;
+        if (onFileChooser)
+            onFileChooser();
         return firmwareToChoose;
     }
 
@@ -56,6 +57,7 @@ public:
     void progressChanged (double progress) override { progresses.push_back (progress); }
 
     std::function<juce::String (const zelvor::UnitChoice&)> answer;
+    std::function<void()> onFileChooser; // runs while the file chooser is open
     bool confirm = false;
     int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
     juce::File firmwareToChoose;
@@ -66,16 +68,13 @@ public:
 };
 
 // An upgrade engine for a Tevrak 3 with the scripted view, one emulated unit plugged in and
-// the in-process ports installed. Pacing is on, as on every platform but old Windows.
+// the in-process ports installed. Pacing is on, the options' default on every platform but
+// old Windows.
 class UpgraderFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        zelvor::UpgraderFlags::autoMode = false;
-        zelvor::UpgraderFlags::repeatMode = false;
-        zelvor::UpgraderFlags::busy = false;
-        zelvor::UpgraderFlags::windowsVersionIndex = 7;
         MidiPortSystem::setCurrent (&ports);
         unit = makeUnit();
         folder = juce::File::createTempFile ("veltro-upgrader");
@@ -87,8 +86,6 @@ protected:
         wizard.reset();
         unit.reset();
         MidiPortSystem::setCurrent (nullptr);
-        zelvor::UpgraderFlags::autoMode = false;
-        zelvor::UpgraderFlags::windowsVersionIndex = 0;
         folder.deleteRecursively();
     }
 
@@ -98,13 +95,27 @@ protected:
         return std::make_unique<EmulatedTevrakUnit> (ports, model.portName, model.productId);
     }
 
-    zelvor::UpgradeEngine& makeWizard (int product = defaultKeyboardModel.productId)
+    // A fresh engine; with autoMode it starts the chain, as the wizard's window does when
+    // it opens.
+    zelvor::UpgradeEngine& makeWizard (int product = defaultKeyboardModel.productId, bool autoMode = false)
     {
         wizard = std::make_unique<zelvor::UpgradeEngine> (product, true, dialogs);
-        // As the wizard's window does when it opens.
-        if (zelvor::UpgraderFlags::autoMode)
+        if (serverUrl.isNotEmpty())
+        {
+            EXPECT_TRUE (wizard->getOptions().setFirmwareServerBaseUrl (serverUrl));
+        }
+        wizard->getOptions().autoMode = autoMode;
+        if (autoMode)
             wizard->connect();
         return *wizard;
+    }
+
+    // An engine whose transfer does not pause: quicker, and the bytes are the same.
+    zelvor::UpgradeEngine& makeUnpacedWizard()
+    {
+        auto& w = makeWizard();
+        w.getOptions().windowsVersionIndex = 0;
+        return w;
     }
 
     // Waits, with the message loop running, until the condition holds or the time is up.
@@ -159,5 +170,6 @@ protected:
     ScriptedView dialogs;
     std::unique_ptr<EmulatedTevrakUnit> unit;
     std::unique_ptr<zelvor::UpgradeEngine> wizard;
+    juce::String serverUrl; // the engines' firmware server; empty: the configured one
     juce::File folder;
 };
