@@ -8,6 +8,12 @@
 
 namespace zelvor
 {
+namespace
+{
+// The bar's last step counts the image's bytes and three more, one for each command before the data.
+int transferTotal (juce::int64 imageBytes) { return (int) imageBytes + 3; }
+} // namespace
+
 const juce::String UpgradeEngine::moduleName { "Zelvor Firmware Upgrader" };
 const juce::String UpgradeEngine::moduleVersion { "1.57" };
 
@@ -33,8 +39,8 @@ void UpgradeEngine::setCompletedStep (Step step)
     {
         const juce::ScopedLock sl (progressLock);
         completedStep = step;
-        // Each completed step is a fifth of the bar.
-        progress = ((int) step + 1) / 5.0;
+        // Each completed step is its share of the bar.
+        progress = ((int) step + 1) / (double) upgradeStepCount;
         if (options.autoMode && step == Step::upgrade)
             ++options.upgradeCount;
     }
@@ -58,7 +64,7 @@ void UpgradeEngine::updateStepButtons()
 {
     // The step after the last completed one is offered, and every step before it.
     const int enabledCount = (int) getCompletedStep() + 2;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < upgradeStepCount; ++i)
         stepEnabled[(size_t) i] = i < enabledCount;
     view.stepsChanged (stepEnabled);
 }
@@ -76,12 +82,13 @@ void UpgradeEngine::setBusy (bool shouldBeBusy)
     view.stepsChanged (stepEnabled);
 }
 
-void UpgradeEngine::setUpgradeProgress (int step, int done, int total)
+void UpgradeEngine::setTransferProgress (int done, int total)
 {
     {
         const juce::ScopedLock sl (progressLock);
         // The last packet is padded past the image's end: the bar stops at 100 %.
-        progress = juce::jmin (1.0, step / 5.0 + 0.2 * done / juce::jmax (1, total));
+        const double stepShare = 1.0 / upgradeStepCount;
+        progress = juce::jmin (1.0, (int) Step::upgrade * stepShare + stepShare * done / juce::jmax (1, total));
     }
     view.progressChanged (getProgress());
 }
@@ -94,15 +101,13 @@ void UpgradeEngine::setStatusText (const juce::String& text)
 
 void UpgradeEngine::transferPhaseChanged (UpgradeView::TransferPhase phase)
 {
-    // Before the data, each command sent is one share of the bar's last step.
     using Phase = UpgradeView::TransferPhase;
     const auto imageBytes = (int) getHandler().getImageSize();
-    const int lastStep = (int) Step::upgrade;
     switch (phase)
     {
-        case Phase::connecting: setUpgradeProgress (lastStep, 0, imageBytes + 3); break;
-        case Phase::erasing: setUpgradeProgress (lastStep, 1, imageBytes + 3); break;
-        case Phase::installing: setUpgradeProgress (lastStep, 2, imageBytes + 3); break;
+        case Phase::connecting: setTransferProgress (0, transferTotal (imageBytes)); break;
+        case Phase::erasing: setTransferProgress (1, transferTotal (imageBytes)); break;
+        case Phase::installing: setTransferProgress (2, transferTotal (imageBytes)); break;
         case Phase::resetting: break;
     }
     setStatusText (UpgradeView::phaseText (phase));
@@ -113,7 +118,7 @@ void UpgradeEngine::transferPhaseChanged (UpgradeView::TransferPhase phase)
 
 void UpgradeEngine::transferBytesWritten (juce::int64 written, juce::int64 imageBytes)
 {
-    setUpgradeProgress ((int) Step::upgrade, (int) written, (int) imageBytes + 3);
+    setTransferProgress ((int) written, transferTotal (imageBytes));
     view.transferProgress (juce::jmin (imageBytes, written), imageBytes);
 }
 

@@ -17,7 +17,7 @@ public:
     UpgradeEngine (int productId, bool useServer, UpgradeView& view);
     ~UpgradeEngine() override;
 
-    // The five steps, in order; none before Connect has found a unit.
+    // The steps, in order; none before Connect has found a unit.
     enum class Step
     {
         none = -1,
@@ -49,20 +49,14 @@ public:
     };
     void handleHiddenKey (HiddenKey key);
 
-    void setCompletedStep (Step step);
     Step getCompletedStep() const;
     double getProgress() const;
     bool isStepEnabled (int index) const { return stepEnabled[(size_t) index]; }
     bool isBusy() const { return options.busy; }
-    void setBusy (bool shouldBeBusy);
-    void setUpgradeProgress (int step, int done, int total);
-    void setStatusText (const juce::String& text);
 
     juce::String getStatusText() const { return statusText; }
     juce::String getTitle() const { return title; }
     juce::String upgradeTitle() const;
-    void showTitleStatus (const juce::String& text);
-    juce::Result setIdentifiedProduct (int productId);
 
     // Reads and checks a firmware file before any unit is touched: its name for the product,
     // then its size as the transfer takes it. Load then takes the image as read here, with
@@ -129,6 +123,14 @@ private:
     bool transferShouldStop() override { return isStopRequested(); }
     void finalResetRunning (bool running) override { finalResetIsRunning = running; }
 
+    void setCompletedStep (Step step);
+    void setBusy (bool shouldBeBusy);
+    // The last step's bar: so many units done of the transfer's total.
+    void setTransferProgress (int done, int total);
+    void setStatusText (const juce::String& text);
+    void showTitleStatus (const juce::String& text);
+    juce::Result setIdentifiedProduct (int productId);
+
     void lockConnectAndEnter();
     void updateStepButtons();
     void sendResetToUpgradePorts();
@@ -146,7 +148,7 @@ private:
     int recoveryProductId = 0; // none
     bool resetUnitsOnClose = true;
     std::atomic<bool> stopRequested { false }, finalResetIsRunning { false };
-    std::array<bool, 5> stepEnabled {};
+    StepStates stepEnabled {};
 
     UpgradeView& view;
     juce::Result lastUpgradeResult { juce::Result::fail ("No upgrade has run") };

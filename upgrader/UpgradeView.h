@@ -5,6 +5,10 @@
 
 namespace zelvor
 {
+// The steps: Connect, Enter, Activate, Load File or Select Version, and Upgrade.
+inline constexpr int upgradeStepCount = 5;
+using StepStates = std::array<bool, (size_t) upgradeStepCount>;
+
 // How the upgrade engine reaches the user: the wizard's window, the terminal, or a test's
 // script. Reports come on the message thread; questions block until answered.
 class UpgradeView
@@ -66,7 +70,7 @@ public:
         return false;
     }
 
-    virtual void stepsChanged (const std::array<bool, 5>& enabled) { juce::ignoreUnused (enabled); }
+    virtual void stepsChanged (const StepStates& enabled) { juce::ignoreUnused (enabled); }
     virtual void progressChanged (double progress) { juce::ignoreUnused (progress); }
     virtual void statusChanged (const juce::String& text) { juce::ignoreUnused (text); }
     virtual void titleChanged (const juce::String& title) { juce::ignoreUnused (title); }

@@ -72,7 +72,7 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server) : 
     progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff87ceeb));
     addAndMakeVisible (progressBar);
 
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < upgradeStepCount; ++i)
     {
         const auto number = juce::String (i + 1);
         makeBlackLabel (stepLabels[(size_t) i], "Step " + number, juce::Justification::centred);
@@ -118,7 +118,7 @@ void FirmwareUpgradeComponent::resized()
 
     const int x0 = width / 2 - 240;
     const int y1 = progressBar.getBottom() + 6;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < upgradeStepCount; ++i)
     {
         stepLabels[(size_t) i].setBounds (x0 + 96 * i, y1, 90, 20);
         stepButtons[(size_t) i].setBounds (x0 + 96 * i, y1 + 26, 90, 20);
@@ -134,11 +134,11 @@ void FirmwareUpgradeComponent::resized()
 
     placeRow (rowCaptions[0], instructionLabels[0]);
     placeRow (noteCaption, noteText);
-    for (size_t i = 1; i < 5; ++i)
+    for (size_t i = 1; i < stepButtons.size(); ++i)
         placeRow (rowCaptions[i], instructionLabels[i]);
 }
 
-void FirmwareUpgradeComponent::stepsChanged (const std::array<bool, 5>& enabled)
+void FirmwareUpgradeComponent::stepsChanged (const StepStates& enabled)
 {
     for (size_t i = 0; i < stepButtons.size(); ++i)
         stepButtons[i].setEnabled (enabled[i]);

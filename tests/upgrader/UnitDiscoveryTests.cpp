@@ -116,7 +116,6 @@ TEST_F (UnitDiscoveryTest, theChooserWarnsWhenTwoUnitsAreInUpgradeMode)
 
     auto& w = makeWizard();
     w.takeUnit (tevrak (3).portName);
-    w.setCompletedStep (Step::enter);
     dialogs.answer = [] (const UnitChoice& offered) { return offered.names[1]; };
     w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 1u);
@@ -139,23 +138,57 @@ TEST_F (UnitDiscoveryTest, closingTheWizardResetsUnitsLeftInUpgradeMode)
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
 }
 
-TEST_F (UnitDiscoveryTest, theStepMachineEnablesButtonsUpToTheNextStep)
+TEST_F (UnitDiscoveryTest, eachCompletedStepOffersTheNextFillsItsShareOfTheBarAndARunningStepOffersNone)
 {
+    serverUrl = "https://127.0.0.1:1/"; // down at once: Load takes a file
+    dialogs.firmwareToChoose = makeImage (1500);
     auto& w = makeWizard();
-    const int expectedEnabled[] = { 1, 2, 3, 4, 5, 6 };
-    for (int step = -1; step <= 4; ++step)
+    using States = std::array<bool, (size_t) upgradeStepCount>;
+    auto offered = [&w] {
+        States states {};
+        for (int i = 0; i < upgradeStepCount; ++i)
+            states[(size_t) i] = w.isStepEnabled (i);
+        return states;
+    };
+    // Each step done offers the next and those before it, less Connect and Enter once the
+    // upgrade port is open; the bar fills a fifth per step.
+    struct Case
     {
-        w.setCompletedStep ((Step) step);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ (w.isStepEnabled (i), i < expectedEnabled[step + 1]) << step << "/" << i;
-        EXPECT_DOUBLE_EQ (w.getProgress(), (step + 1) / 5.0);
+        std::function<juce::Result()> run;
+        Step completed;
+        States states;
+        bool offersNoneWhileRunning;
+    };
+    const Case cases[] = {
+        { [&w] { return w.connect(); }, Step::connect, { true, true, false, false, false }, true },
+        { [&w] { return w.enter(); }, Step::enter, { true, true, true, false, false }, true },
+        { [&w] { return w.activate(); }, Step::activate, { false, true, true, true, false }, true },
+        { [&w] { return w.load(); }, Step::load, { false, false, true, true, true }, false },
+    };
+    auto offeredNone = [this] {
+        return std::find (dialogs.stepStates.begin(), dialogs.stepStates.end(), States {}) != dialogs.stepStates.end();
+    };
+    EXPECT_EQ (offered(), (States { true, false, false, false, false }));
+    EXPECT_DOUBLE_EQ (w.getProgress(), 0.0);
+    for (const auto& c : cases)
+    {
+        dialogs.stepStates.clear();
+        ASSERT_TRUE (c.run().wasOk()) << (int) c.completed;
+        EXPECT_EQ (w.getCompletedStep(), c.completed);
+        EXPECT_EQ (offered(), c.states) << (int) c.completed;
+        EXPECT_DOUBLE_EQ (w.getProgress(), ((int) c.completed + 1) / 5.0);
+        EXPECT_EQ (offeredNone(), c.offersNoneWhileRunning) << (int) c.completed;
     }
-    w.setBusy (true);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE (w.isStepEnabled (i));
-    w.setBusy (false);
-    w.setUpgradeProgress (4, 50, 100);
-    EXPECT_DOUBLE_EQ (w.getProgress(), 0.9);
+
+    dialogs.progresses.clear();
+    dialogs.stepStates.clear();
+    ASSERT_TRUE (w.upgrade().wasOk());
+    EXPECT_TRUE (offeredNone()) << "nothing offered while the transfer runs";
+    // The transfer's share: 1500 bytes and 3 commands; the first packet's 512 bytes written.
+    EXPECT_NE (std::find (dialogs.progresses.begin(), dialogs.progresses.end(), 0.8 + 0.2 * 512 / 1503),
+               dialogs.progresses.end());
+    EXPECT_NE (std::find (dialogs.progresses.begin(), dialogs.progresses.end(), 1.0), dialogs.progresses.end());
+    EXPECT_EQ (offered(), (States { true, false, false, false, false })) << "back to Connect";
 }
 
 TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)

@@ -55,6 +55,7 @@ public:
 
     void statusChanged (const juce::String& text) override { statuses.add (text); }
     void progressChanged (double progress) override { progresses.push_back (progress); }
+    void stepsChanged (const zelvor::StepStates& enabled) override { stepStates.push_back (enabled); }
 
     std::function<juce::String (const zelvor::UnitChoice&)> answer;
     std::function<void()> onFileChooser; // runs while the file chooser is open
@@ -64,6 +65,7 @@ public:
     std::vector<Shown> boxes;
     juce::StringArray chooserTitles, statuses;
     std::vector<double> progresses;
+    std::vector<zelvor::StepStates> stepStates;
     int chooserEntries = 0;
 };
 
