@@ -34,24 +34,39 @@ public:
         barOpen = false;
     }
 
-    void showBox (Box, const juce::String& title, const juce::String& message) override
+    // A refusal is printed under the wizard's box title. The chooser's own warning is
+    // replaced by a clearer refusal below, and the outcome of the transfer is printed once,
+    // by the command.
+    void report (Notice notice, const juce::String& reason) override
     {
-        endBar();
-        err << "veltro-cli: " << (title.isEmpty() ? juce::String() : title + ": ")
-            << printableText (message.replace ("\n", " ")) << "\n";
+        switch (notice)
+        {
+            case Notice::unitNotUpgradable:
+            case Notice::onlyOneUnit:
+            case Notice::notForThisUpgrader:
+            case Notice::stillInUpgradeMode:
+            case Notice::enterFailed: printRefusal ("Firmware Upgrade", reason); break;
+            case Notice::inputNotOpened: printRefusal ("Midi Device", reason); break;
+            case Notice::notAnUpgradePort: printRefusal ("Step 3", reason); break;
+            case Notice::wrongFirmware:
+            case Notice::firmwareUnreadable: printRefusal ("Load File", reason); break;
+            case Notice::downloadFailed: printRefusal ("Firmware Download", reason); break;
+            case Notice::targetNotFound: targetWasNotFound = true; break;
+            case Notice::upgradeSucceeded:
+            case Notice::upgradeFailed:
+            case Notice::about: break;
+        }
     }
 
-    // The chooser's own warning is replaced by a clearer refusal below, and the outcome of
-    // the transfer is printed once, by the command.
-    bool targetNotFound() override
+    bool askToLeaveUpgradeMode() override
     {
-        targetWasNotFound = true;
-        return true;
+        return askOkCancel ({},
+                            "It looks like some of your units are already in firmware upgrade mode. \n Do you want "
+                            "to let them leave firmware upgrade mode?",
+                            {}, {});
     }
-    bool upgradeFinished (const juce::Result&) override { return true; }
 
-    bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&,
-                      const juce::String&) override
+    bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&, const juce::String&)
     {
         endBar();
         out << printableText (message.trim().replace ("\n", " ")) << "\n";
@@ -164,6 +179,12 @@ public:
     }
 
 private:
+    void printRefusal (const juce::String& title, const juce::String& reason)
+    {
+        endBar();
+        err << "veltro-cli: " << title << ": " << printableText (reason.replace ("\n", " ")) << "\n";
+    }
+
     // The transfer's own share of the image written, 0 to 100 %, and the time left judged
     // from the writing so far.
     void drawBar (bool force)

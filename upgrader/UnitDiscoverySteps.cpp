@@ -104,15 +104,15 @@ juce::Result UpgradeEngine::enter()
     setCompletedStep (Step::connect);
     const juce::String failure { "Unable to enter Firmware Upgrade mode!" };
     if (! options.repeatMode)
-        warn ("Firmware Upgrade", failure);
+        view.report (UpgradeView::Notice::enterFailed, failure);
     return juce::Result::fail (failure);
 }
 
 juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetName)
 {
     const auto choice = waitForUnits (product, targetName);
-    if (! choice.targetFound() && ! view.targetNotFound())
-        view.showBox (UpgradeView::Box::plain, {}, "Warning: Cannot find target unit!");
+    if (! choice.targetFound())
+        view.report (UpgradeView::Notice::targetNotFound, {});
     else if (options.autoMode && isAcceptableUnit (choice.preselectedName(), targetName, options))
         return choice.preselectedName(); // OK on the user's behalf, by OK's own rule
     // Otherwise the chooser is left to the user, as after an OK it refused.
@@ -167,14 +167,15 @@ juce::Result UpgradeEngine::activate()
         }
         else
         {
-            result = inform ("Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
+            result = refuse (UpgradeView::Notice::inputNotOpened,
+                             "Could not open the selected MIDI input device: " + upgradePortName);
             setCompletedStep (Step::enter);
             setConnectEnabled (true);
         }
     }
     else
     {
-        result = warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
+        result = refuse (UpgradeView::Notice::notAnUpgradePort, "Please select the unit \"Zelvor firmware upgrade\"");
         setCompletedStep (Step::enter);
         setConnectEnabled (true);
     }

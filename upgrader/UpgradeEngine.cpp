@@ -122,46 +122,35 @@ void UpgradeEngine::transferBytesWritten (juce::int64 written, juce::int64 image
     view.transferProgress (juce::jmin (imageBytes, written), imageBytes);
 }
 
-juce::String UpgradeEngine::upgradeTitle() const
+void UpgradeEngine::showTitle (UpgradeView::TitleFacts::Shows shows, int value)
 {
-    if (options.repeatMode)
-        return juce::String::formatted ("Firmware Upgrade[%d/%d]", options.upgradeCount, 20);
-    if (options.testMode)
-        return "Firmware Upgrade.";
-    return "Firmware Upgrade";
-}
-
-void UpgradeEngine::setTitle (const juce::String& newTitle)
-{
-    title = newTitle;
-    view.titleChanged (newTitle);
-}
-
-void UpgradeEngine::showTitleStatus (const juce::String& text)
-{
-    setTitle (text.isEmpty() ? upgradeTitle() : upgradeTitle() + ": " + text);
+    using Shows = UpgradeView::TitleFacts::Shows;
+    UpgradeView::TitleFacts facts;
+    facts.shows = shows;
+    facts.waitedSeconds = shows == Shows::waitedSeconds ? value : 0;
+    facts.productId = shows == Shows::product ? value : 0;
+    facts.repeatMode = options.repeatMode;
+    facts.testMode = options.testMode;
+    facts.usingServer = useServer;
+    facts.upgradeCount = options.upgradeCount;
+    facts.repeatRounds = UpgradeOptions::repeatRounds;
+    view.titleChanged (facts);
 }
 
 juce::Result UpgradeEngine::setIdentifiedProduct (int product)
 {
     productId = product;
-    setTitle (upgradeTitle() + ": " + getProductName (product));
+    showTitle (UpgradeView::TitleFacts::Shows::product, product);
     setCompletedStep (Step::connect);
     if (options.autoMode && ! options.testMode)
         return enter();
     return juce::Result::ok();
 }
 
-juce::Result UpgradeEngine::warn (const juce::String& boxTitle, const juce::String& message)
+juce::Result UpgradeEngine::refuse (UpgradeView::Notice notice, const juce::String& reason)
 {
-    view.showBox (UpgradeView::Box::warning, boxTitle, message);
-    return juce::Result::fail (message);
-}
-
-juce::Result UpgradeEngine::inform (const juce::String& boxTitle, const juce::String& message)
-{
-    view.showBox (UpgradeView::Box::information, boxTitle, message);
-    return juce::Result::fail (message);
+    view.report (notice, reason);
+    return juce::Result::fail (reason);
 }
 
 MidiInputHandler& UpgradeEngine::getHandler()
@@ -217,17 +206,13 @@ void UpgradeEngine::handleHiddenKey (HiddenKey key)
         case HiddenKey::followDevice: options.followSelectedDevice = ! options.followSelectedDevice; break;
         case HiddenKey::testMode:
             options.testMode = ! options.testMode;
-            setTitle (options.testMode ? "Firmware Upgrade." : "Firmware Upgrade");
+            showTitle (UpgradeView::TitleFacts::Shows::testModeKey);
             break;
         case HiddenKey::serverMode:
             useServer = ! useServer;
-            setTitle (upgradeTitle() + (options.testMode ? "." : "") + (useServer ? "" : " [M]"));
+            showTitle (UpgradeView::TitleFacts::Shows::serverModeKey);
             break;
-        case HiddenKey::about:
-            view.showBox (UpgradeView::Box::plain, "\n\n" + moduleName + "\n\nV" + moduleVersion + "  Build B7",
-                          "Firmware upgrader for Zelvor Audio products.\nCopyright Zelvor Audio. All rights reserved.");
-            break;
-        default: break;
+        case HiddenKey::about: view.report (UpgradeView::Notice::about, {}); break;
     }
 }
 } // namespace zelvor

@@ -55,8 +55,6 @@ public:
     bool isBusy() const { return options.busy; }
 
     juce::String getStatusText() const { return statusText; }
-    juce::String getTitle() const { return title; }
-    juce::String upgradeTitle() const;
 
     // Reads and checks a firmware file before any unit is touched: its name for the product,
     // then its size as the transfer takes it. Load then takes the image as read here, with
@@ -128,21 +126,20 @@ private:
     // The last step's bar: so many units done of the transfer's total.
     void setTransferProgress (int done, int total);
     void setStatusText (const juce::String& text);
-    void showTitleStatus (const juce::String& text);
+    void showTitle (UpgradeView::TitleFacts::Shows shows, int value = 0);
     juce::Result setIdentifiedProduct (int productId);
 
     void lockConnectAndEnter();
     void updateStepButtons();
     void sendResetToUpgradePorts();
-    void setTitle (const juce::String& newTitle);
     juce::Result loadChosenFile (const juce::File& file);
     void loadImage (const juce::MemoryBlock& image); // in memory already; the transfer checks its size
     juce::Result loadFromServer();
     juce::Result finishLoad();
     juce::String chooseUnit (int product, const juce::String& targetName);
     void setConnectEnabled (bool enabled);
-    juce::Result warn (const juce::String& boxTitle, const juce::String& message);
-    juce::Result inform (const juce::String& boxTitle, const juce::String& message);
+    // Tells the view and fails the step with the reason.
+    juce::Result refuse (UpgradeView::Notice notice, const juce::String& reason);
 
     UpgradeOptions options;
     int recoveryProductId = 0; // none
@@ -167,7 +164,7 @@ private:
     juce::CriticalSection progressLock;
     Step completedStep = Step::none;
     double progress = 0.0;
-    juce::String statusText { "Upgrade Progress" }, title;
+    juce::String statusText { "Upgrade Progress" };
 
     std::unique_ptr<MidiInputHandler> handler;
     juce::File preloadedFile;

@@ -12,7 +12,7 @@ struct UpgradeOptions final
     UpgradeOptions() = default;
 
     bool autoMode = false;   // steps chain without confirmations
-    bool repeatMode = false; // start again after a successful automatic upgrade
+    bool repeatMode = false; // start again after a successful automatic upgrade, up to repeatRounds times
     // Escape: stop waiting loops and chaining. Atomic: a signal handler sets it too.
     std::atomic<bool> abortRequested { false };
     bool testMode = false;            // the wizard's hidden key: generic unit ports count as upgrade ports
@@ -21,6 +21,8 @@ struct UpgradeOptions final
     int upgradeCount = 0;             // successful upgrades in autoMode
     int windowsVersionIndex = operatingSystemVersionIndex(); // operating-system type less the Windows base value
     bool loadGuard = false;                                  // the load step is running
+
+    static constexpr int repeatRounds = 20;
 
     // The operating system this runs on, as windowsVersionIndex counts it.
     static int operatingSystemVersionIndex();

@@ -13,7 +13,6 @@ namespace zelvor
 {
 namespace
 {
-const juce::String wizardTitle { "Firmware Upgrade" };
 const juce::String notUpgradable { "This device may be not able to be upgraded by this software." };
 const juce::String onlyOneDevice { "Connect ONLY the device you want to update." };
 
@@ -64,6 +63,7 @@ juce::Result UpgradeEngine::connect()
     setBusy (true);
 
     const int rounds = options.autoMode ? 4 : 3;
+    using Shows = UpgradeView::TitleFacts::Shows;
     bool found = false;
     for (int round = 0; round < rounds && ! found; ++round)
     {
@@ -77,19 +77,19 @@ juce::Result UpgradeEngine::connect()
                 break;
             }
             waitMs (1000);
-            showTitleStatus (juce::String::formatted ("(%d)", round * 5 + poll + 1));
+            showTitle (Shows::waitedSeconds, round * 5 + poll + 1);
             view.waitingForUnit (rounds * 5 - (round * 5 + poll + 1));
         }
     }
 
-    showTitleStatus ({});
+    showTitle (Shows::plain);
     setBusy (false);
     setCompletedStep (Step::none);
 
     const auto chosen = chooseUnit (productId, {});
     if (chosen.isEmpty())
     {
-        showTitleStatus ({});
+        showTitle (Shows::plain);
         setCompletedStep (Step::none);
         return juce::Result::fail ("No unit was chosen");
     }
@@ -101,21 +101,17 @@ juce::Result UpgradeEngine::connect()
     // Units left waiting in upgrade mode are let go first; Connect must then be run again.
     auto askToLeaveUpgradeMode = [this] {
         const juce::String waiting { "Some units are already in firmware upgrade mode" };
-        const bool yes = options.autoMode
-                         || view.askOkCancel (
-                             wizardTitle,
-                             "It looks like some of your units are already in firmware upgrade mode. \n Do you want "
-                             "to let them leave firmware upgrade mode?",
-                             "Yes", "No");
+        const bool yes = options.autoMode || view.askToLeaveUpgradeMode();
         if (yes && ! leaveUpgradeMode())
-            return warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn "
-                                      "off and turn on the device and try again.");
+            return refuse (UpgradeView::Notice::stillInUpgradeMode,
+                           "It looks like your device is still in firmware upgrade mode. \nPlease turn off and turn "
+                           "on the device and try again.");
         return juce::Result::fail (waiting);
     };
 
     auto acceptWaitingUnit = [this, recovery] {
         if (countPortsContaining (upgradePortText, true) > 1)
-            return inform (wizardTitle, onlyOneDevice);
+            return refuse (UpgradeView::Notice::onlyOneUnit, onlyOneDevice);
         if (recovery != 0)
             return setIdentifiedProduct (recovery);
         return setIdentifiedProduct (options.followSelectedDevice ? upgradePortProductId : launchedProductId);
@@ -123,7 +119,7 @@ juce::Result UpgradeEngine::connect()
 
     auto acceptIfAlone = [this] (int product) {
         if (countPortsContaining (unitPortName, true) > 1)
-            return inform (wizardTitle, onlyOneDevice);
+            return refuse (UpgradeView::Notice::onlyOneUnit, onlyOneDevice);
         return setIdentifiedProduct (product);
     };
 
@@ -133,7 +129,7 @@ juce::Result UpgradeEngine::connect()
             return takesWaitingUnit ? acceptWaitingUnit() : askToLeaveUpgradeMode();
         if (unitPortName.matchesWildcard (makerPortPattern, true) && takesWaitingUnit)
             return acceptWaitingUnit();
-        return inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
+        return refuse (UpgradeView::Notice::unitNotUpgradable, "\"" + unitPortName + "\"\n" + notUpgradable);
     }
     if (countPortsContaining (upgradePortText, true) > 0)
         return askToLeaveUpgradeMode();
@@ -141,7 +137,7 @@ juce::Result UpgradeEngine::connect()
         return acceptIfAlone (identified);
     if (identified == launchedProductId)
         return acceptIfAlone (launchedProductId);
-    return inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
+    return refuse (UpgradeView::Notice::notForThisUpgrader, "The current Veltro cannot upgrade for this device.");
 }
 
 juce::Result UpgradeEngine::load()
@@ -169,7 +165,7 @@ juce::Result UpgradeEngine::load()
         // Given in advance (the command line): checked as a chosen file is, never read again.
         firmwareFile = preloadedFile;
         if (! firmwareFileMatchesProduct (preloadedName.toLowerCase().trim(), h.getUnitProductId()))
-            return warn ("Load File", "Not the matching firmware!");
+            return refuse (UpgradeView::Notice::wrongFirmware, "Not the matching firmware!");
         loadImage (preloadedImage);
         return finishLoad();
     }
@@ -180,7 +176,7 @@ juce::Result UpgradeEngine::load()
 
     firmwareFile = chosen;
     if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
-        return warn ("Load File", "Not the matching firmware!");
+        return refuse (UpgradeView::Notice::wrongFirmware, "Not the matching firmware!");
     if (auto loaded = loadChosenFile (firmwareFile); loaded.failed())
         return loaded;
     return finishLoad();
@@ -205,7 +201,7 @@ juce::Result UpgradeEngine::loadFromServer()
     setCompletedStep (Step::activate);
 
     if (image.isEmpty())
-        return warn ("Firmware Download", "Could not download firmware file");
+        return refuse (UpgradeView::Notice::downloadFailed, "Could not download firmware file");
     loadImage (image);
     return finishLoad();
 }
@@ -252,7 +248,7 @@ juce::Result UpgradeEngine::loadChosenFile (const juce::File& file)
 {
     lastLoadResult = getHandler().loadFirmware (file);
     if (lastLoadResult.failed())
-        warn ("Load File", lastLoadResult.getErrorMessage());
+        view.report (UpgradeView::Notice::firmwareUnreadable, lastLoadResult.getErrorMessage());
     return lastLoadResult;
 }
 
@@ -279,20 +275,19 @@ juce::Result UpgradeEngine::upgrade()
     view.transferRunning (false);
     setStatusText ("Firmware Upgrade");
 
-    const bool reported = view.upgradeFinished (result);
     if (result.wasOk())
     {
-        if (! options.autoMode && ! reported)
-            inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
+        if (! options.autoMode)
+            view.report (UpgradeView::Notice::upgradeSucceeded, {});
         waitMs (600);
         setCompletedStep (Step::upgrade);
     }
-    else if (! reported)
+    else
     {
-        warn ("Firmware Upgrade Error", result.getErrorMessage());
+        view.report (UpgradeView::Notice::upgradeFailed, result.getErrorMessage());
     }
 
-    showTitleStatus ({});
+    showTitle (UpgradeView::TitleFacts::Shows::plain);
     waitMs (300);
     setCompletedStep (Step::none);
     waitMs (600);
@@ -305,7 +300,7 @@ juce::Result UpgradeEngine::upgrade()
     // The repeat rehearsal's next round reports through the view; this upgrade's result stands.
     if (options.autoMode && options.repeatMode && ! options.abortRequested)
     {
-        if (options.upgradeCount < 20)
+        if (options.upgradeCount < UpgradeOptions::repeatRounds)
             connect();
         else
             options.upgradeCount = 0;

@@ -1,6 +1,7 @@
 #include "FirmwareUpgradeComponent.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwareSelectComponent.h"
+#include "UpgradeTexts.h"
 #include "ui/ChooserDialog.h"
 
 namespace zelvor
@@ -151,10 +152,11 @@ void FirmwareUpgradeComponent::statusChanged (const juce::String& text)
     headingLabel.setText (text, juce::dontSendNotification);
 }
 
-void FirmwareUpgradeComponent::titleChanged (const juce::String& title)
+void FirmwareUpgradeComponent::titleChanged (const TitleFacts& facts)
 {
+    windowTitle = UpgradeTexts::title (facts);
     if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
-        window->setName (title);
+        window->setName (windowTitle);
 }
 
 void FirmwareUpgradeComponent::transferRunning (bool running)
@@ -164,19 +166,21 @@ void FirmwareUpgradeComponent::transferRunning (bool running)
     juce::Desktop::setScreenSaverEnabled (! running);
 }
 
-void FirmwareUpgradeComponent::showBox (Box kind, const juce::String& title, const juce::String& message)
+void FirmwareUpgradeComponent::report (Notice notice, const juce::String& reason)
 {
-    const auto icon = kind == Box::warning       ? juce::MessageBoxIconType::WarningIcon
-                      : kind == Box::information ? juce::MessageBoxIconType::InfoIcon
-                                                 : juce::MessageBoxIconType::NoIcon;
-    juce::AlertWindow::showMessageBox (icon, title, message);
+    using Icon = UpgradeTexts::Box::Icon;
+    const auto box = UpgradeTexts::box (notice, reason);
+    const auto icon = box.icon == Icon::warning       ? juce::MessageBoxIconType::WarningIcon
+                      : box.icon == Icon::information ? juce::MessageBoxIconType::InfoIcon
+                                                      : juce::MessageBoxIconType::NoIcon;
+    juce::AlertWindow::showMessageBox (icon, box.title, box.message);
 }
 
-bool FirmwareUpgradeComponent::askOkCancel (const juce::String& title, const juce::String& message,
-                                            const juce::String& okText, const juce::String& cancelText)
+bool FirmwareUpgradeComponent::askToLeaveUpgradeMode()
 {
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, okText, cancelText,
-                                               nullptr, nullptr);
+    const auto question = UpgradeTexts::leaveUpgradeModeQuestion();
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, question.title, question.message,
+                                               "Yes", "No", nullptr, nullptr);
 }
 
 juce::String FirmwareUpgradeComponent::chooseUnit (const UnitChoice& choice, const juce::String& title)

@@ -35,7 +35,7 @@ public:
     UpgradeEngine& getEngine() noexcept { return engine; }
     UpgradeEngine::Step getCompletedStep() const { return engine.getCompletedStep(); }
     juce::String getStatusText() const { return headingLabel.getText(); }
-    juce::String getWindowTitle() const { return engine.getTitle(); }
+    juce::String getWindowTitle() const { return windowTitle; }
 
     juce::TextButton& getStepButton (int index) { return stepButtons[(size_t) index]; }
     static juce::String stepButtonText (int index, bool useServer);
@@ -45,11 +45,10 @@ public:
     void stepsChanged (const StepStates& enabled) override;
     void progressChanged (double newProgress) override;
     void statusChanged (const juce::String& text) override;
-    void titleChanged (const juce::String& title) override;
+    void titleChanged (const TitleFacts& facts) override;
     void transferRunning (bool running) override;
-    void showBox (Box kind, const juce::String& title, const juce::String& message) override;
-    bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
-                      const juce::String& cancelText) override;
+    void report (Notice notice, const juce::String& reason) override;
+    bool askToLeaveUpgradeMode() override;
     juce::String chooseUnit (const UnitChoice& choice, const juce::String& title) override;
     int chooseVersion (const juce::StringArray& versions) override;
     juce::File chooseFirmwareFile (const juce::File& start) override;
@@ -63,6 +62,7 @@ private:
     juce::Label noteCaption, noteText, headingLabel;
 
     double progress = 0.0;
+    juce::String windowTitle;
     juce::ProgressBar progressBar { progress };
 
     // Last, so that everything it reports to is there.

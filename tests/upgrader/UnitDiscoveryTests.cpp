@@ -208,7 +208,10 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
     EXPECT_TRUE (options.repeatMode);
     EXPECT_FALSE (options.abortRequested);
     options.upgradeCount = 3;
-    EXPECT_EQ (w.upgradeTitle(), "Firmware Upgrade[3/20]");
+    press (Key::serverMode);
+    EXPECT_EQ (dialogs.title, "Firmware Upgrade[3/20] [M]");
+    press (Key::serverMode);
+    EXPECT_EQ (dialogs.title, "Firmware Upgrade[3/20]");
 
     press (Key::abort);
     EXPECT_TRUE (options.abortRequested);
@@ -216,11 +219,11 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
 
     press (Key::testMode);
     EXPECT_TRUE (options.testMode);
-    EXPECT_EQ (w.getTitle(), "Firmware Upgrade.");
+    EXPECT_EQ (dialogs.title, "Firmware Upgrade.");
 
     press (Key::serverMode);
     EXPECT_FALSE (w.isUsingServer());
-    EXPECT_EQ (w.getTitle(), "Firmware Upgrade.. [M]");
+    EXPECT_EQ (dialogs.title, "Firmware Upgrade.. [M]");
 
     press (Key::followDevice);
     EXPECT_FALSE (options.followSelectedDevice);

@@ -5,12 +5,14 @@
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/WaitMs.h"
+#include "wizard/UpgradeTexts.h"
 #include <gtest/gtest.h>
 
 using Step = zelvor::UpgradeEngine::Step;
 
-// Records every box the engine shows and answers its unit chooser as a user would: by
-// default with OK on whatever the chooser preselected.
+// Records every box and title the engine has the wizard show, in the wizard's words, and
+// answers its unit chooser as a user would: by default with OK on whatever the chooser
+// preselected.
 class ScriptedView final : public zelvor::UpgradeView
 {
 public:
@@ -19,18 +21,20 @@ public:
         juce::String title, message;
     };
 
-    void showBox (Box kind, const juce::String& title, const juce::String& message) override
+    void report (Notice notice, const juce::String& reason) override
     {
-        juce::ignoreUnused (kind);
-        boxes.push_back ({ title, message });
+        const auto box = zelvor::UpgradeTexts::box (notice, reason);
+        boxes.push_back ({ box.title, box.message });
     }
 
-    bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String&,
-                      const juce::String&) override
+    bool askToLeaveUpgradeMode() override
     {
-        boxes.push_back ({ title, message });
+        const auto question = zelvor::UpgradeTexts::leaveUpgradeModeQuestion();
+        boxes.push_back ({ question.title, question.message });
         return confirm;
     }
+
+    void titleChanged (const TitleFacts& facts) override { title = zelvor::UpgradeTexts::title (facts); }
 
     int chooseVersion (const juce::StringArray& versions) override
     {
@@ -63,6 +67,7 @@ public:
     int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
     juce::File firmwareToChoose;
     std::vector<Shown> boxes;
+    juce::String title;
     juce::StringArray chooserTitles, statuses;
     std::vector<double> progresses;
     std::vector<zelvor::StepStates> stepStates;
