@@ -406,6 +406,34 @@ TEST_F (FirmwareServerTest, aDownloadLargerThanTheFreeTemporarySpaceReachesTheUn
     EXPECT_EQ (unit->getFirmwareImage(), padded);
 }
 
+TEST_F (FirmwareServerTest, aServerUpgradeCutShortNamesTheSameServerInItsRecoveryCommand)
+{
+    const auto image = makeImage (1500, "tevrak_3x_fw_1.2.bin");
+    image.copyFileTo (servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.2.bin"));
+    EmulatedTevrakUnit::Faults faults;
+    faults.negativeWriteReplyAt = 1;
+    unit->setFaults (faults);
+    useServer ("GOOD");
+
+    UpgradeRequest request;
+    request.fromServer = true;
+    request.assumeYes = true;
+    std::ostringstream out, err;
+    std::istringstream in;
+    ASSERT_EQ (runUpgradeFromServer (request, out, err, in), 3) << err.str();
+    EXPECT_TRUE (juce::String (err.str()).contains ("veltro-cli upgrade --recover --model 3 --server --version 1.2 "
+                                                    "--server-url "
+                                                    + baseUrl() + "\n"))
+        << err.str();
+
+    // The one that finishes the job, as printed: the unit waiting is written from the same server.
+    unit->setFaults ({});
+    request.recover = true;
+    std::ostringstream recoveredOut, recoveredErr;
+    ASSERT_EQ (runUpgradeFromServer (request, recoveredOut, recoveredErr, in), 0) << recoveredErr.str();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+}
+
 TEST_F (FirmwareServerTest, aCatalogueNameCannotForgeALineOfTheCatalogueCommand)
 {
     useServer ("GOOD");
