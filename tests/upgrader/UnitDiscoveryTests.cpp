@@ -209,9 +209,9 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
     EXPECT_FALSE (options.abortRequested);
     options.upgradeCount = 3;
     press (Key::serverMode);
-    EXPECT_EQ (dialogs.title, "Firmware Upgrade[3/20] [M]");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade[3/20] [M]");
     press (Key::serverMode);
-    EXPECT_EQ (dialogs.title, "Firmware Upgrade[3/20]");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade[3/20]");
 
     press (Key::abort);
     EXPECT_TRUE (options.abortRequested);
@@ -219,11 +219,11 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
 
     press (Key::testMode);
     EXPECT_TRUE (options.testMode);
-    EXPECT_EQ (dialogs.title, "Firmware Upgrade.");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade.");
 
     press (Key::serverMode);
     EXPECT_FALSE (w.isUsingServer());
-    EXPECT_EQ (dialogs.title, "Firmware Upgrade.. [M]");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade.. [M]");
 
     press (Key::followDevice);
     EXPECT_FALSE (options.followSelectedDevice);

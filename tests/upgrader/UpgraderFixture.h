@@ -34,7 +34,7 @@ public:
         return confirm;
     }
 
-    void titleChanged (const TitleFacts& facts) override { title = zelvor::UpgradeTexts::title (facts); }
+    void titleChanged (const TitleFacts& facts) override { windowTitle = zelvor::UpgradeTexts::title (facts); }
 
     int chooseVersion (const juce::StringArray& versions) override
     {
@@ -67,7 +67,7 @@ public:
     int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
     juce::File firmwareToChoose;
     std::vector<Shown> boxes;
-    juce::String title;
+    juce::String windowTitle;
     juce::StringArray chooserTitles, statuses;
     std::vector<double> progresses;
     std::vector<zelvor::StepStates> stepStates;

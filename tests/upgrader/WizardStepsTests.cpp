@@ -96,7 +96,7 @@ TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
     EXPECT_EQ (w.getUnitPortName(), defaultKeyboardModel.portName);
     EXPECT_EQ (w.getProductId(), defaultKeyboardModel.productId);
     EXPECT_EQ (w.getCompletedStep(), Step::connect);
-    EXPECT_EQ (dialogs.title, "Firmware Upgrade: Tevrak 3");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade: Tevrak 3");
     // The chooser looked for the launched model, found none and said so.
     EXPECT_EQ (boxTexts(), juce::StringArray (": Warning: Cannot find target unit!"));
 }
@@ -259,7 +259,7 @@ TEST_F (RecoveryTest, aRecoveryTakesTheWaitingUnitAsTheModelNamedForOneConnectWi
     ASSERT_EQ (w.getCompletedStep(), Step::connect) << boxTexts().joinIntoString ("\n");
     EXPECT_EQ (w.getProductId(), tevrak (3).productId);
     EXPECT_FALSE (w.getOptions().testMode);
-    EXPECT_EQ (dialogs.title, "Firmware Upgrade: Tevrak 3");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade: Tevrak 3");
 
     unit->clearLog();
     w.enter();
