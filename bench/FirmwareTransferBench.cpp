@@ -5,7 +5,6 @@
 #include "emulator/EmulatedTevrakUnit.h"
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/MidiInputHandler.h"
-#include "upgrader/UpgraderFlags.h"
 #include "upgrader/WaitMs.h"
 #include <cstdio>
 
@@ -55,9 +54,6 @@ int main()
     unit.answerAtOnce();
     unit.switchToUpgradeMode();
 
-    // Pacing on, as the wizard sets it on this platform.
-    zelvor::UpgraderFlags::windowsVersionIndex = 7;
-
     juce::TemporaryFile imageFile (".bin");
     juce::MemoryBlock image (64 * 1024);
     for (size_t i = 0; i < image.getSize(); ++i)
@@ -66,6 +62,7 @@ int main()
 
     zelvor::QuietUpgradeView view;
     zelvor::UpgradeEngine engine (defaultKeyboardModel.productId, false, view);
+    // Paced as the wizard paces on this platform: the options' own default.
     auto& handler = engine.getHandler();
     handler.openDevices (unit.getUpgradePortName());
     if (handler.loadFirmware (imageFile.getFile()).failed())

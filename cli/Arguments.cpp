@@ -101,7 +101,7 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
     }
     else if (name == "--server-url")
     {
-        if (! zelvor::setFirmwareServerBaseUrl (value))
+        if (zelvor::httpsBaseUrl (value).isEmpty())
             return (error = "--server-url takes an https address"), false;
         options.serverUrl = value;
     }

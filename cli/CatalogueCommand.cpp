@@ -8,11 +8,12 @@
 
 namespace
 {
-int reportCatalogue (int productId, Reporter& reporter)
+int reportCatalogue (int productId, const juce::String& serverUrl, Reporter& reporter)
 {
     using namespace zelvor;
     juce::ValueTree firmwares ("firmwares");
-    if (const auto result = fetchFirmwareList (productId, firmwares); result.failed())
+    const auto serverBaseUrl = firmwareServerBaseUrl (serverUrl);
+    if (const auto result = fetchFirmwareList (serverBaseUrl, productId, firmwares); result.failed())
         return reporter.fail (1, result.getErrorMessage());
 
     const auto versions = versionChoices (firmwares);
@@ -21,7 +22,7 @@ int reportCatalogue (int productId, Reporter& reporter)
     for (int i = 0; i < versions.size(); ++i)
     {
         const auto entry = firmwares.getChild (i);
-        const auto url = firmwareDownloadUrl (entry).toString (false);
+        const auto url = firmwareDownloadUrl (serverBaseUrl, entry).toString (false);
         text << versions[i] << "\t" << printableText (url) << "\n";
         auto* object = new juce::DynamicObject();
         object->setProperty ("name", entry["name"].toString());
@@ -38,12 +39,12 @@ int reportCatalogue (int productId, Reporter& reporter)
 }
 } // namespace
 
-int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err)
+int runCatalogue (int productId, const juce::String& serverUrl, bool json, std::ostream& out, std::ostream& err)
 {
-    return reportCatalogue (productId, *Reporter::make (json, "catalogue", out, err));
+    return reportCatalogue (productId, serverUrl, *Reporter::make (json, "catalogue", out, err));
 }
 
 int catalogueCommand (const Options& options, CommandIo& io)
 {
-    return reportCatalogue (options.productId, io.reporter);
+    return reportCatalogue (options.productId, options.serverUrl, io.reporter);
 }

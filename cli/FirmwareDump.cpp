@@ -3,7 +3,6 @@
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/ProductCatalogue.h"
-#include "upgrader/UpgraderFlags.h"
 
 juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce::StringArray& messages)
 {
@@ -15,11 +14,10 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
     unit.answerAtOnce();
     unit.switchToUpgradeMode();
 
-    // The pauses between messages change no byte, so the dump skips them.
-    zelvor::UpgraderFlags::windowsVersionIndex = 0;
-
     zelvor::QuietUpgradeView view;
     zelvor::UpgradeEngine engine (productId, false, view);
+    // The pauses between messages change no byte, so the dump skips them.
+    engine.getOptions().windowsVersionIndex = 0;
     auto& handler = engine.getHandler();
     handler.openDevices (unit.getUpgradePortName());
     if (auto loaded = handler.loadFirmware (image); loaded.failed())

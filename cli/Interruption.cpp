@@ -11,7 +11,7 @@ constexpr std::array<int, 3> handledSignals { SIGINT, SIGTERM, SIGHUP };
 std::array<struct sigaction, 3> previous {};
 
 std::atomic<int> signalsSeen { 0 };
-std::atomic<zelvor::UpgradeEngine*> engineToStop { nullptr };
+std::atomic<zelvor::UpgradeEngine*> runningEngine { nullptr }, engineToStop { nullptr };
 std::atomic<int> secondSignalExitCode { 0 }; // 0: the unit has not been touched yet
 char advice[2048];
 std::atomic<size_t> adviceLength { 0 };
@@ -20,7 +20,8 @@ std::atomic<size_t> adviceLength { 0 };
 void onSignal (int)
 {
     const int seen = ++signalsSeen;
-    zelvor::UpgraderFlags::abortRequested = true;
+    if (auto* running = runningEngine.load())
+        running->requestAbort();
     auto* engine = engineToStop.load();
     if (engine != nullptr)
         engine->requestStop();
@@ -52,6 +53,14 @@ Interruption::~Interruption()
         ::sigaction (handledSignals[i], &previous[i], nullptr);
     engineToStop = nullptr;
     secondSignalExitCode = 0;
+}
+
+Interruption::RunningEngine::RunningEngine (zelvor::UpgradeEngine& engine) { runningEngine = &engine; }
+
+Interruption::RunningEngine::~RunningEngine()
+{
+    engineToStop = nullptr;
+    runningEngine = nullptr;
 }
 
 bool Interruption::wasSignalled() const noexcept { return signalsSeen > 0; }

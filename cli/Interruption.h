@@ -16,6 +16,16 @@ public:
     bool wasSignalled() const noexcept;
     bool mayHaveTouchedUnit() const noexcept;
 
+    // While it lives, a signal asks the engine to end its waits; it must go before the engine.
+    class RunningEngine final
+    {
+    public:
+        explicit RunningEngine (zelvor::UpgradeEngine& engine);
+        ~RunningEngine();
+
+        JUCE_DECLARE_NON_COPYABLE (RunningEngine)
+    };
+
     // From now on a unit may have been sent something: the engine to stop, and the advice a
     // second signal prints (at most 2 KB) before it exits with exitCode.
     void unitMayBeTouched (zelvor::UpgradeEngine& engine, const juce::String& advice, int exitCode);

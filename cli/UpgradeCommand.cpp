@@ -8,7 +8,6 @@
 #include "upgrader/PortFunctions.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgradeEngine.h"
-#include "upgrader/UpgraderFlags.h"
 #include "base/PrintableText.h"
 #include <iostream>
 #include <utility>
@@ -38,24 +37,39 @@ public:
         barOpen = false;
     }
 
-    void showBox (Box, const juce::String& title, const juce::String& message) override
+    // A refusal is printed under the wizard's box title. The chooser's own warning is
+    // replaced by a clearer refusal below, and the outcome of the transfer is printed once,
+    // by the command.
+    void report (Notice notice, const juce::String& reason) override
     {
-        endBar();
-        writeDiagnostic (err, (title.isEmpty() ? juce::String() : title + ": ")
-                                  + printableText (message.replace ("\n", " ")));
+        switch (notice)
+        {
+            case Notice::unitNotUpgradable:
+            case Notice::onlyOneUnit:
+            case Notice::notForThisUpgrader:
+            case Notice::stillInUpgradeMode:
+            case Notice::enterFailed: printRefusal ("Firmware Upgrade", reason); break;
+            case Notice::inputNotOpened: printRefusal ("Midi Device", reason); break;
+            case Notice::notAnUpgradePort: printRefusal ("Step 3", reason); break;
+            case Notice::wrongFirmware:
+            case Notice::firmwareUnreadable: printRefusal ("Load File", reason); break;
+            case Notice::downloadFailed: printRefusal ("Firmware Download", reason); break;
+            case Notice::targetNotFound: targetWasNotFound = true; break;
+            case Notice::upgradeSucceeded:
+            case Notice::upgradeFailed:
+            case Notice::about: break;
+        }
     }
 
-    // The chooser's own warning is replaced by a clearer refusal below, and the outcome of
-    // the transfer is printed once, by the command.
-    bool targetNotFound() override
+    bool askToLeaveUpgradeMode() override
     {
-        targetWasNotFound = true;
-        return true;
+        return askOkCancel ({},
+                            "It looks like some of your units are already in firmware upgrade mode. \n Do you want "
+                            "to let them leave firmware upgrade mode?",
+                            {}, {});
     }
-    bool upgradeFinished (const juce::Result&) override { return true; }
 
-    bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&,
-                      const juce::String&) override
+    bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&, const juce::String&)
     {
         endBar();
         out << printableText (message.trim().replace ("\n", " ")) << "\n";
@@ -166,6 +180,12 @@ public:
     }
 
 private:
+    void printRefusal (const juce::String& title, const juce::String& reason)
+    {
+        endBar();
+        writeDiagnostic (err, title + ": " + printableText (reason.replace ("\n", " ")));
+    }
+
     // The transfer's own share of the image written, 0 to 100 %, and the time left judged
     // from the writing so far.
     void drawBar (bool force)
@@ -217,8 +237,9 @@ juce::String nextCommand (const UpgradeRequest& request, const juce::String& dow
     if (request.fromServer)
     {
         command << " --server --version " << shellQuoted (downloadedVersion);
-        if (firmwareServerBaseUrl() != configuredFirmwareServerBaseUrl())
-            command << " --server-url " << shellQuoted (firmwareServerBaseUrl());
+        const auto server = firmwareServerBaseUrl (request.serverUrl);
+        if (server != configuredFirmwareServerBaseUrl())
+            command << " --server-url " << shellQuoted (server);
     }
     else
     {
@@ -239,11 +260,12 @@ juce::String waitingAdvice (const UpgradeRequest& request, const juce::String& v
 
 // The catalogue's version (the first offered when none is named), downloaded whole into
 // memory; its name is the file name on the server.
-juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name, juce::String& version,
-                               juce::MemoryBlock& image, std::ostream& out, const std::function<bool()>& shouldStop)
+juce::Result downloadFirmware (const UpgradeRequest& request, const juce::String& serverBaseUrl, juce::String& name,
+                               juce::String& version, juce::MemoryBlock& image, std::ostream& out,
+                               const std::function<bool()>& shouldStop)
 {
     juce::ValueTree firmwares ("firmwares");
-    if (auto listed = fetchFirmwareList (request.productId, firmwares); listed.failed())
+    if (auto listed = fetchFirmwareList (serverBaseUrl, request.productId, firmwares); listed.failed())
         return listed;
 
     auto entry = firmwares.getChild (0);
@@ -253,7 +275,7 @@ juce::Result downloadFirmware (const UpgradeRequest& request, juce::String& name
         return juce::Result::fail ("The firmware server has no version " + printableText (request.version)
                                    + " for this model.");
 
-    const auto url = firmwareDownloadUrl (entry);
+    const auto url = firmwareDownloadUrl (serverBaseUrl, entry);
     out << "Downloading " << printableText (entry["name"].toString() + " V" + entry["version"].toString()) << "...\n"
         << std::flush;
     auto response = fetchHttps (url, 10000, firmwareDeadlineMs, true, maxFirmwareBytes, shouldStop);
@@ -285,8 +307,8 @@ int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 }
 
 // Runs Connect, Enter, Activate and Load; false when one did not complete or a signal came.
-bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView& view, std::ostream& out,
-               Interruption& interruption, const juce::String& secondSignalAdvice)
+bool runSteps (UpgradeEngine& engine, ConsoleView& view, std::ostream& out, Interruption& interruption,
+               const juce::String& secondSignalAdvice)
 {
     using Reached = UpgradeEngine::Step;
     struct Step
@@ -318,9 +340,6 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
         if (step.reached == Reached::connect)
             out << "Found " << printableText (engine.getUnitPortName()) << " ("
                 << getProductName (engine.getProductId()) << ")\n";
-        // A recovery takes the waiting unit as the model named; nothing else may be chosen.
-        if (step.reached == Reached::connect && request.recover)
-            UpgraderFlags::testMode = false;
     }
     return true;
 }
@@ -348,18 +367,21 @@ int stoppedBySignal (const UpgradeRequest& request, const juce::String& version,
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in)
 {
     ConsoleView view (request, out, err, in);
-    UpgraderFlags::autoMode = false;
-    UpgraderFlags::windowsVersionIndex =
-        (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
 
     if (request.leaveUpgradeMode)
         return leaveUpgradeMode (view, out, err);
 
     Interruption interruption;
     UpgradeEngine engine (request.productId, false, view);
+    const Interruption::RunningEngine running (engine);
     // A unit waiting in upgrade mode stays there, to be written again: the command never
     // lets it go behind the user's back.
     engine.keepUnitsInUpgradeModeOnClose();
+    if (request.serverUrl.isNotEmpty() && ! engine.getOptions().setFirmwareServerBaseUrl (request.serverUrl))
+    {
+        err << "veltro-cli: --server-url takes an https address\n";
+        return upgradeUsage;
+    }
 
     // The firmware first: nothing goes to a unit for a file or a download that would be refused.
     auto checked = juce::Result::ok();
@@ -368,7 +390,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     {
         juce::String name;
         juce::MemoryBlock image;
-        checked = downloadFirmware (request, name, version, image, out,
+        checked = downloadFirmware (request, engine.getOptions().firmwareServerBaseUrl(), name, version, image, out,
                                     [&interruption] { return interruption.wasSignalled(); });
         if (checked.wasOk())
             checked = engine.preloadFirmware (name, image);
@@ -417,15 +439,15 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return unitInUpgradeMode;
     }
 
-    // The wizard's test mode is its way to take a unit already waiting in upgrade mode.
-    UpgraderFlags::testMode = request.recover;
-    const juce::ScopeGuard clearTestMode { [] { UpgraderFlags::testMode = false; } };
+    // A recovery takes the waiting unit as the model named; nothing else may be chosen.
+    if (request.recover)
+        engine.recoverWaitingUnitAs (request.productId);
     const auto secondSignalAdvice = "\n"
                                     + diagnosticText ("stopped at once. If the unit waits in firmware upgrade mode, "
                                                       "finish the upgrade with:\n  "
                                                       + nextCommand (request, version, true));
     bool succeeded = false;
-    const bool loaded = runSteps (engine, request, view, out, interruption, secondSignalAdvice);
+    const bool loaded = runSteps (engine, view, out, interruption, secondSignalAdvice);
     if (loaded)
     {
         view.emit ("step", { { "step", "upgrade" }, { "text", "Writing the firmware" } });
@@ -492,6 +514,7 @@ int upgradeCommand (const Options& options, CommandIo& io)
     request.recover = options.recover;
     request.leaveUpgradeMode = options.leaveUpgradeMode;
     request.force = options.force;
+    request.serverUrl = options.serverUrl;
     request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO) && reporter.mayAsk();
     // The events as they come, one a line, and the result last.
     request.onEvent = [&reporter] (const juce::String& event, const juce::NamedValueSet& details) {

@@ -18,6 +18,7 @@ struct UpgradeRequest
     bool recover = false;          // write into the one unit waiting in upgrade mode, taken as productId
     bool leaveUpgradeMode = false; // only ask a waiting unit to leave upgrade mode
     bool force = false;            // take a file named for another model of the line
+    juce::String serverUrl;        // with fromServer: another firmware server (https); empty: the configured one
 
     // Told of each step begun, each transfer phase, the transfer's progress and the Connect
     // wait, as {"event": ..., ...}: what --json prints as it goes.
@@ -37,5 +38,6 @@ enum UpgradeExit
 // Returns the exit code (UpgradeExit).
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in);
 
-// Prints the server's usable versions for the product; the exit code.
-int runCatalogue (int productId, bool json, std::ostream& out, std::ostream& err);
+// Prints the server's usable versions for the product; the exit code. An empty serverUrl
+// is the configured server.
+int runCatalogue (int productId, const juce::String& serverUrl, bool json, std::ostream& out, std::ostream& err);

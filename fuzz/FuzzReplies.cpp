@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // C strings, byte by byte.
     const std::string bytes (reinterpret_cast<const char*> (data), size);
     const juce::String name (bytes.c_str());
-    (void) zelvor::isUpgradePort (name);
+    const zelvor::UpgradeOptions options;
+    (void) zelvor::isUpgradePort (name, options);
     (void) zelvor::portDisplayName (name);
     (void) zelvor::portNameFromDisplayName (name);
     (void) zelvor::digitBeforeFirstDot (name);

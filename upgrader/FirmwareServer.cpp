@@ -18,19 +18,14 @@ bool isHttpsAddress (const juce::String& url)
 }
 
 juce::String withTrailingSlash (const juce::String& url) { return url.endsWithChar ('/') ? url : url + "/"; }
-
-juce::String& runOverride()
-{
-    static juce::String value;
-    return value;
-}
 } // namespace
 
 juce::File upgraderSettingsFile() { return UserFolders::settingsFolder().getChildFile ("upgrader.settings"); }
 
-juce::String firmwareServerBaseUrl()
+juce::String firmwareServerBaseUrl (const juce::String& chosen)
 {
-    return runOverride().isNotEmpty() ? runOverride() : configuredFirmwareServerBaseUrl();
+    const auto base = httpsBaseUrl (chosen);
+    return base.isNotEmpty() ? base : configuredFirmwareServerBaseUrl();
 }
 
 juce::String configuredFirmwareServerBaseUrl()
@@ -49,12 +44,9 @@ juce::String configuredFirmwareServerBaseUrl()
     return isHttpsAddress (configured) ? withTrailingSlash (configured) : makerServer;
 }
 
-bool setFirmwareServerBaseUrl (const juce::String& url)
+juce::String httpsBaseUrl (const juce::String& url)
 {
-    if (! isHttpsAddress (url.trim()))
-        return false;
-    runOverride() = withTrailingSlash (url.trim());
-    return true;
+    return isHttpsAddress (url.trim()) ? withTrailingSlash (url.trim()) : juce::String();
 }
 
 namespace
@@ -233,13 +225,13 @@ bool isSafeFirmwarePath (const juce::String& fw)
     return true;
 }
 
-juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares)
+juce::Result fetchFirmwareList (const juce::String& baseUrl, int productId, juce::ValueTree& firmwares)
 {
     if (productId < 0 || productId == unknownProductId)
         return juce::Result::fail ("Cannot fetch firmware details for Unknown product");
 
     const auto file = (productId == 94 || productId == 130) ? "firmware-special.xml" : "firmware.xml";
-    const juce::URL address (firmwareServerBaseUrl() + file);
+    const juce::URL address (baseUrl + file);
 
     // One deadline for the whole request, so that a slow server cannot hold the wizard.
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + catalogueDeadlineMs;
@@ -254,10 +246,10 @@ juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares)
     return parseFirmwareList (response.body, productId, firmwares);
 }
 
-juce::URL firmwareDownloadUrl (const juce::ValueTree& entry)
+juce::URL firmwareDownloadUrl (const juce::String& baseUrl, const juce::ValueTree& entry)
 {
     const auto fw = entry["fw"].toString();
-    return isSafeFirmwarePath (fw) ? juce::URL (firmwareServerBaseUrl() + fw) : juce::URL();
+    return isSafeFirmwarePath (fw) ? juce::URL (baseUrl + fw) : juce::URL();
 }
 
 juce::StringArray versionChoices (const juce::ValueTree& firmwares)

@@ -7,16 +7,16 @@
 // HTTPS requests to it.
 namespace zelvor
 {
-// The server's base address, ending with "/". The maker's address unless the settings
-// name another https address; only https addresses are ever used.
-juce::String firmwareServerBaseUrl();
+// The server's base address, ending with "/": the chosen one when it is an https address,
+// else the configured one. Only https addresses are ever used.
+juce::String firmwareServerBaseUrl (const juce::String& chosen);
 
 // The address the settings file names (read within limits; a bad file is put aside), else
 // the maker's.
 juce::String configuredFirmwareServerBaseUrl();
 
-// Sets the address for this run; false (and nothing changes) unless it is an https address.
-bool setFirmwareServerBaseUrl (const juce::String& url);
+// An https address as a base address (ending with "/"); empty for any other.
+juce::String httpsBaseUrl (const juce::String& url);
 
 // The settings file that may name another server (key "firmwareServerBaseUrl").
 juce::File upgraderSettingsFile();
@@ -64,14 +64,15 @@ inline constexpr int catalogueDeadlineMs = 15000;
 inline constexpr juce::int64 maxFirmwareBytes = FirmwarePackets::maxImageBytes;
 inline constexpr int firmwareDeadlineMs = 60000;
 
-juce::Result fetchFirmwareList (int productId, juce::ValueTree& firmwares);
+// The catalogue's entries for the product, from the server at that base address.
+juce::Result fetchFirmwareList (const juce::String& baseUrl, int productId, juce::ValueTree& firmwares);
 
 // The catalogue's entries for the product from a response body: the part of the fetch
 // that reads the server's bytes.
 juce::Result parseFirmwareList (const juce::MemoryBlock& body, int productId, juce::ValueTree& firmwares);
 
 // Where a catalogue entry's firmware is downloaded from; empty for an unsafe entry.
-juce::URL firmwareDownloadUrl (const juce::ValueTree& entry);
+juce::URL firmwareDownloadUrl (const juce::String& baseUrl, const juce::ValueTree& entry);
 
 // The version chooser's lines, one per catalogue entry: "name Vversion", printable.
 juce::StringArray versionChoices (const juce::ValueTree& firmwares);

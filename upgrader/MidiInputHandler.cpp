@@ -3,7 +3,6 @@
 #include "ports/Wire.h"
 #include "base/BoundedFile.h"
 #include "base/PrintableText.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 
 namespace zelvor
@@ -25,7 +24,10 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& conte
                                + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
 }
 
-Handler::MidiInputHandler (UpgradeEngine& o) : owner (o), unitProductId (o.getProductId()) {}
+Handler::MidiInputHandler (TransferListener& transferListener, const UpgradeOptions& engineOptions, int productId)
+    : listener (transferListener), options (engineOptions), unitProductId (productId)
+{
+}
 
 Handler::~MidiInputHandler()
 {
@@ -105,7 +107,7 @@ void Handler::sendPaced (const std::vector<juce::uint8>& message)
 {
     midiOutput->sendMessageNow (Wire::toMidi (message));
 
-    if (UpgraderFlags::windowsVersionIndex >= 7 && ++pacingCounter == 2)
+    if (options.pacesTransfer() && ++pacingCounter == 2)
     {
         waitMs (1);
         pacingCounter = 0;
@@ -158,13 +160,11 @@ juce::Result Handler::upgradeFirmware()
     if (! isImageSizeAcceptable ((juce::int64) imageSize))
         return juce::Result::fail ("Firmware exception!");
 
-    const int total = (int) imageSize + 3;
     pacingCounter = 0;
-    if (owner.isStopRequested())
+    if (listener.transferShouldStop())
         return juce::Result::fail ("Stopped before the transfer");
 
-    owner.setUpgradeProgress (4, 0, total);
-    owner.transferPhaseChanged (UpgradeView::TransferPhase::connecting);
+    listener.transferPhaseChanged (UpgradeView::TransferPhase::connecting);
     sendCommand (commandPacket (connectCommand, 0x00));
     pollCounter = 0;
     if (! waitWindow (connectAcknowledged))
@@ -175,8 +175,7 @@ juce::Result Handler::upgradeFirmware()
 
     waitMs (0);
 
-    owner.setUpgradeProgress (4, 1, total);
-    owner.transferPhaseChanged (UpgradeView::TransferPhase::erasing);
+    listener.transferPhaseChanged (UpgradeView::TransferPhase::erasing);
     sendCommand (commandPacket (eraseCommand, eraseCodeFor (unitProductId)));
     pollCounter = 0;
     if (! waitWindow (eraseAcknowledged))
@@ -184,14 +183,12 @@ juce::Result Handler::upgradeFirmware()
 
     waitMs (0);
 
-    owner.setUpgradeProgress (4, 2, total);
-    owner.transferPhaseChanged (UpgradeView::TransferPhase::installing);
-    owner.transferProgress (0, (juce::int64) imageSize);
+    listener.transferPhaseChanged (UpgradeView::TransferPhase::installing);
     juce::uint8 sequence = 0;
     for (juce::uint32 position = 0; position < imageSize; position += (juce::uint32) dataBytesPerPacket)
     {
         // Stopped between two packets, the unit waits in upgrade mode to be written again.
-        if (owner.isStopRequested())
+        if (listener.transferShouldStop())
         {
             clearReplies();
             return juce::Result::fail ("Stopped after " + juce::String (position) + " of " + juce::String (imageSize)
@@ -211,27 +208,25 @@ juce::Result Handler::upgradeFirmware()
             }
         }
         // The position has moved past this packet before it is reported.
-        owner.setUpgradeProgress (4, (int) (position + (juce::uint32) dataBytesPerPacket), total);
-        owner.transferProgress (juce::jmin ((juce::int64) imageSize, (juce::int64) position + dataBytesPerPacket),
-                                (juce::int64) imageSize);
+        listener.transferBytesWritten ((juce::int64) position + dataBytesPerPacket, (juce::int64) imageSize);
     }
 
     waitMs (0);
 
-    if (owner.isStopRequested())
+    if (listener.transferShouldStop())
     {
         clearReplies();
         return juce::Result::fail ("Stopped after " + juce::String (imageSize) + " of " + juce::String (imageSize)
                                    + " bytes, before the reset");
     }
 
-    owner.transferPhaseChanged (UpgradeView::TransferPhase::resetting);
-    owner.setFinalResetRunning (true);
+    listener.transferPhaseChanged (UpgradeView::TransferPhase::resetting);
+    listener.finalResetRunning (true);
     resetAcknowledged = false;
     sendCommand (commandPacket (resetCommand, 0x00));
     pollCounter = 0;
     waitWindow (resetAcknowledged, true);
-    owner.setFinalResetRunning (false);
+    listener.finalResetRunning (false);
 
     const bool acknowledged = resetAcknowledged, refused = negativeReply;
     clearReplies();

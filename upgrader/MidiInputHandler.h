@@ -1,6 +1,7 @@
 #pragma once
 
-#include "UpgradeEngine.h"
+#include "UpgradeOptions.h"
+#include "UpgradeView.h"
 #include "ports/MidiPorts.h"
 
 namespace zelvor
@@ -8,12 +9,31 @@ namespace zelvor
 // Reads a firmware file with a cap: an image the transfer would refuse is never read whole.
 juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& contents);
 
+// What the transfer tells the one who runs it, and asks it, on the message thread.
+class TransferListener
+{
+public:
+    virtual ~TransferListener() = default;
+
+    virtual void transferPhaseChanged (UpgradeView::TransferPhase phase) = 0;
+
+    // The bytes written so far, the last packet's padding included, of the image's size.
+    virtual void transferBytesWritten (juce::int64 written, juce::int64 imageBytes) = 0;
+
+    // Asked before the transfer and between two packets.
+    virtual bool transferShouldStop() = 0;
+
+    // The final reset is being sent and waited for.
+    virtual void finalResetRunning (bool running) = 0;
+};
+
 // The upgrader's one link to a unit in upgrade mode: opens its upgrade ports, takes the
 // unit's replies on the MIDI input thread, holds the firmware image and writes it.
 class MidiInputHandler final : public juce::MidiInputCallback
 {
 public:
-    explicit MidiInputHandler (UpgradeEngine& owner);
+    // The listener and the options outlive the handler.
+    MidiInputHandler (TransferListener& listener, const UpgradeOptions& options, int unitProductId);
     ~MidiInputHandler() override;
 
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
@@ -46,7 +66,8 @@ private:
     void sendCommand (std::vector<juce::uint8> packet);
     bool waitWindow (std::atomic<bool>& flag, bool alsoEndOnNegative = false);
 
-    UpgradeEngine& owner;
+    TransferListener& listener;
+    const UpgradeOptions& options;
     std::unique_ptr<MidiInputPort> midiInput;
     std::unique_ptr<MidiOutputPort> midiOutput;
     juce::HeapBlock<juce::uint8> image;

@@ -1,6 +1,5 @@
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
-#include "UpgraderFlags.h"
 #include "ports/MidiPorts.h"
 #include "base/KeyboardModels.h"
 
@@ -28,17 +27,17 @@ bool matchesAny (const juce::String& name, std::initializer_list<const char*> pa
 
 bool isUpgradePortName (const juce::String& name) { return name.containsIgnoreCase (upgradePortText); }
 
-bool isUpgradePort (const juce::String& name)
+bool isUpgradePort (const juce::String& name, const UpgradeOptions& options)
 {
     if (isUpgradePortName (name))
         return true;
-    return UpgraderFlags::testMode && ! UpgraderFlags::autoMode && name.trim().matchesWildcard (makerPortPattern, true);
+    return options.testMode && ! options.autoMode && name.trim().matchesWildcard (makerPortPattern, true);
 }
 
 bool isUsablePort (const juce::String& name, bool filtering, bool keepAll)
 {
     if (! filtering)
-        return isUpgradePort (name);
+        return isUpgradePortName (name);
     if (name.containsIgnoreCase ("Microsoft"))
         return false;
     if (keepAll)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "UpgradeOptions.h"
 
 // Finding units by their MIDI port names. The outputs argument picks the output list
 // (true) or the input list (false) of the current port set.
@@ -10,8 +10,9 @@ extern const char* const upgradePortText;        // in every upgrade-mode port n
 extern const char* const upgradePortDisplayText; // how such a port is shown
 
 bool isUsablePort (const juce::String& name, bool filtering, bool keepAll);
-bool isUpgradePort (const juce::String& name);
 bool isUpgradePortName (const juce::String& name);
+// An upgrade port by its name or, in the wizard's test mode without autoMode, any generic unit port.
+bool isUpgradePort (const juce::String& name, const UpgradeOptions& options);
 juce::StringArray listMidiPorts (bool outputs, bool filtering, bool keepAll);
 juce::String portDisplayName (const juce::String& name);
 juce::StringArray listMidiPortDisplayNames (bool outputs, bool filtering, bool keepAll);

@@ -1,6 +1,5 @@
 #include "UnitChoice.h"
 #include "PortFunctions.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 
 namespace zelvor
@@ -53,10 +52,10 @@ UnitChoice waitForUnits (int productId, const juce::String& targetName)
     return choice;
 }
 
-bool isAcceptableUnit (const juce::String& shownName, const juce::String& targetName)
+bool isAcceptableUnit (const juce::String& shownName, const juce::String& targetName, const UpgradeOptions& options)
 {
     const auto name = portNameFromDisplayName (shownName);
-    return targetName.isEmpty() ? (isUsablePort (name, true, UpgraderFlags::testMode) || isUpgradePortName (name))
-                                : isUpgradePort (name);
+    return targetName.isEmpty() ? (isUsablePort (name, true, options.testMode) || isUpgradePortName (name))
+                                : isUpgradePort (name, options);
 }
 } // namespace zelvor

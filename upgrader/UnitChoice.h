@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "UpgradeOptions.h"
 
 namespace zelvor
 {
@@ -24,5 +24,5 @@ UnitChoice findUnits (int productId, const juce::String& targetName);
 UnitChoice waitForUnits (int productId, const juce::String& targetName);
 
 // Whether OK may accept the entry shown under this name.
-bool isAcceptableUnit (const juce::String& shownName, const juce::String& targetName);
+bool isAcceptableUnit (const juce::String& shownName, const juce::String& targetName, const UpgradeOptions& options);
 } // namespace zelvor

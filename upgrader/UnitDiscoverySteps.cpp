@@ -7,7 +7,6 @@
 #include "ports/Wire.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 
 namespace zelvor
@@ -73,7 +72,7 @@ juce::Result UpgradeEngine::enter()
                         entered = true;
                         break;
                     }
-                    if (UpgraderFlags::abortRequested)
+                    if (options.abortRequested)
                     {
                         aborted = true;
                         break;
@@ -93,10 +92,10 @@ juce::Result UpgradeEngine::enter()
     if (entered)
     {
         setCompletedStep (Step::enter);
-        return UpgraderFlags::autoMode ? activate() : juce::Result::ok();
+        return options.autoMode ? activate() : juce::Result::ok();
     }
 
-    if (UpgraderFlags::testMode && unitPortName.matchesWildcard (makerPortPattern, true))
+    if (options.testMode && unitPortName.matchesWildcard (makerPortPattern, true))
     {
         setCompletedStep (Step::enter);
         return juce::Result::ok();
@@ -104,17 +103,17 @@ juce::Result UpgradeEngine::enter()
 
     setCompletedStep (Step::connect);
     const juce::String failure { "Unable to enter Firmware Upgrade mode!" };
-    if (! UpgraderFlags::repeatMode)
-        warn ("Firmware Upgrade", failure);
+    if (! options.repeatMode)
+        view.report (UpgradeView::Notice::enterFailed, failure);
     return juce::Result::fail (failure);
 }
 
 juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetName)
 {
     const auto choice = waitForUnits (product, targetName);
-    if (! choice.targetFound() && ! view.targetNotFound())
-        view.showBox (UpgradeView::Box::plain, {}, "Warning: Cannot find target unit!");
-    else if (UpgraderFlags::autoMode && isAcceptableUnit (choice.preselectedName(), targetName))
+    if (! choice.targetFound())
+        view.report (UpgradeView::Notice::targetNotFound, {});
+    else if (options.autoMode && isAcceptableUnit (choice.preselectedName(), targetName, options))
         return choice.preselectedName(); // OK on the user's behalf, by OK's own rule
     // Otherwise the chooser is left to the user, as after an OK it refused.
 
@@ -150,7 +149,7 @@ juce::Result UpgradeEngine::activate()
 
     auto result = juce::Result::ok();
     upgradePortName = portNameFromDisplayName (chosen);
-    if (isUpgradePort (upgradePortName))
+    if (isUpgradePort (upgradePortName, options))
     {
         if (productId == 186 || productId == 2052)
         {
@@ -168,20 +167,21 @@ juce::Result UpgradeEngine::activate()
         }
         else
         {
-            result = inform ("Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
+            result = refuse (UpgradeView::Notice::inputNotOpened,
+                             "Could not open the selected MIDI input device: " + upgradePortName);
             setCompletedStep (Step::enter);
             setConnectEnabled (true);
         }
     }
     else
     {
-        result = warn ("Step 3", "Please select the unit \"Zelvor firmware upgrade\"");
+        result = refuse (UpgradeView::Notice::notAnUpgradePort, "Please select the unit \"Zelvor firmware upgrade\"");
         setCompletedStep (Step::enter);
         setConnectEnabled (true);
     }
 
     // autoMode goes on to Load after any accepted choice; a failure here stays the result.
-    if (UpgraderFlags::autoMode)
+    if (options.autoMode)
     {
         const auto loaded = load();
         if (result.wasOk())

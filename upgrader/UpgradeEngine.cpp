@@ -3,12 +3,17 @@
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 #include "ports/Wire.h"
 
 namespace zelvor
 {
+namespace
+{
+// The bar's last step counts the image's bytes and three more, one for each command before the data.
+int transferTotal (juce::int64 imageBytes) { return (int) imageBytes + 3; }
+} // namespace
+
 const juce::String UpgradeEngine::moduleName { "Zelvor Firmware Upgrader" };
 const juce::String UpgradeEngine::moduleVersion { "1.57" };
 
@@ -16,11 +21,6 @@ UpgradeEngine::UpgradeEngine (int product, bool server, UpgradeView& v)
     : view (v), useServer (server), launchUseServer (server), productId (product), launchedProductId (product),
       upgradePortProductId (product)
 {
-    UpgraderFlags::testMode = false;
-    UpgraderFlags::abortRequested = false;
-    UpgraderFlags::upgradeCount = 0;
-    UpgraderFlags::followSelectedDevice = true;
-
     if (useServer)
         firmwares = juce::ValueTree ("firmwares");
     setCompletedStep (Step::none);
@@ -39,10 +39,10 @@ void UpgradeEngine::setCompletedStep (Step step)
     {
         const juce::ScopedLock sl (progressLock);
         completedStep = step;
-        // Each completed step is a fifth of the bar.
-        progress = ((int) step + 1) / 5.0;
-        if (UpgraderFlags::autoMode && step == Step::upgrade)
-            ++UpgraderFlags::upgradeCount;
+        // Each completed step is its share of the bar.
+        progress = ((int) step + 1) / (double) upgradeStepCount;
+        if (options.autoMode && step == Step::upgrade)
+            ++options.upgradeCount;
     }
     view.progressChanged (getProgress());
     updateStepButtons();
@@ -64,7 +64,7 @@ void UpgradeEngine::updateStepButtons()
 {
     // The step after the last completed one is offered, and every step before it.
     const int enabledCount = (int) getCompletedStep() + 2;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < upgradeStepCount; ++i)
         stepEnabled[(size_t) i] = i < enabledCount;
     view.stepsChanged (stepEnabled);
 }
@@ -77,17 +77,18 @@ void UpgradeEngine::lockConnectAndEnter()
 
 void UpgradeEngine::setBusy (bool shouldBeBusy)
 {
-    UpgraderFlags::busy = shouldBeBusy;
+    options.busy = shouldBeBusy;
     stepEnabled.fill (! shouldBeBusy);
     view.stepsChanged (stepEnabled);
 }
 
-void UpgradeEngine::setUpgradeProgress (int step, int done, int total)
+void UpgradeEngine::setTransferProgress (int done, int total)
 {
     {
         const juce::ScopedLock sl (progressLock);
         // The last packet is padded past the image's end: the bar stops at 100 %.
-        progress = juce::jmin (1.0, step / 5.0 + 0.2 * done / juce::jmax (1, total));
+        const double stepShare = 1.0 / upgradeStepCount;
+        progress = juce::jmin (1.0, (int) Step::upgrade * stepShare + stepShare * done / juce::jmax (1, total));
     }
     view.progressChanged (getProgress());
 }
@@ -98,52 +99,64 @@ void UpgradeEngine::setStatusText (const juce::String& text)
     view.statusChanged (text);
 }
 
-juce::String UpgradeEngine::upgradeTitle() const
+void UpgradeEngine::transferPhaseChanged (UpgradeView::TransferPhase phase)
 {
-    if (UpgraderFlags::repeatMode)
-        return juce::String::formatted ("Firmware Upgrade[%d/%d]", UpgraderFlags::upgradeCount, 20);
-    if (UpgraderFlags::testMode)
-        return "Firmware Upgrade.";
-    return "Firmware Upgrade";
+    using Phase = UpgradeView::TransferPhase;
+    const auto imageBytes = (int) getHandler().getImageSize();
+    switch (phase)
+    {
+        case Phase::connecting: setTransferProgress (0, transferTotal (imageBytes)); break;
+        case Phase::erasing: setTransferProgress (1, transferTotal (imageBytes)); break;
+        case Phase::installing: setTransferProgress (2, transferTotal (imageBytes)); break;
+        case Phase::resetting: break;
+    }
+    setStatusText (UpgradeView::phaseText (phase));
+    view.transferPhaseChanged (phase);
+    if (phase == Phase::installing)
+        view.transferProgress (0, imageBytes);
 }
 
-void UpgradeEngine::setTitle (const juce::String& newTitle)
+void UpgradeEngine::transferBytesWritten (juce::int64 written, juce::int64 imageBytes)
 {
-    title = newTitle;
-    view.titleChanged (newTitle);
+    setTransferProgress ((int) written, transferTotal (imageBytes));
+    view.transferProgress (juce::jmin (imageBytes, written), imageBytes);
 }
 
-void UpgradeEngine::showTitleStatus (const juce::String& text)
+void UpgradeEngine::showTitle (UpgradeView::TitleFacts::Shows shows, int value)
 {
-    setTitle (text.isEmpty() ? upgradeTitle() : upgradeTitle() + ": " + text);
+    using Shows = UpgradeView::TitleFacts::Shows;
+    UpgradeView::TitleFacts facts;
+    facts.shows = shows;
+    facts.waitedSeconds = shows == Shows::waitedSeconds ? value : 0;
+    facts.productId = shows == Shows::product ? value : 0;
+    facts.repeatMode = options.repeatMode;
+    facts.testMode = options.testMode;
+    facts.usingServer = useServer;
+    facts.upgradeCount = options.upgradeCount;
+    facts.repeatRounds = UpgradeOptions::repeatRounds;
+    view.titleChanged (facts);
 }
 
 juce::Result UpgradeEngine::setIdentifiedProduct (int product)
 {
     productId = product;
-    setTitle (upgradeTitle() + ": " + getProductName (product));
+    showTitle (UpgradeView::TitleFacts::Shows::product, product);
     setCompletedStep (Step::connect);
-    if (UpgraderFlags::autoMode && ! UpgraderFlags::testMode)
+    if (options.autoMode && ! options.testMode)
         return enter();
     return juce::Result::ok();
 }
 
-juce::Result UpgradeEngine::warn (const juce::String& boxTitle, const juce::String& message)
+juce::Result UpgradeEngine::refuse (UpgradeView::Notice notice, const juce::String& reason)
 {
-    view.showBox (UpgradeView::Box::warning, boxTitle, message);
-    return juce::Result::fail (message);
-}
-
-juce::Result UpgradeEngine::inform (const juce::String& boxTitle, const juce::String& message)
-{
-    view.showBox (UpgradeView::Box::information, boxTitle, message);
-    return juce::Result::fail (message);
+    view.report (notice, reason);
+    return juce::Result::fail (reason);
 }
 
 MidiInputHandler& UpgradeEngine::getHandler()
 {
     if (handler == nullptr)
-        handler = std::make_unique<MidiInputHandler> (*this);
+        handler = std::make_unique<MidiInputHandler> (static_cast<TransferListener&> (*this), options, productId);
     return *handler;
 }
 
@@ -152,7 +165,7 @@ void UpgradeEngine::sendResetToUpgradePorts()
     auto& ports = MidiPortSystem::current();
     juce::StringArray identifiers;
     for (const auto& device : ports.getOutputDevices())
-        if (isUpgradePort (device.name))
+        if (isUpgradePort (device.name, options))
             identifiers.add (device.identifier);
 
     for (const auto& identifier : identifiers)
@@ -182,30 +195,24 @@ void UpgradeEngine::handleHiddenKey (HiddenKey key)
     switch (key)
     {
         case HiddenKey::abort:
-            UpgraderFlags::abortRequested = true;
-            UpgraderFlags::repeatMode = false;
+            options.abortRequested = true;
+            options.repeatMode = false;
             break;
-        case HiddenKey::autoMode: UpgraderFlags::autoMode = ! UpgraderFlags::autoMode; break;
+        case HiddenKey::autoMode: options.autoMode = ! options.autoMode; break;
         case HiddenKey::repeat:
-            UpgraderFlags::repeatMode = ! UpgraderFlags::repeatMode;
-            UpgraderFlags::abortRequested = false;
+            options.repeatMode = ! options.repeatMode;
+            options.abortRequested = false;
             break;
-        case HiddenKey::followDevice:
-            UpgraderFlags::followSelectedDevice = ! UpgraderFlags::followSelectedDevice;
-            break;
+        case HiddenKey::followDevice: options.followSelectedDevice = ! options.followSelectedDevice; break;
         case HiddenKey::testMode:
-            UpgraderFlags::testMode = ! UpgraderFlags::testMode;
-            setTitle (UpgraderFlags::testMode ? "Firmware Upgrade." : "Firmware Upgrade");
+            options.testMode = ! options.testMode;
+            showTitle (UpgradeView::TitleFacts::Shows::testModeKey);
             break;
         case HiddenKey::serverMode:
             useServer = ! useServer;
-            setTitle (upgradeTitle() + (UpgraderFlags::testMode ? "." : "") + (useServer ? "" : " [M]"));
+            showTitle (UpgradeView::TitleFacts::Shows::serverModeKey);
             break;
-        case HiddenKey::about:
-            view.showBox (UpgradeView::Box::plain, "\n\n" + moduleName + "\n\nV" + moduleVersion + "  Build B7",
-                          "Firmware upgrader for Zelvor Audio products.\nCopyright Zelvor Audio. All rights reserved.");
-            break;
-        default: break;
+        case HiddenKey::about: view.report (UpgradeView::Notice::about, {}); break;
     }
 }
 } // namespace zelvor

@@ -1,24 +1,23 @@
 #pragma once
 
+#include "MidiInputHandler.h"
+#include "UpgradeOptions.h"
 #include "UpgradeView.h"
-#include "UpgraderFlags.h"
 #include <juce_data_structures/juce_data_structures.h>
 #include <memory>
 
 namespace zelvor
 {
-class MidiInputHandler;
-
 // The firmware upgrade, without a window: unit discovery (Connect, Enter, Activate), the
 // firmware load with its checks, the transfer and the reset. It reports through a view and
 // asks it its questions; the wizard, the command line and tests each bring their own.
-class UpgradeEngine final
+class UpgradeEngine final : private TransferListener
 {
 public:
     UpgradeEngine (int productId, bool useServer, UpgradeView& view);
-    ~UpgradeEngine();
+    ~UpgradeEngine() override;
 
-    // The five steps, in order; none before Connect has found a unit.
+    // The steps, in order; none before Connect has found a unit.
     enum class Step
     {
         none = -1,
@@ -50,30 +49,12 @@ public:
     };
     void handleHiddenKey (HiddenKey key);
 
-    void setCompletedStep (Step step);
     Step getCompletedStep() const;
     double getProgress() const;
     bool isStepEnabled (int index) const { return stepEnabled[(size_t) index]; }
-    bool isBusy() const { return UpgraderFlags::busy; }
-    void setBusy (bool shouldBeBusy);
-    void setUpgradeProgress (int step, int done, int total);
-    void setStatusText (const juce::String& text);
+    bool isBusy() const { return options.busy; }
 
-    // The transfer's own reports: a phase is also the status text the wizard shows.
-    void transferPhaseChanged (UpgradeView::TransferPhase phase)
-    {
-        setStatusText (UpgradeView::phaseText (phase));
-        view.transferPhaseChanged (phase);
-    }
-    void transferProgress (juce::int64 bytesDone, juce::int64 bytesTotal)
-    {
-        view.transferProgress (bytesDone, bytesTotal);
-    }
     juce::String getStatusText() const { return statusText; }
-    juce::String getTitle() const { return title; }
-    juce::String upgradeTitle() const;
-    void showTitleStatus (const juce::String& text);
-    juce::Result setIdentifiedProduct (int productId);
 
     // Reads and checks a firmware file before any unit is touched: its name for the product,
     // then its size as the transfer takes it. Load then takes the image as read here, with
@@ -88,8 +69,7 @@ public:
     // signal handler.
     void requestStop() noexcept { stopRequested = true; }
     bool isStopRequested() const noexcept { return stopRequested; }
-    bool isFinalResetRunning() const noexcept { return finalResetRunning; }
-    void setFinalResetRunning (bool running) noexcept { finalResetRunning = running; }
+    bool isFinalResetRunning() const noexcept { return finalResetIsRunning; }
 
     // Sends every unit in upgrade mode the reset packet; true when none is left.
     bool leaveUpgradeMode();
@@ -121,25 +101,51 @@ public:
     // The file the chooser starts from.
     void setFirmwareFile (const juce::File& file) { firmwareFile = file; }
 
+    // The next Connect takes the unit waiting in upgrade mode (or a generic unit port) as
+    // this product: such a unit cannot say which one it is.
+    void recoverWaitingUnitAs (int product) { recoveryProductId = product; }
+
+    // This engine's own modes, abort request, pacing and server.
+    UpgradeOptions& getOptions() noexcept { return options; }
+    const UpgradeOptions& getOptions() const noexcept { return options; }
+
+    // Asks the waits and the chaining of steps to stop. Safe to call from a signal handler.
+    void requestAbort() noexcept { options.abortRequested = true; }
+
     static const juce::String moduleName, moduleVersion;
 
 private:
+    // The transfer's reports: a phase is also the status text the wizard shows.
+    void transferPhaseChanged (UpgradeView::TransferPhase phase) override;
+    void transferBytesWritten (juce::int64 written, juce::int64 imageBytes) override;
+    bool transferShouldStop() override { return isStopRequested(); }
+    void finalResetRunning (bool running) override { finalResetIsRunning = running; }
+
+    void setCompletedStep (Step step);
+    void setBusy (bool shouldBeBusy);
+    // The last step's bar: so many units done of the transfer's total.
+    void setTransferProgress (int done, int total);
+    void setStatusText (const juce::String& text);
+    void showTitle (UpgradeView::TitleFacts::Shows shows, int value = 0);
+    juce::Result setIdentifiedProduct (int productId);
+
     void lockConnectAndEnter();
     void updateStepButtons();
     void sendResetToUpgradePorts();
-    void setTitle (const juce::String& newTitle);
     juce::Result loadChosenFile (const juce::File& file);
     void loadImage (const juce::MemoryBlock& image); // in memory already; the transfer checks its size
     juce::Result loadFromServer();
     juce::Result finishLoad();
     juce::String chooseUnit (int product, const juce::String& targetName);
     void setConnectEnabled (bool enabled);
-    juce::Result warn (const juce::String& boxTitle, const juce::String& message);
-    juce::Result inform (const juce::String& boxTitle, const juce::String& message);
+    // Tells the view and fails the step with the reason.
+    juce::Result refuse (UpgradeView::Notice notice, const juce::String& reason);
 
+    UpgradeOptions options;
+    int recoveryProductId = 0; // none
     bool resetUnitsOnClose = true;
-    std::atomic<bool> stopRequested { false }, finalResetRunning { false };
-    std::array<bool, 5> stepEnabled {};
+    std::atomic<bool> stopRequested { false }, finalResetIsRunning { false };
+    StepStates stepEnabled {};
 
     UpgradeView& view;
     juce::Result lastUpgradeResult { juce::Result::fail ("No upgrade has run") };
@@ -158,7 +164,7 @@ private:
     juce::CriticalSection progressLock;
     Step completedStep = Step::none;
     double progress = 0.0;
-    juce::String statusText { "Upgrade Progress" }, title;
+    juce::String statusText { "Upgrade Progress" };
 
     std::unique_ptr<MidiInputHandler> handler;
     juce::File preloadedFile;

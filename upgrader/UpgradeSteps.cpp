@@ -7,14 +7,12 @@
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
-#include "UpgraderFlags.h"
 #include "WaitMs.h"
 
 namespace zelvor
 {
 namespace
 {
-const juce::String wizardTitle { "Firmware Upgrade" };
 const juce::String notUpgradable { "This device may be not able to be upgraded by this software." };
 const juce::String onlyOneDevice { "Connect ONLY the device you want to update." };
 
@@ -56,38 +54,42 @@ private:
 juce::Result UpgradeEngine::connect()
 {
     useServer = launchUseServer;
+    // A recovery is asked for one Connect; the wizard's test mode lasts.
+    const int recovery = std::exchange (recoveryProductId, 0);
+    const bool takesWaitingUnit = options.testMode || recovery != 0;
     unitPortName = {};
-    UpgraderFlags::abortRequested = false;
+    options.abortRequested = false;
     setCompletedStep (Step::none);
     setBusy (true);
 
-    const int rounds = UpgraderFlags::autoMode ? 4 : 3;
+    const int rounds = options.autoMode ? 4 : 3;
+    using Shows = UpgradeView::TitleFacts::Shows;
     bool found = false;
     for (int round = 0; round < rounds && ! found; ++round)
     {
         for (int poll = 0; poll < 5; ++poll)
         {
             // A unit waiting in upgrade mode is a unit too: Connect is its way back.
-            if (! listMidiPorts (false, true, UpgraderFlags::testMode).isEmpty()
-                || countPortsContaining (upgradePortText, false) > 0 || UpgraderFlags::abortRequested)
+            if (! listMidiPorts (false, true, takesWaitingUnit).isEmpty()
+                || countPortsContaining (upgradePortText, false) > 0 || options.abortRequested)
             {
                 found = true;
                 break;
             }
             waitMs (1000);
-            showTitleStatus (juce::String::formatted ("(%d)", round * 5 + poll + 1));
+            showTitle (Shows::waitedSeconds, round * 5 + poll + 1);
             view.waitingForUnit (rounds * 5 - (round * 5 + poll + 1));
         }
     }
 
-    showTitleStatus ({});
+    showTitle (Shows::plain);
     setBusy (false);
     setCompletedStep (Step::none);
 
     const auto chosen = chooseUnit (productId, {});
     if (chosen.isEmpty())
     {
-        showTitleStatus ({});
+        showTitle (Shows::plain);
         setCompletedStep (Step::none);
         return juce::Result::fail ("No unit was chosen");
     }
@@ -99,53 +101,51 @@ juce::Result UpgradeEngine::connect()
     // Units left waiting in upgrade mode are let go first; Connect must then be run again.
     auto askToLeaveUpgradeMode = [this] {
         const juce::String waiting { "Some units are already in firmware upgrade mode" };
-        const bool yes = UpgraderFlags::autoMode
-                         || view.askOkCancel (
-                             wizardTitle,
-                             "It looks like some of your units are already in firmware upgrade mode. \n Do you want "
-                             "to let them leave firmware upgrade mode?",
-                             "Yes", "No");
+        const bool yes = options.autoMode || view.askToLeaveUpgradeMode();
         if (yes && ! leaveUpgradeMode())
-            return warn (wizardTitle, "It looks like your device is still in firmware upgrade mode. \nPlease turn "
-                                      "off and turn on the device and try again.");
+            return refuse (UpgradeView::Notice::stillInUpgradeMode,
+                           "It looks like your device is still in firmware upgrade mode. \nPlease turn off and turn "
+                           "on the device and try again.");
         return juce::Result::fail (waiting);
     };
 
-    auto acceptInTestMode = [this] {
+    auto acceptWaitingUnit = [this, recovery] {
         if (countPortsContaining (upgradePortText, true) > 1)
-            return inform (wizardTitle, onlyOneDevice);
-        return setIdentifiedProduct (UpgraderFlags::followSelectedDevice ? upgradePortProductId : launchedProductId);
+            return refuse (UpgradeView::Notice::onlyOneUnit, onlyOneDevice);
+        if (recovery != 0)
+            return setIdentifiedProduct (recovery);
+        return setIdentifiedProduct (options.followSelectedDevice ? upgradePortProductId : launchedProductId);
     };
 
     auto acceptIfAlone = [this] (int product) {
         if (countPortsContaining (unitPortName, true) > 1)
-            return inform (wizardTitle, onlyOneDevice);
+            return refuse (UpgradeView::Notice::onlyOneUnit, onlyOneDevice);
         return setIdentifiedProduct (product);
     };
 
     if (! isKnownProduct (identified))
     {
         if (unitPortName.containsIgnoreCase (upgradePortText))
-            return UpgraderFlags::testMode ? acceptInTestMode() : askToLeaveUpgradeMode();
-        if (unitPortName.matchesWildcard (makerPortPattern, true) && UpgraderFlags::testMode)
-            return acceptInTestMode();
-        return inform (wizardTitle, "\"" + unitPortName + "\"\n" + notUpgradable);
+            return takesWaitingUnit ? acceptWaitingUnit() : askToLeaveUpgradeMode();
+        if (unitPortName.matchesWildcard (makerPortPattern, true) && takesWaitingUnit)
+            return acceptWaitingUnit();
+        return refuse (UpgradeView::Notice::unitNotUpgradable, "\"" + unitPortName + "\"\n" + notUpgradable);
     }
     if (countPortsContaining (upgradePortText, true) > 0)
         return askToLeaveUpgradeMode();
-    if (UpgraderFlags::followSelectedDevice)
+    if (options.followSelectedDevice)
         return acceptIfAlone (identified);
     if (identified == launchedProductId)
         return acceptIfAlone (launchedProductId);
-    return inform (wizardTitle, "The current Veltro cannot upgrade for this device.");
+    return refuse (UpgradeView::Notice::notForThisUpgrader, "The current Veltro cannot upgrade for this device.");
 }
 
 juce::Result UpgradeEngine::load()
 {
-    if (UpgraderFlags::loadGuard && ! UpgraderFlags::autoMode)
+    if (options.loadGuard && ! options.autoMode)
         return juce::Result::fail ("A firmware is being loaded already");
-    UpgraderFlags::loadGuard = true;
-    const juce::ScopeGuard clearGuard { [] { UpgraderFlags::loadGuard = false; } };
+    options.loadGuard = true;
+    const juce::ScopeGuard clearGuard { [this] { options.loadGuard = false; } };
 
     setCompletedStep (Step::activate);
     lockConnectAndEnter();
@@ -154,7 +154,7 @@ juce::Result UpgradeEngine::load()
     if (useServer)
     {
         firmwares = juce::ValueTree ("firmwares");
-        lastCatalogueResult = fetchFirmwareList (productId, firmwares);
+        lastCatalogueResult = fetchFirmwareList (options.firmwareServerBaseUrl(), productId, firmwares);
         // An empty catalogue leaves the choice to a file, as without a server.
         if (firmwares.getNumChildren() > 0)
             return loadFromServer();
@@ -165,7 +165,7 @@ juce::Result UpgradeEngine::load()
         // Given in advance (the command line): checked as a chosen file is, never read again.
         firmwareFile = preloadedFile;
         if (! firmwareFileMatchesProduct (preloadedName.toLowerCase().trim(), h.getUnitProductId()))
-            return warn ("Load File", "Not the matching firmware!");
+            return refuse (UpgradeView::Notice::wrongFirmware, "Not the matching firmware!");
         loadImage (preloadedImage);
         return finishLoad();
     }
@@ -176,7 +176,7 @@ juce::Result UpgradeEngine::load()
 
     firmwareFile = chosen;
     if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
-        return warn ("Load File", "Not the matching firmware!");
+        return refuse (UpgradeView::Notice::wrongFirmware, "Not the matching firmware!");
     if (auto loaded = loadChosenFile (firmwareFile); loaded.failed())
         return loaded;
     return finishLoad();
@@ -185,14 +185,14 @@ juce::Result UpgradeEngine::load()
 juce::Result UpgradeEngine::loadFromServer()
 {
     // In autoMode the first version offered is taken on the user's behalf.
-    const int version = UpgraderFlags::autoMode ? 0 : view.chooseVersion (versionChoices (firmwares));
+    const int version = options.autoMode ? 0 : view.chooseVersion (versionChoices (firmwares));
     if (! juce::isPositiveAndBelow (version, firmwares.getNumChildren()))
         return juce::Result::fail ("No firmware version was chosen");
 
     setBusy (true);
     juce::MemoryBlock image;
     {
-        FirmwareDownload task (firmwareDownloadUrl (firmwares.getChild (version)));
+        FirmwareDownload task (firmwareDownloadUrl (options.firmwareServerBaseUrl(), firmwares.getChild (version)));
         while (! task.isFinished())
             waitMs (32);
         image = task.takeImage();
@@ -201,7 +201,7 @@ juce::Result UpgradeEngine::loadFromServer()
     setCompletedStep (Step::activate);
 
     if (image.isEmpty())
-        return warn ("Firmware Download", "Could not download firmware file");
+        return refuse (UpgradeView::Notice::downloadFailed, "Could not download firmware file");
     loadImage (image);
     return finishLoad();
 }
@@ -210,7 +210,7 @@ juce::Result UpgradeEngine::finishLoad()
 {
     setCompletedStep (Step::load);
     lockConnectAndEnter();
-    if (! UpgraderFlags::abortRequested && UpgraderFlags::autoMode)
+    if (! options.abortRequested && options.autoMode)
         return upgrade();
     return juce::Result::ok();
 }
@@ -248,7 +248,7 @@ juce::Result UpgradeEngine::loadChosenFile (const juce::File& file)
 {
     lastLoadResult = getHandler().loadFirmware (file);
     if (lastLoadResult.failed())
-        warn ("Load File", lastLoadResult.getErrorMessage());
+        view.report (UpgradeView::Notice::firmwareUnreadable, lastLoadResult.getErrorMessage());
     return lastLoadResult;
 }
 
@@ -275,20 +275,19 @@ juce::Result UpgradeEngine::upgrade()
     view.transferRunning (false);
     setStatusText ("Firmware Upgrade");
 
-    const bool reported = view.upgradeFinished (result);
     if (result.wasOk())
     {
-        if (! UpgraderFlags::autoMode && ! reported)
-            inform ("Firmware Upgrade Success", "Your firmware has been upgraded!");
+        if (! options.autoMode)
+            view.report (UpgradeView::Notice::upgradeSucceeded, {});
         waitMs (600);
         setCompletedStep (Step::upgrade);
     }
-    else if (! reported)
+    else
     {
-        warn ("Firmware Upgrade Error", result.getErrorMessage());
+        view.report (UpgradeView::Notice::upgradeFailed, result.getErrorMessage());
     }
 
-    showTitleStatus ({});
+    showTitle (UpgradeView::TitleFacts::Shows::plain);
     waitMs (300);
     setCompletedStep (Step::none);
     waitMs (600);
@@ -299,12 +298,12 @@ juce::Result UpgradeEngine::upgrade()
     lastUpgradeResult = result;
 
     // The repeat rehearsal's next round reports through the view; this upgrade's result stands.
-    if (UpgraderFlags::autoMode && UpgraderFlags::repeatMode && ! UpgraderFlags::abortRequested)
+    if (options.autoMode && options.repeatMode && ! options.abortRequested)
     {
-        if (UpgraderFlags::upgradeCount < 20)
+        if (options.upgradeCount < UpgradeOptions::repeatRounds)
             connect();
         else
-            UpgraderFlags::upgradeCount = 0;
+            options.upgradeCount = 0;
     }
     return result;
 }

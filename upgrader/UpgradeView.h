@@ -5,16 +5,51 @@
 
 namespace zelvor
 {
+// The steps: Connect, Enter, Activate, Load File or Select Version, and Upgrade.
+inline constexpr int upgradeStepCount = 5;
+using StepStates = std::array<bool, (size_t) upgradeStepCount>;
+
 // How the upgrade engine reaches the user: the wizard's window, the terminal, or a test's
 // script. Reports come on the message thread; questions block until answered.
 class UpgradeView
 {
 public:
-    enum class Box
+    // What the engine tells the user; each view words it. A refusal or failure comes with
+    // its reason, the text of the step's result.
+    enum class Notice
     {
-        plain,
-        information,
-        warning
+        unitNotUpgradable,  // the chosen port is no unit this program upgrades
+        onlyOneUnit,        // more than one unit is connected
+        notForThisUpgrader, // the unit is of another product than the one launched for
+        stillInUpgradeMode, // units asked to leave upgrade mode did not
+        enterFailed,        // the unit did not enter upgrade mode
+        targetNotFound,     // the unit chooser found no unique unit to preselect
+        inputNotOpened,     // the upgrade port's input could not be opened
+        notAnUpgradePort,   // Activate was given a port that is no upgrade port
+        wrongFirmware,      // the firmware file is not for the unit
+        firmwareUnreadable, // the chosen firmware file could not be taken
+        downloadFailed,     // the firmware download failed
+        upgradeSucceeded,
+        upgradeFailed,
+        about // the wizard's about key
+    };
+
+    // What the wizard's title shows, for the view to word.
+    struct TitleFacts
+    {
+        enum class Shows
+        {
+            plain,
+            waitedSeconds, // the Connect wait's seconds so far
+            product,       // the product Connect identified
+            testModeKey,   // the test mode key was pressed
+            serverModeKey  // the server mode key was pressed
+        };
+
+        Shows shows = Shows::plain;
+        int waitedSeconds = 0, productId = 0;
+        bool repeatMode = false, testMode = false, usingServer = true;
+        int upgradeCount = 0, repeatRounds = 0;
     };
 
     // The parts of the transfer, as the unit sees them.
@@ -41,15 +76,8 @@ public:
 
     virtual ~UpgradeView() = default;
 
-    // Typed reports, for views that tell these apart (the window shows the texts and
-    // titles below instead).
-
     // Connect waits for a unit; so many seconds of the wait are left.
     virtual void waitingForUnit (int secondsLeft) { juce::ignoreUnused (secondsLeft); }
-
-    // The unit chooser found no unique unit to preselect. True when the view says so itself;
-    // otherwise the engine shows its "Warning: Cannot find target unit!" box.
-    virtual bool targetNotFound() { return false; }
 
     // The transfer entered a phase; the bytes of the image written so far, of the total.
     virtual void transferPhaseChanged (TransferPhase phase) { juce::ignoreUnused (phase); }
@@ -58,25 +86,16 @@ public:
         juce::ignoreUnused (bytesDone, bytesTotal);
     }
 
-    // The Upgrade step ended with this result. True when the view reports it itself;
-    // otherwise the engine shows its success or error box.
-    virtual bool upgradeFinished (const juce::Result& result)
-    {
-        juce::ignoreUnused (result);
-        return false;
-    }
-
-    virtual void stepsChanged (const std::array<bool, 5>& enabled) { juce::ignoreUnused (enabled); }
+    virtual void stepsChanged (const StepStates& enabled) { juce::ignoreUnused (enabled); }
     virtual void progressChanged (double progress) { juce::ignoreUnused (progress); }
     virtual void statusChanged (const juce::String& text) { juce::ignoreUnused (text); }
-    virtual void titleChanged (const juce::String& title) { juce::ignoreUnused (title); }
+    virtual void titleChanged (const TitleFacts& title) { juce::ignoreUnused (title); }
     virtual void transferRunning (bool running) { juce::ignoreUnused (running); }
 
-    virtual void showBox (Box kind, const juce::String& title, const juce::String& message) = 0;
+    virtual void report (Notice notice, const juce::String& reason) = 0;
 
-    // True for the first button.
-    virtual bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
-                              const juce::String& cancelText) = 0;
+    // Units wait in upgrade mode: true to ask them to leave it.
+    virtual bool askToLeaveUpgradeMode() = 0;
 
     // The name shown for the chosen unit, or an empty string when cancelled. A chooser
     // that stays open may look again (findUnits) as units come and go.
@@ -96,11 +115,8 @@ namespace zelvor
 class QuietUpgradeView final : public UpgradeView
 {
 public:
-    void showBox (Box, const juce::String&, const juce::String&) override {}
-    bool askOkCancel (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
-    {
-        return false;
-    }
+    void report (Notice, const juce::String&) override {}
+    bool askToLeaveUpgradeMode() override { return false; }
     juce::String chooseUnit (const UnitChoice&, const juce::String&) override { return {}; }
     int chooseVersion (const juce::StringArray&) override { return -1; }
     juce::File chooseFirmwareFile (const juce::File&) override { return {}; }

@@ -4,9 +4,9 @@
 
 namespace zelvor
 {
-DeviceSelectComponent::DeviceSelectComponent (const UnitChoice& choice)
+DeviceSelectComponent::DeviceSelectComponent (const UnitChoice& choice, const UpgradeOptions& engineOptions)
     : juce::Component ("DeviceSelectComponent"), targetName (choice.targetName), productId (choice.productId),
-      targetFound (choice.targetFound())
+      options (engineOptions), targetFound (choice.targetFound())
 {
     listed = choice.names;
     ChooserDialog::showList (comboBox, { listed, choice.preselectedName() });
@@ -55,7 +55,7 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
 {
     if (button == &cancelButton)
         close (0);
-    else if (! ChooserDialog::isGoneName (selectedName) && isAcceptableUnit (selectedName, targetName))
+    else if (! ChooserDialog::isGoneName (selectedName) && isAcceptableUnit (selectedName, targetName, options))
         close (1);
 }
 } // namespace zelvor

@@ -14,7 +14,8 @@ class DeviceSelectComponent final : public juce::Component,
                                     private juce::Timer
 {
 public:
-    explicit DeviceSelectComponent (const UnitChoice& choice);
+    // The options are the engine's, which outlives the chooser.
+    DeviceSelectComponent (const UnitChoice& choice, const UpgradeOptions& options);
     ~DeviceSelectComponent() override;
 
     void resized() override;
@@ -42,6 +43,7 @@ private:
     void timerCallback() override { refresh(); }
     void close (int modalResult);
 
+    const UpgradeOptions& options;
     juce::ComboBox comboBox;
     juce::StringArray listed; // the port each entry of the box stands for
     juce::TextButton cancelButton { "Cancel" }, okButton { "OK" };

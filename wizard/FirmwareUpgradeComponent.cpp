@@ -1,7 +1,7 @@
 #include "FirmwareUpgradeComponent.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwareSelectComponent.h"
-#include "upgrader/UpgraderFlags.h"
+#include "UpgradeTexts.h"
 #include "ui/ChooserDialog.h"
 
 namespace zelvor
@@ -11,6 +11,19 @@ namespace
 {
 const juce::String noteMessage { "If your connected Zelvor product model name does not appear on the pull-down "
                                  "menu, select \"USB Audio Device\" as the MIDI In/Out device" };
+
+// The hidden auto and repeat modes last for the program run: each wizard opened starts with
+// those the last one was closed with. Wizards live on the message thread alone.
+struct CarriedModes
+{
+    bool autoMode = false, repeatMode = false;
+};
+
+CarriedModes& modesOfLastWizard()
+{
+    static CarriedModes modes;
+    return modes;
+}
 
 void makeBlackLabel (juce::Label& label, const juce::String& text, juce::Justification justification)
 {
@@ -60,7 +73,7 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server) : 
     progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff87ceeb));
     addAndMakeVisible (progressBar);
 
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < upgradeStepCount; ++i)
     {
         const auto number = juce::String (i + 1);
         makeBlackLabel (stepLabels[(size_t) i], "Step " + number, juce::Justification::centred);
@@ -84,12 +97,16 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (int product, bool server) : 
 
     setSize (514, 464);
 
-    if (UpgraderFlags::autoMode)
+    auto& options = engine.getOptions();
+    options.autoMode = modesOfLastWizard().autoMode;
+    options.repeatMode = modesOfLastWizard().repeatMode;
+    if (options.autoMode)
         engine.connect();
 }
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
+    modesOfLastWizard() = { engine.getOptions().autoMode, engine.getOptions().repeatMode };
     for (auto& button : stepButtons)
         button.removeListener (this);
 }
@@ -102,7 +119,7 @@ void FirmwareUpgradeComponent::resized()
 
     const int x0 = width / 2 - 240;
     const int y1 = progressBar.getBottom() + 6;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < upgradeStepCount; ++i)
     {
         stepLabels[(size_t) i].setBounds (x0 + 96 * i, y1, 90, 20);
         stepButtons[(size_t) i].setBounds (x0 + 96 * i, y1 + 26, 90, 20);
@@ -118,11 +135,11 @@ void FirmwareUpgradeComponent::resized()
 
     placeRow (rowCaptions[0], instructionLabels[0]);
     placeRow (noteCaption, noteText);
-    for (size_t i = 1; i < 5; ++i)
+    for (size_t i = 1; i < stepButtons.size(); ++i)
         placeRow (rowCaptions[i], instructionLabels[i]);
 }
 
-void FirmwareUpgradeComponent::stepsChanged (const std::array<bool, 5>& enabled)
+void FirmwareUpgradeComponent::stepsChanged (const StepStates& enabled)
 {
     for (size_t i = 0; i < stepButtons.size(); ++i)
         stepButtons[i].setEnabled (enabled[i]);
@@ -135,10 +152,11 @@ void FirmwareUpgradeComponent::statusChanged (const juce::String& text)
     headingLabel.setText (text, juce::dontSendNotification);
 }
 
-void FirmwareUpgradeComponent::titleChanged (const juce::String& title)
+void FirmwareUpgradeComponent::titleChanged (const TitleFacts& facts)
 {
+    windowTitle = UpgradeTexts::title (facts);
     if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
-        window->setName (title);
+        window->setName (windowTitle);
 }
 
 void FirmwareUpgradeComponent::transferRunning (bool running)
@@ -148,24 +166,26 @@ void FirmwareUpgradeComponent::transferRunning (bool running)
     juce::Desktop::setScreenSaverEnabled (! running);
 }
 
-void FirmwareUpgradeComponent::showBox (Box kind, const juce::String& title, const juce::String& message)
+void FirmwareUpgradeComponent::report (Notice notice, const juce::String& reason)
 {
-    const auto icon = kind == Box::warning       ? juce::MessageBoxIconType::WarningIcon
-                      : kind == Box::information ? juce::MessageBoxIconType::InfoIcon
-                                                 : juce::MessageBoxIconType::NoIcon;
-    juce::AlertWindow::showMessageBox (icon, title, message);
+    using Icon = UpgradeTexts::Box::Icon;
+    const auto box = UpgradeTexts::box (notice, reason);
+    const auto icon = box.icon == Icon::warning       ? juce::MessageBoxIconType::WarningIcon
+                      : box.icon == Icon::information ? juce::MessageBoxIconType::InfoIcon
+                                                      : juce::MessageBoxIconType::NoIcon;
+    juce::AlertWindow::showMessageBox (icon, box.title, box.message);
 }
 
-bool FirmwareUpgradeComponent::askOkCancel (const juce::String& title, const juce::String& message,
-                                            const juce::String& okText, const juce::String& cancelText)
+bool FirmwareUpgradeComponent::askToLeaveUpgradeMode()
 {
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, okText, cancelText,
-                                               nullptr, nullptr);
+    const auto question = UpgradeTexts::leaveUpgradeModeQuestion();
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, question.title, question.message,
+                                               "Yes", "No", nullptr, nullptr);
 }
 
 juce::String FirmwareUpgradeComponent::chooseUnit (const UnitChoice& choice, const juce::String& title)
 {
-    DeviceSelectComponent chooser (choice);
+    DeviceSelectComponent chooser (choice, engine.getOptions());
     return ChooserDialog::runModal (chooser, this, title) == 1 ? chooser.selectedName : juce::String();
 }
 
@@ -183,7 +203,7 @@ juce::File FirmwareUpgradeComponent::chooseFirmwareFile (const juce::File& start
 
 void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
-    if (UpgraderFlags::autoMode || engine.isBusy())
+    if (engine.getOptions().autoMode || engine.isBusy())
         return;
     if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
         window->exitModalState (0);
@@ -229,9 +249,6 @@ namespace zelvor
 {
 int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer)
 {
-    UpgraderFlags::windowsVersionIndex =
-        (int) juce::SystemStats::getOperatingSystemType() - (int) juce::SystemStats::Windows;
-
     if (showWarning
         && ! juce::AlertWindow::showOkCancelBox (
             juce::MessageBoxIconType::InfoIcon, "Firmware Upgrader about to start",

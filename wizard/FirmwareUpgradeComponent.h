@@ -7,8 +7,8 @@
 
 namespace zelvor
 {
-// The firmware upgrade wizard: five steps (Connect, Enter, Activate, Load File or Select
-// Version, Upgrade), a progress bar and a status line. It shows what its engine reports and
+// The firmware upgrade wizard: a button for each step (Connect, Enter, Activate, Load File or
+// Select Version, Upgrade), a progress bar and a status line. It shows what its engine reports and
 // answers the engine's questions with boxes and choosers.
 class FirmwareUpgradeComponent final : public juce::Component,
                                        public UpgradeView,
@@ -25,7 +25,7 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
-    // The five steps.
+    // The steps.
     void onConnectClicked() { engine.connect(); }
     void onEnterClicked() { engine.enter(); }
     void onActivateClicked() { engine.activate(); }
@@ -35,21 +35,20 @@ public:
     UpgradeEngine& getEngine() noexcept { return engine; }
     UpgradeEngine::Step getCompletedStep() const { return engine.getCompletedStep(); }
     juce::String getStatusText() const { return headingLabel.getText(); }
-    juce::String getWindowTitle() const { return engine.getTitle(); }
+    juce::String getWindowTitle() const { return windowTitle; }
 
     juce::TextButton& getStepButton (int index) { return stepButtons[(size_t) index]; }
     static juce::String stepButtonText (int index, bool useServer);
     static juce::String stepInstruction (int index, bool useServer);
 
     // The view's side.
-    void stepsChanged (const std::array<bool, 5>& enabled) override;
+    void stepsChanged (const StepStates& enabled) override;
     void progressChanged (double newProgress) override;
     void statusChanged (const juce::String& text) override;
-    void titleChanged (const juce::String& title) override;
+    void titleChanged (const TitleFacts& facts) override;
     void transferRunning (bool running) override;
-    void showBox (Box kind, const juce::String& title, const juce::String& message) override;
-    bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
-                      const juce::String& cancelText) override;
+    void report (Notice notice, const juce::String& reason) override;
+    bool askToLeaveUpgradeMode() override;
     juce::String chooseUnit (const UnitChoice& choice, const juce::String& title) override;
     int chooseVersion (const juce::StringArray& versions) override;
     juce::File chooseFirmwareFile (const juce::File& start) override;
@@ -58,11 +57,12 @@ private:
     void buttonClicked (juce::Button* button) override;
 
     juce::TooltipWindow tooltipWindow { this, 700 };
-    std::array<juce::Label, 5> stepLabels, rowCaptions, instructionLabels;
-    std::array<juce::TextButton, 5> stepButtons;
+    std::array<juce::Label, (size_t) upgradeStepCount> stepLabels, rowCaptions, instructionLabels;
+    std::array<juce::TextButton, (size_t) upgradeStepCount> stepButtons;
     juce::Label noteCaption, noteText, headingLabel;
 
     double progress = 0.0;
+    juce::String windowTitle;
     juce::ProgressBar progressBar { progress };
 
     // Last, so that everything it reports to is there.

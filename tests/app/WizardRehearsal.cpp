@@ -5,7 +5,6 @@
 
 #include "emulator/EmulatedTevrakUnit.h"
 #include "wizard/FirmwareUpgradeComponent.h"
-#include "upgrader/UpgraderFlags.h"
 #include <cstdio>
 
 int main (int argc, char** argv)

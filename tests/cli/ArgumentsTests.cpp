@@ -86,3 +86,29 @@ TEST (CliNames, aPortIsItsExactNameOrTheOnePortItsTextStarts)
         EXPECT_TRUE (reason.startsWith (c.reasonStart)) << c.given << ": " << reason;
     }
 }
+
+#include "upgrader/FirmwareServer.h"
+#include "upgrader/UpgradeOptions.h"
+
+TEST (CliArguments, aServerUrlIsCheckedWhileParsingAndChangesNothingUntilACommandRuns)
+{
+    const auto* catalogue = findCommand ("catalogue");
+    ASSERT_NE (catalogue, nullptr);
+    const auto configured = zelvor::configuredFirmwareServerBaseUrl();
+
+    Options options;
+    juce::String error;
+    EXPECT_FALSE (
+        parseArguments ({ "--server-url", "https://mirror.example/fw", "--frobnicate" }, *catalogue, options, error));
+    EXPECT_EQ (error, "unknown option --frobnicate for catalogue");
+    EXPECT_EQ (zelvor::UpgradeOptions().firmwareServerBaseUrl(), configured) << "no engine sees it";
+
+    Options refused;
+    EXPECT_FALSE (parseArguments ({ "--server-url", "http://mirror.example/fw" }, *catalogue, refused, error));
+    EXPECT_EQ (error, "--server-url takes an https address");
+
+    Options taken;
+    EXPECT_TRUE (parseArguments ({ "--server-url", "https://mirror.example/fw" }, *catalogue, taken, error)) << error;
+    EXPECT_EQ (taken.serverUrl, "https://mirror.example/fw");
+    EXPECT_EQ (zelvor::UpgradeOptions().firmwareServerBaseUrl(), configured);
+}

@@ -30,7 +30,6 @@ protected:
 
 TEST_F (UpgradeCommandTest, writesTheFileIntoTheOnlyUnitAndSaysSo)
 {
-    zelvor::UpgraderFlags::windowsVersionIndex = 0;
     const auto image = makeImage (1300);
     ASSERT_EQ (run (withFile (image)), 0) << err.str();
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
@@ -58,7 +57,6 @@ TEST_F (UpgradeCommandTest, refusesWithoutConfirmationOrWithTwoUnits)
 
 TEST_F (UpgradeCommandTest, aFailedTransferExitsWithTheReason)
 {
-    zelvor::UpgraderFlags::windowsVersionIndex = 0;
     EmulatedTevrakUnit::Faults faults;
     faults.negativeResetReply = true;
     unit->setFaults (faults);
@@ -168,6 +166,20 @@ TEST_F (UpgradeCommandTest, onATerminalTheConnectWaitCountsDownOnALineOfItsOwn)
             EXPECT_TRUE (line.trim().matchesWildcard ("Waiting for a unit: * s left", false)) << line;
         }
     }
+}
+
+TEST_F (UpgradeCommandTest, aSignalDuringTheConnectWaitEndsTheWaitAtOnce)
+{
+    unit.reset(); // nothing plugged in: Connect would wait its 15 seconds
+    auto request = withFile (makeImage (600));
+    int waits = 0;
+    request.onEvent = [&waits] (const juce::String& event, const juce::NamedValueSet&) {
+        if (event == "waiting" && ++waits == 2)
+            ::raise (SIGINT);
+    };
+    EXPECT_EQ (run (request), upgradeInterrupted);
+    EXPECT_EQ (waits, 2) << "the wait looked again after the signal";
+    EXPECT_TRUE (juce::String (err.str()).contains ("stopped before anything was sent")) << err.str();
 }
 
 TEST_F (UpgradeCommandTest, theBarShowsTheTransfersOwnShareAndPipedOutputEachPhaseOnce)

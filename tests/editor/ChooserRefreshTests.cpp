@@ -77,7 +77,8 @@ TEST (ChooserRefresh, theUnitChooserTakesTheUnitItLooksForWhenItIsPluggedInAndRe
     EmulatedTevrakUnit other (ports, tevrak (8).portName, tevrak (8).productId);
 
     // Opened while no Tevrak 3 is there: nothing preselected for it.
-    zelvor::DeviceSelectComponent chooser (zelvor::findUnits (tevrak (3).productId, {}));
+    const zelvor::UpgradeOptions options;
+    zelvor::DeviceSelectComponent chooser (zelvor::findUnits (tevrak (3).productId, {}), options);
     EXPECT_EQ (chooser.selectedName, tevrak (8).portName);
 
     auto unit = std::make_unique<EmulatedTevrakUnit> (ports, tevrak (3).portName, tevrak (3).productId);
@@ -112,7 +113,8 @@ TEST (ChooserRefresh, bothChoosersShowAPortNamePrintableAndTakeThePortItNames)
     EXPECT_EQ (ChooserDialog::itemsOf (portChooser.getComboBox()), juce::StringArray (shown));
     EXPECT_EQ (portChooser.selectedPort, name);
 
-    zelvor::DeviceSelectComponent unitChooser (zelvor::findUnits (tevrak (3).productId, {}));
+    const zelvor::UpgradeOptions options;
+    zelvor::DeviceSelectComponent unitChooser (zelvor::findUnits (tevrak (3).productId, {}), options);
     unitChooser.refresh();
     EXPECT_TRUE (ChooserDialog::itemsOf (unitChooser.getComboBox()).contains (shown));
     EXPECT_EQ (unitChooser.selectedName, name);

@@ -51,9 +51,19 @@ protected:
         servedRoot().getChildFile ("tevrak").createDirectory();
     }
 
+    // The server the engines, the commands and the fetches below use.
     void useServer (const char* name, const char* path = "good/")
     {
-        ASSERT_TRUE (setFirmwareServerBaseUrl (server (name) + path));
+        serverUrl = server (name) + path;
+        ASSERT_TRUE (httpsBaseUrl (serverUrl).isNotEmpty());
+    }
+
+    juce::String baseUrl() const { return httpsBaseUrl (serverUrl); }
+
+    int runUpgradeFromServer (UpgradeRequest request, std::ostream& out, std::ostream& err, std::istream& in)
+    {
+        request.serverUrl = serverUrl;
+        return runUpgrade (request, out, err, in);
     }
 };
 
@@ -61,7 +71,7 @@ TEST_F (FirmwareServerTest, aValidServerListsOnlyUsableEntriesForTheProduct)
 {
     useServer ("GOOD");
     juce::ValueTree firmwares ("firmwares");
-    const auto result = fetchFirmwareList (147, firmwares);
+    const auto result = fetchFirmwareList (baseUrl(), 147, firmwares);
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
 
     juce::StringArray names;
@@ -70,7 +80,7 @@ TEST_F (FirmwareServerTest, aValidServerListsOnlyUsableEntriesForTheProduct)
     EXPECT_EQ (names, juce::StringArray ({ "Tevrak 3X V1.2", "Tevrak 3X V1.2", "Spaced V2" }));
 
     EXPECT_EQ (versionChoices (firmwares), names);
-    EXPECT_EQ (firmwareDownloadUrl (firmwares.getChild (0)).toString (false),
+    EXPECT_EQ (firmwareDownloadUrl (baseUrl(), firmwares.getChild (0)).toString (false),
                server ("GOOD") + "good/tevrak/tevrak_3x_fw_1.2.bin");
 }
 
@@ -94,13 +104,14 @@ TEST_F (FirmwareServerTest, serversThatFailValidationOrDoNotAnswerAreUnavailable
     {
         useServer (c.server, c.path);
         juce::ValueTree firmwares ("untouched");
-        EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), c.error) << c.server << " " << c.path;
+        EXPECT_EQ (fetchFirmwareList (baseUrl(), 147, firmwares).getErrorMessage(), c.error)
+            << c.server << " " << c.path;
         EXPECT_TRUE (firmwares.hasType ("untouched"));
     }
 
     useServer ("GOOD", "redirect-https/");
     juce::ValueTree firmwares;
-    EXPECT_TRUE (fetchFirmwareList (147, firmwares).wasOk()) << "a redirect that stays on https is followed";
+    EXPECT_TRUE (fetchFirmwareList (baseUrl(), 147, firmwares).wasOk()) << "a redirect that stays on https is followed";
 }
 
 TEST_F (FirmwareServerTest, brokenCataloguesAreRefusedWithoutHarm)
@@ -127,10 +138,11 @@ TEST_F (FirmwareServerTest, brokenCataloguesAreRefusedWithoutHarm)
     {
         servedRoot().getChildFile ("firmware.xml").replaceWithText (c.body);
         juce::ValueTree firmwares ("firmwares");
-        EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), c.error) << c.body.substring (0, 60);
+        EXPECT_EQ (fetchFirmwareList (baseUrl(), 147, firmwares).getErrorMessage(), c.error)
+            << c.body.substring (0, 60);
     }
     juce::ValueTree firmwares ("firmwares");
-    EXPECT_EQ (fetchFirmwareList (unknownProductId, firmwares).getErrorMessage(),
+    EXPECT_EQ (fetchFirmwareList (baseUrl(), unknownProductId, firmwares).getErrorMessage(),
                "Cannot fetch firmware details for Unknown product");
 }
 
@@ -139,10 +151,8 @@ TEST_F (FirmwareServerTest, autoModeUpgradesWithTheServedFirmware)
     useServer ("GOOD");
     const auto image = makeImage (2000, "tevrak_3x_fw_1.2.bin");
     image.copyFileTo (servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.2.bin"));
-    UpgraderFlags::autoMode = true;
 
-    auto& w = makeWizard();
-    UpgraderFlags::autoMode = false;
+    auto& w = makeWizard (defaultKeyboardModel.productId, true);
     EXPECT_TRUE (w.getLastUpgradeResult().wasOk()) << w.getLastUpgradeResult().getErrorMessage();
     EXPECT_EQ (dialogs.fileChooserOpened, 0);
     EXPECT_EQ (w.getFirmwares().getNumChildren(), 3);
@@ -204,7 +214,7 @@ TEST_F (FirmwareServerTest, theCommandLineRefusesAnEmptyDownloadAndSendsNothing)
     request.assumeYes = true;
     std::ostringstream out, err;
     std::istringstream in;
-    EXPECT_EQ (runUpgrade (request, out, err, in), 1);
+    EXPECT_EQ (runUpgradeFromServer (request, out, err, in), 1);
     EXPECT_FALSE (juce::String (out.str()).contains ("upgraded")) << out.str();
     EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::normal);
     EXPECT_TRUE (unit->getFirmwareImage().empty());
@@ -227,7 +237,8 @@ TEST_F (FirmwareServerTest, cataloguesCutShortTooLargeOrTooSlowAreRefusedInTime)
         useServer ("GOOD", c.path);
         juce::ValueTree firmwares ("untouched");
         const auto started = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), "Error connecting to server") << c.what;
+        EXPECT_EQ (fetchFirmwareList (baseUrl(), 147, firmwares).getErrorMessage(), "Error connecting to server")
+            << c.what;
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, catalogueDeadlineMs + 5000) << c.what;
         EXPECT_TRUE (firmwares.hasType ("untouched")) << c.what;
     }
@@ -237,7 +248,7 @@ TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
 {
     useServer ("GOOD");
     std::ostringstream out, err;
-    ASSERT_EQ (runCatalogue (147, false, out, err), 0) << err.str();
+    ASSERT_EQ (runCatalogue (147, serverUrl, false, out, err), 0) << err.str();
     juce::StringArray lines;
     lines.addLines (juce::String (out.str()).trim());
     ASSERT_EQ (lines.size(), 3);
@@ -246,7 +257,7 @@ TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
 
     // The same list as JSON, held to its schema.
     std::ostringstream json;
-    ASSERT_EQ (runCatalogue (147, true, json, err), 0) << err.str();
+    ASSERT_EQ (runCatalogue (147, serverUrl, true, json, err), 0) << err.str();
     const auto document = juce::JSON::parse (juce::String (json.str()));
     ASSERT_EQ (document["firmwares"].size(), 3) << json.str();
     EXPECT_EQ (document["firmwares"][0]["version"].toString(), "1.2");
@@ -260,7 +271,7 @@ TEST_F (FirmwareServerTest, theCatalogueCommandListsVersionsAndAddresses)
     saved.deleteFile();
 
     useServer ("SELFSIGNED");
-    EXPECT_EQ (runCatalogue (147, false, out, err), 1);
+    EXPECT_EQ (runCatalogue (147, serverUrl, false, out, err), 1);
     EXPECT_TRUE (juce::String (err.str()).contains ("The firmware server is currently unavailable."));
 }
 
@@ -329,7 +340,7 @@ TEST_F (FirmwareServerTest, theCommandLineSendsNothingForADownloadWhoseEndIsNotK
         useServer ("GOOD", path);
         std::ostringstream out, err;
         std::istringstream in;
-        EXPECT_EQ (runUpgrade (request, out, err, in), 1) << path;
+        EXPECT_EQ (runUpgradeFromServer (request, out, err, in), 1) << path;
         EXPECT_TRUE (juce::String (err.str()).contains ("Could not download firmware file")) << path;
         EXPECT_FALSE (juce::String (out.str()).contains ("upgraded")) << path;
         EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::normal) << path;
@@ -339,7 +350,7 @@ TEST_F (FirmwareServerTest, theCommandLineSendsNothingForADownloadWhoseEndIsNotK
     useServer ("GOOD", "chunked/");
     std::ostringstream out, err;
     std::istringstream in;
-    ASSERT_EQ (runUpgrade (request, out, err, in), 0) << err.str();
+    ASSERT_EQ (runUpgradeFromServer (request, out, err, in), 0) << err.str();
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
 }
 
@@ -349,12 +360,13 @@ TEST_F (FirmwareServerTest, cataloguesWhoseEndIsNotKnownAreRefused)
     {
         useServer ("GOOD", path);
         juce::ValueTree firmwares ("untouched");
-        EXPECT_EQ (fetchFirmwareList (147, firmwares).getErrorMessage(), "Error connecting to server") << path;
+        EXPECT_EQ (fetchFirmwareList (baseUrl(), 147, firmwares).getErrorMessage(), "Error connecting to server")
+            << path;
         EXPECT_TRUE (firmwares.hasType ("untouched")) << path;
     }
     useServer ("GOOD", "chunked-all/");
     juce::ValueTree firmwares;
-    EXPECT_TRUE (fetchFirmwareList (147, firmwares).wasOk()) << "a chunked catalogue with its last chunk";
+    EXPECT_TRUE (fetchFirmwareList (baseUrl(), 147, firmwares).wasOk()) << "a chunked catalogue with its last chunk";
 }
 
 // run-https-tests.sh runs this alone with TMPDIR on a tmpfs that has 16 KiB free: a
@@ -390,8 +402,36 @@ TEST_F (FirmwareServerTest, aDownloadLargerThanTheFreeTemporarySpaceReachesTheUn
     request.assumeYes = true;
     std::ostringstream out, err;
     std::istringstream in;
-    ASSERT_EQ (runUpgrade (request, out, err, in), 0) << err.str();
+    ASSERT_EQ (runUpgradeFromServer (request, out, err, in), 0) << err.str();
     EXPECT_EQ (unit->getFirmwareImage(), padded);
+}
+
+TEST_F (FirmwareServerTest, aServerUpgradeCutShortNamesTheSameServerInItsRecoveryCommand)
+{
+    const auto image = makeImage (1500, "tevrak_3x_fw_1.2.bin");
+    image.copyFileTo (servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.2.bin"));
+    EmulatedTevrakUnit::Faults faults;
+    faults.negativeWriteReplyAt = 1;
+    unit->setFaults (faults);
+    useServer ("GOOD");
+
+    UpgradeRequest request;
+    request.fromServer = true;
+    request.assumeYes = true;
+    std::ostringstream out, err;
+    std::istringstream in;
+    ASSERT_EQ (runUpgradeFromServer (request, out, err, in), 3) << err.str();
+    EXPECT_TRUE (juce::String (err.str()).contains ("veltro-cli upgrade --recover --model 3 --server --version 1.2 "
+                                                    "--server-url "
+                                                    + baseUrl() + "\n"))
+        << err.str();
+
+    // The one that finishes the job, as printed: the unit waiting is written from the same server.
+    unit->setFaults ({});
+    request.recover = true;
+    std::ostringstream recoveredOut, recoveredErr;
+    ASSERT_EQ (runUpgradeFromServer (request, recoveredOut, recoveredErr, in), 0) << recoveredErr.str();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
 }
 
 TEST_F (FirmwareServerTest, aCatalogueNameCannotForgeALineOfTheCatalogueCommand)
@@ -400,7 +440,7 @@ TEST_F (FirmwareServerTest, aCatalogueNameCannotForgeALineOfTheCatalogueCommand)
     serveCatalogue (
         entry (147, "Tevrak 3X V9.9&#9;https://evil.example/x.bin&#10;Tevrak 3X", "1&#13;", "tevrak/a.bin"));
     std::ostringstream out, err;
-    ASSERT_EQ (runCatalogue (147, false, out, err), 0) << err.str();
+    ASSERT_EQ (runCatalogue (147, serverUrl, false, out, err), 0) << err.str();
     juce::StringArray lines;
     lines.addLines (juce::String (out.str()).trimEnd());
     ASSERT_EQ (lines.size(), 1) << out.str();
@@ -414,7 +454,7 @@ TEST_F (FirmwareServerTest, theCatalogueCommandShowsDirectionalAndC1CharactersEs
     useServer ("GOOD");
     serveCatalogue (entry (147, "Tevrak&#x202E;X3&#x2066;", "1&#x9B;2J&#x7F;", "tevrak/a.bin"));
     std::ostringstream out, err;
-    ASSERT_EQ (runCatalogue (147, false, out, err), 0) << err.str();
+    ASSERT_EQ (runCatalogue (147, serverUrl, false, out, err), 0) << err.str();
     EXPECT_EQ (juce::String (out.str()),
                "Tevrak\\u202eX3\\u2066 V1\\u009b2J\\u007f\t" + server ("GOOD") + "good/tevrak/a.bin\n");
 }

@@ -71,7 +71,7 @@ TEST_F (FirmwareTransferTest, imagesOfSeveralSizesArriveWholeAndTheUnitResets)
 TEST_F (FirmwareTransferTest, sequenceNumbersWrapAfter256Packets)
 {
     // Pacing off and answers at once keep this large image quick; the packets are the same.
-    UpgraderFlags::windowsVersionIndex = 0;
+    makeUnpacedWizard();
     unit->answerAtOnce();
     enterAndActivate();
 
@@ -148,7 +148,7 @@ class FirmwareFaultTest : public FirmwareTransferTest,
 TEST_P (FirmwareFaultTest, eachFaultGivesItsOutcomeAndNeverAFalseSuccess)
 {
     const auto& c = GetParam();
-    UpgraderFlags::windowsVersionIndex = 0; // the outcome does not depend on pacing
+    makeUnpacedWizard(); // the outcome does not depend on pacing
     enterAndActivate();
     EmulatedTevrakUnit::Faults faults;
     c.set (faults);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P (Faults, FirmwareFaultTest, ::testing::ValuesIn (faultC
 
 TEST_F (FirmwareTransferTest, aFailedTransferCanBeStartedAgainWithoutReloading)
 {
-    UpgraderFlags::windowsVersionIndex = 0;
+    makeUnpacedWizard();
     enterAndActivate();
     EmulatedTevrakUnit::Faults faults;
     faults.corruptPacketAt = 0;

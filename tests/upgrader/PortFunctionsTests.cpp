@@ -35,7 +35,6 @@ TEST (PortFunctions, usableAndUpgradePortsByName)
         { "USB Audio Device port 2", true, false, false },
         { "Zelvor Audio Midi 1", true, true, false },
     };
-    UpgraderFlags::testMode = false;
     for (const auto& c : cases)
     {
         EXPECT_EQ (isUsablePort (c.name, true, true), c.filteringKeepAll) << c.name;
@@ -46,15 +45,16 @@ TEST (PortFunctions, usableAndUpgradePortsByName)
 
 TEST (PortFunctions, testModeWithoutAutoModeAcceptsGenericUnitPorts)
 {
-    UpgraderFlags::testMode = true;
-    UpgraderFlags::autoMode = false;
-    EXPECT_TRUE (isUpgradePort ("  Zelvor Audio Midi 1 "));
+    UpgradeOptions options;
+    options.testMode = true;
+    EXPECT_TRUE (isUpgradePort ("  Zelvor Audio Midi 1 ", options));
     EXPECT_FALSE (isUpgradePortName ("Zelvor Audio Midi 1"));
-    UpgraderFlags::autoMode = true;
-    EXPECT_FALSE (isUpgradePort ("Zelvor Audio Midi 1"));
-    UpgraderFlags::testMode = false;
-    UpgraderFlags::autoMode = false;
-    EXPECT_FALSE (isUpgradePort ("Zelvor Audio Midi 1"));
+    options.autoMode = true;
+    EXPECT_FALSE (isUpgradePort ("Zelvor Audio Midi 1", options));
+    options.testMode = false;
+    options.autoMode = false;
+    EXPECT_FALSE (isUpgradePort ("Zelvor Audio Midi 1", options));
+    EXPECT_TRUE (isUpgradePort ("Zelvor firmware upgrade", options));
 }
 
 TEST (PortFunctions, listsDisplayNamesAndTheirRealPorts)

@@ -1,4 +1,5 @@
 #include "upgrader/FirmwareServer.h"
+#include "upgrader/UpgradeOptions.h"
 #include "TestModels.h"
 #include "upgrader/ProductCatalogue.h"
 #include <sys/stat.h>
@@ -63,18 +64,21 @@ TEST (ProductCatalogue, firmwareFileNamesMustBelongToTheLine)
 }
 
 #include "upgrader/FirmwareServer.h"
+#include "upgrader/UpgradeOptions.h"
 
 TEST (FirmwareServerAddress, onlyHttpsAddressesAreTakenAndCatalogueEntriesMustStayOnTheServer)
 {
-    const auto before = firmwareServerBaseUrl();
+    UpgradeOptions options;
+    const auto before = options.firmwareServerBaseUrl();
     EXPECT_TRUE (before.startsWith ("https://"));
     for (auto* refused : { "http://127.0.0.1/", "ftp://x/", "file:///etc/", "", "https://", "https://a b/" })
     {
-        EXPECT_FALSE (setFirmwareServerBaseUrl (refused)) << refused;
-        EXPECT_EQ (firmwareServerBaseUrl(), before);
+        EXPECT_FALSE (options.setFirmwareServerBaseUrl (refused)) << refused;
+        EXPECT_EQ (options.firmwareServerBaseUrl(), before);
+        EXPECT_EQ (firmwareServerBaseUrl (refused), before) << refused;
     }
-    EXPECT_TRUE (setFirmwareServerBaseUrl ("https://127.0.0.1:8443/fw"));
-    EXPECT_EQ (firmwareServerBaseUrl(), "https://127.0.0.1:8443/fw/");
+    EXPECT_TRUE (options.setFirmwareServerBaseUrl ("https://127.0.0.1:8443/fw"));
+    EXPECT_EQ (options.firmwareServerBaseUrl(), "https://127.0.0.1:8443/fw/");
 
     struct Case
     {

@@ -56,10 +56,9 @@ TEST_F (UnitDiscoveryTest, aUnitAlreadyInUpgradeModeIsTakenWithoutSendingAnythin
 TEST_F (UnitDiscoveryTest, aUnitThatNeverSwitchesIsReportedAfterItsAttempts)
 {
     auto& w = wizardForAUnitThatNeverSwitches();
-    UpgraderFlags::abortRequested = false;
 
     // Escape during the wait cuts the attempts short, as the user would.
-    juce::Timer::callAfterDelay (1500, [] { UpgraderFlags::abortRequested = true; });
+    juce::Timer::callAfterDelay (1500, [&w] { w.requestAbort(); });
     EXPECT_EQ (w.enter().getErrorMessage(), "Unable to enter Firmware Upgrade mode!");
 
     EXPECT_EQ (w.getCompletedStep(), Step::connect);
@@ -117,7 +116,6 @@ TEST_F (UnitDiscoveryTest, theChooserWarnsWhenTwoUnitsAreInUpgradeMode)
 
     auto& w = makeWizard();
     w.takeUnit (tevrak (3).portName);
-    w.setCompletedStep (Step::enter);
     dialogs.answer = [] (const UnitChoice& offered) { return offered.names[1]; };
     w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 1u);
@@ -140,23 +138,57 @@ TEST_F (UnitDiscoveryTest, closingTheWizardResetsUnitsLeftInUpgradeMode)
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
 }
 
-TEST_F (UnitDiscoveryTest, theStepMachineEnablesButtonsUpToTheNextStep)
+TEST_F (UnitDiscoveryTest, eachCompletedStepOffersTheNextFillsItsShareOfTheBarAndARunningStepOffersNone)
 {
+    serverUrl = "https://127.0.0.1:1/"; // down at once: Load takes a file
+    dialogs.firmwareToChoose = makeImage (1500);
     auto& w = makeWizard();
-    const int expectedEnabled[] = { 1, 2, 3, 4, 5, 6 };
-    for (int step = -1; step <= 4; ++step)
+    using States = std::array<bool, (size_t) upgradeStepCount>;
+    auto offered = [&w] {
+        States states {};
+        for (int i = 0; i < upgradeStepCount; ++i)
+            states[(size_t) i] = w.isStepEnabled (i);
+        return states;
+    };
+    // Each step done offers the next and those before it, less Connect and Enter once the
+    // upgrade port is open; the bar fills a fifth per step.
+    struct Case
     {
-        w.setCompletedStep ((Step) step);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ (w.isStepEnabled (i), i < expectedEnabled[step + 1]) << step << "/" << i;
-        EXPECT_DOUBLE_EQ (w.getProgress(), (step + 1) / 5.0);
+        std::function<juce::Result()> run;
+        Step completed;
+        States states;
+        bool offersNoneWhileRunning;
+    };
+    const Case cases[] = {
+        { [&w] { return w.connect(); }, Step::connect, { true, true, false, false, false }, true },
+        { [&w] { return w.enter(); }, Step::enter, { true, true, true, false, false }, true },
+        { [&w] { return w.activate(); }, Step::activate, { false, true, true, true, false }, true },
+        { [&w] { return w.load(); }, Step::load, { false, false, true, true, true }, false },
+    };
+    auto offeredNone = [this] {
+        return std::find (dialogs.stepStates.begin(), dialogs.stepStates.end(), States {}) != dialogs.stepStates.end();
+    };
+    EXPECT_EQ (offered(), (States { true, false, false, false, false }));
+    EXPECT_DOUBLE_EQ (w.getProgress(), 0.0);
+    for (const auto& c : cases)
+    {
+        dialogs.stepStates.clear();
+        ASSERT_TRUE (c.run().wasOk()) << (int) c.completed;
+        EXPECT_EQ (w.getCompletedStep(), c.completed);
+        EXPECT_EQ (offered(), c.states) << (int) c.completed;
+        EXPECT_DOUBLE_EQ (w.getProgress(), ((int) c.completed + 1) / 5.0);
+        EXPECT_EQ (offeredNone(), c.offersNoneWhileRunning) << (int) c.completed;
     }
-    w.setBusy (true);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE (w.isStepEnabled (i));
-    w.setBusy (false);
-    w.setUpgradeProgress (4, 50, 100);
-    EXPECT_DOUBLE_EQ (w.getProgress(), 0.9);
+
+    dialogs.progresses.clear();
+    dialogs.stepStates.clear();
+    ASSERT_TRUE (w.upgrade().wasOk());
+    EXPECT_TRUE (offeredNone()) << "nothing offered while the transfer runs";
+    // The transfer's share: 1500 bytes and 3 commands; the first packet's 512 bytes written.
+    EXPECT_NE (std::find (dialogs.progresses.begin(), dialogs.progresses.end(), 0.8 + 0.2 * 512 / 1503),
+               dialogs.progresses.end());
+    EXPECT_NE (std::find (dialogs.progresses.begin(), dialogs.progresses.end(), 1.0), dialogs.progresses.end());
+    EXPECT_EQ (offered(), (States { true, false, false, false, false })) << "back to Connect";
 }
 
 TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
@@ -165,55 +197,60 @@ TEST_F (UnitDiscoveryTest, hiddenKeysToggleTheModuleFlagsAndTheTitle)
     using Key = UpgradeEngine::HiddenKey;
     auto press = [&w] (Key key) { w.handleHiddenKey (key); };
 
+    auto& options = w.getOptions();
     press (Key::autoMode);
-    EXPECT_TRUE (UpgraderFlags::autoMode);
+    EXPECT_TRUE (options.autoMode);
     press (Key::autoMode);
-    EXPECT_FALSE (UpgraderFlags::autoMode);
+    EXPECT_FALSE (options.autoMode);
 
-    UpgraderFlags::abortRequested = true;
+    w.requestAbort();
     press (Key::repeat);
-    EXPECT_TRUE (UpgraderFlags::repeatMode);
-    EXPECT_FALSE (UpgraderFlags::abortRequested);
-    UpgraderFlags::upgradeCount = 3;
-    EXPECT_EQ (w.upgradeTitle(), "Firmware Upgrade[3/20]");
+    EXPECT_TRUE (options.repeatMode);
+    EXPECT_FALSE (options.abortRequested);
+    options.upgradeCount = 3;
+    press (Key::serverMode);
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade[3/20] [M]");
+    press (Key::serverMode);
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade[3/20]");
 
     press (Key::abort);
-    EXPECT_TRUE (UpgraderFlags::abortRequested);
-    EXPECT_FALSE (UpgraderFlags::repeatMode);
+    EXPECT_TRUE (options.abortRequested);
+    EXPECT_FALSE (options.repeatMode);
 
     press (Key::testMode);
-    EXPECT_TRUE (UpgraderFlags::testMode);
-    EXPECT_EQ (w.getTitle(), "Firmware Upgrade.");
+    EXPECT_TRUE (options.testMode);
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade.");
 
     press (Key::serverMode);
     EXPECT_FALSE (w.isUsingServer());
-    EXPECT_EQ (w.getTitle(), "Firmware Upgrade.. [M]");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade.. [M]");
 
     press (Key::followDevice);
-    EXPECT_FALSE (UpgraderFlags::followSelectedDevice);
+    EXPECT_FALSE (options.followSelectedDevice);
 
     press (Key::about);
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "\n\nZelvor Firmware Upgrader\n\nV1.57  Build B7");
 
-    // A new wizard starts its own flags afresh, and keeps autoMode and repeatMode.
-    UpgraderFlags::repeatMode = true;
+    // A new engine starts with options of its own, all afresh.
+    options.repeatMode = true;
+    options.autoMode = true;
     wizard.reset();
-    makeWizard();
-    EXPECT_FALSE (UpgraderFlags::testMode);
-    EXPECT_TRUE (UpgraderFlags::followSelectedDevice);
-    EXPECT_EQ (UpgraderFlags::upgradeCount, 0);
-    EXPECT_TRUE (UpgraderFlags::repeatMode);
-    UpgraderFlags::repeatMode = false;
+    const auto& fresh = makeWizard().getOptions();
+    EXPECT_FALSE (fresh.testMode);
+    EXPECT_TRUE (fresh.followSelectedDevice);
+    EXPECT_EQ (fresh.upgradeCount, 0);
+    EXPECT_FALSE (fresh.repeatMode);
+    EXPECT_FALSE (fresh.autoMode);
+    EXPECT_FALSE (fresh.abortRequested);
 }
 
 TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsking)
 {
     auto& w = makeWizard();
     w.takeUnit (tevrak (3).portName);
-    UpgraderFlags::abortRequested = true; // as Escape during the Connect wait leaves it
+    w.requestAbort(); // as Escape during the Connect wait leaves it
     w.enter();
-    UpgraderFlags::abortRequested = false;
 
     EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade);
@@ -223,12 +260,11 @@ TEST_F (UnitDiscoveryTest, anEscapeLeftFromTheConnectWaitDoesNotStopEnterFromAsk
 TEST_F (UnitDiscoveryTest, anEscapeStopsEnterOnlyAfterItsFirstRequestAndPass)
 {
     auto& w = wizardForAUnitThatNeverSwitches();
-    UpgraderFlags::abortRequested = true;
+    w.requestAbort();
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     w.enter();
     const auto took = juce::Time::getMillisecondCounterHiRes() - started;
-    UpgraderFlags::abortRequested = false;
 
     ASSERT_EQ (unit->getReceived().size(), 2u) << "one request, sent";
     EXPECT_EQ (unit->getReceived()[1].bytes, FirmwarePackets::enterUpgradeMessage (147, 9));
@@ -242,13 +278,10 @@ TEST_F (UnitDiscoveryTest, autoModeTakesThePreselectedUnitOnlyByTheChoosersOkRul
     // A strictly filtered name ("* port ?") found as the product's first port.
     unit.reset();
     unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak 3X port 1", 147);
-    UpgraderFlags::autoMode = true;
     dialogs.answer = [] (const UnitChoice&) { return juce::String(); }; // the user cancels
     // The strict look of the Connect wait never counts such a port: Escape ends the wait.
-    juce::Timer::callAfterDelay (200, [] { UpgraderFlags::abortRequested = true; });
-    auto& w = makeWizard();
-    UpgraderFlags::autoMode = false;
-    UpgraderFlags::abortRequested = false;
+    juce::Timer::callAfterDelay (200, [this] { wizard->requestAbort(); });
+    auto& w = makeWizard (defaultKeyboardModel.productId, true);
 
     EXPECT_EQ (dialogs.chooserTitles, juce::StringArray ("Choose Your Zelvor Device")) << "left to the user";
     EXPECT_EQ (w.getCompletedStep(), Step::none) << "the chain stopped at Connect";

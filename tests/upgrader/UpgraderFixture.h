@@ -4,14 +4,15 @@
 #include "upgrader/FirmwarePackets.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/UpgradeEngine.h"
-#include "upgrader/UpgraderFlags.h"
 #include "upgrader/WaitMs.h"
+#include "wizard/UpgradeTexts.h"
 #include <gtest/gtest.h>
 
 using Step = zelvor::UpgradeEngine::Step;
 
-// Records every box the engine shows and answers its unit chooser as a user would: by
-// default with OK on whatever the chooser preselected.
+// Records every box and title the engine has the wizard show, in the wizard's words, and
+// answers its unit chooser as a user would: by default with OK on whatever the chooser
+// preselected.
 class ScriptedView final : public zelvor::UpgradeView
 {
 public:
@@ -20,18 +21,20 @@ public:
         juce::String title, message;
     };
 
-    void showBox (Box kind, const juce::String& title, const juce::String& message) override
+    void report (Notice notice, const juce::String& reason) override
     {
-        juce::ignoreUnused (kind);
-        boxes.push_back ({ title, message });
+        const auto box = zelvor::UpgradeTexts::box (notice, reason);
+        boxes.push_back ({ box.title, box.message });
     }
 
-    bool askOkCancel (const juce::String& title, const juce::String& message, const juce::String&,
-                      const juce::String&) override
+    bool askToLeaveUpgradeMode() override
     {
-        boxes.push_back ({ title, message });
+        const auto question = zelvor::UpgradeTexts::leaveUpgradeModeQuestion();
+        boxes.push_back ({ question.title, question.message });
         return confirm;
     }
+
+    void titleChanged (const TitleFacts& facts) override { windowTitle = zelvor::UpgradeTexts::title (facts); }
 
     int chooseVersion (const juce::StringArray& versions) override
     {
@@ -42,6 +45,8 @@ public:
     juce::File chooseFirmwareFile (const juce::File&) override
     {
         ++fileChooserOpened;
+        if (onFileChooser)
+            onFileChooser();
         return firmwareToChoose;
     }
 
@@ -54,28 +59,29 @@ public:
 
     void statusChanged (const juce::String& text) override { statuses.add (text); }
     void progressChanged (double progress) override { progresses.push_back (progress); }
+    void stepsChanged (const zelvor::StepStates& enabled) override { stepStates.push_back (enabled); }
 
     std::function<juce::String (const zelvor::UnitChoice&)> answer;
+    std::function<void()> onFileChooser; // runs while the file chooser is open
     bool confirm = false;
     int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
     juce::File firmwareToChoose;
     std::vector<Shown> boxes;
+    juce::String windowTitle;
     juce::StringArray chooserTitles, statuses;
     std::vector<double> progresses;
+    std::vector<zelvor::StepStates> stepStates;
     int chooserEntries = 0;
 };
 
 // An upgrade engine for a Tevrak 3 with the scripted view, one emulated unit plugged in and
-// the in-process ports installed. Pacing is on, as on every platform but old Windows.
+// the in-process ports installed. Pacing is on, the options' default on every platform but
+// old Windows.
 class UpgraderFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        zelvor::UpgraderFlags::autoMode = false;
-        zelvor::UpgraderFlags::repeatMode = false;
-        zelvor::UpgraderFlags::busy = false;
-        zelvor::UpgraderFlags::windowsVersionIndex = 7;
         MidiPortSystem::setCurrent (&ports);
         unit = makeUnit();
         folder = juce::File::createTempFile ("veltro-upgrader");
@@ -87,8 +93,6 @@ protected:
         wizard.reset();
         unit.reset();
         MidiPortSystem::setCurrent (nullptr);
-        zelvor::UpgraderFlags::autoMode = false;
-        zelvor::UpgraderFlags::windowsVersionIndex = 0;
         folder.deleteRecursively();
     }
 
@@ -98,13 +102,27 @@ protected:
         return std::make_unique<EmulatedTevrakUnit> (ports, model.portName, model.productId);
     }
 
-    zelvor::UpgradeEngine& makeWizard (int product = defaultKeyboardModel.productId)
+    // A fresh engine; with autoMode it starts the chain, as the wizard's window does when
+    // it opens.
+    zelvor::UpgradeEngine& makeWizard (int product = defaultKeyboardModel.productId, bool autoMode = false)
     {
         wizard = std::make_unique<zelvor::UpgradeEngine> (product, true, dialogs);
-        // As the wizard's window does when it opens.
-        if (zelvor::UpgraderFlags::autoMode)
+        if (serverUrl.isNotEmpty())
+        {
+            EXPECT_TRUE (wizard->getOptions().setFirmwareServerBaseUrl (serverUrl));
+        }
+        wizard->getOptions().autoMode = autoMode;
+        if (autoMode)
             wizard->connect();
         return *wizard;
+    }
+
+    // An engine whose transfer does not pause: quicker, and the bytes are the same.
+    zelvor::UpgradeEngine& makeUnpacedWizard()
+    {
+        auto& w = makeWizard();
+        w.getOptions().windowsVersionIndex = 0;
+        return w;
     }
 
     // Waits, with the message loop running, until the condition holds or the time is up.
@@ -159,5 +177,6 @@ protected:
     ScriptedView dialogs;
     std::unique_ptr<EmulatedTevrakUnit> unit;
     std::unique_ptr<zelvor::UpgradeEngine> wizard;
+    juce::String serverUrl; // the engines' firmware server; empty: the configured one
     juce::File folder;
 };

@@ -1,6 +1,7 @@
 #include "UpgraderFixture.h"
 #include "TestModels.h"
 #include "upgrader/FirmwareServer.h"
+#include "wizard/FirmwareUpgradeComponent.h"
 
 using namespace zelvor;
 
@@ -11,13 +12,7 @@ protected:
     {
         UpgraderFixture::SetUp();
         // Nothing listens on port 1 of the loopback: the server is down at once.
-        setFirmwareServerBaseUrl ("https://127.0.0.1:1/");
-    }
-
-    void TearDown() override
-    {
-        UpgraderFlags::autoMode = false;
-        UpgraderFixture::TearDown();
+        serverUrl = "https://127.0.0.1:1/";
     }
 
     juce::StringArray boxTexts() const
@@ -33,17 +28,65 @@ TEST_F (WizardStepsTest, autoModeRunsEveryStepWithALocalFileWhenTheServerIsDown)
 {
     const auto image = makeImage (1500, "tevrak_3x_fw_1.2.bin");
     dialogs.firmwareToChoose = image;
-    UpgraderFlags::autoMode = true;
 
-    auto& w = makeWizard(); // in autoMode the chain starts from the constructor
+    auto& w = makeWizard (defaultKeyboardModel.productId, true); // the chain starts as the window opens
     EXPECT_TRUE (w.getLastUpgradeResult().wasOk()) << w.getLastUpgradeResult().getErrorMessage();
     EXPECT_EQ (dialogs.fileChooserOpened, 1);
     EXPECT_TRUE (dialogs.boxes.empty()) << boxTexts().joinIntoString ("\n");
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
     EXPECT_TRUE (unit->getViolations().isEmpty()) << unit->getViolations().joinIntoString ("\n");
-    EXPECT_EQ (UpgraderFlags::upgradeCount, 1);
+    EXPECT_EQ (w.getOptions().upgradeCount, 1);
     EXPECT_EQ (w.getCompletedStep(), Step::none);
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+}
+
+TEST_F (WizardStepsTest, anotherEnginesAbortTestModeAndServerLeaveThisOnesChainRunning)
+{
+    ScriptedView otherView;
+    UpgradeEngine other (tevrak (3).productId, true, otherView);
+    other.handleHiddenKey (UpgradeEngine::HiddenKey::testMode); // would stop autoMode's chain after Connect
+    ASSERT_TRUE (other.getOptions().setFirmwareServerBaseUrl ("https://mirror.example/fw"));
+
+    const auto image = makeImage (1500, "tevrak_3x_fw_1.2.bin");
+    dialogs.firmwareToChoose = image;
+    // Escape on the other wizard while this one's Load runs: the check before Upgrade must not see it.
+    dialogs.onFileChooser = [&other] { other.requestAbort(); };
+    auto& w = makeWizard (defaultKeyboardModel.productId, true);
+
+    EXPECT_TRUE (w.getLastUpgradeResult().wasOk()) << w.getLastUpgradeResult().getErrorMessage();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+    EXPECT_TRUE (other.getOptions().abortRequested);
+    EXPECT_FALSE (w.getOptions().abortRequested);
+    EXPECT_FALSE (w.getOptions().testMode);
+    EXPECT_EQ (w.getOptions().firmwareServerBaseUrl(), "https://127.0.0.1:1/");
+    EXPECT_EQ (other.getOptions().firmwareServerBaseUrl(), "https://mirror.example/fw/");
+    EXPECT_FALSE (other.getOptions().autoMode);
+    EXPECT_TRUE (otherView.boxes.empty());
+}
+
+TEST_F (WizardStepsTest, anEnginesOwnAbortStopsItsChainBeforeUpgrade)
+{
+    dialogs.firmwareToChoose = makeImage (1500, "tevrak_3x_fw_1.2.bin");
+    dialogs.onFileChooser = [this] { wizard->requestAbort(); };
+    auto& w = makeWizard (defaultKeyboardModel.productId, true);
+
+    EXPECT_EQ (w.getCompletedStep(), Step::load);
+    EXPECT_EQ (unit->getDataPacketsAccepted(), 0);
+}
+
+TEST_F (WizardStepsTest, theHiddenAutoAndRepeatModesLastFromOneWizardWindowToTheNextOnly)
+{
+    {
+        FirmwareUpgradeComponent first (tevrak (3).productId, false);
+        first.getEngine().handleHiddenKey (UpgradeEngine::HiddenKey::repeat);
+        first.getEngine().handleHiddenKey (UpgradeEngine::HiddenKey::testMode);
+    }
+    FirmwareUpgradeComponent second (tevrak (3).productId, false);
+    EXPECT_TRUE (second.getEngine().getOptions().repeatMode);
+    EXPECT_FALSE (second.getEngine().getOptions().testMode) << "test mode is each wizard's own";
+    EXPECT_FALSE (makeWizard().getOptions().repeatMode) << "an engine outside the wizard starts afresh";
+
+    second.getEngine().handleHiddenKey (UpgradeEngine::HiddenKey::repeat); // the next wizard starts plain
 }
 
 TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
@@ -53,7 +96,7 @@ TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
     EXPECT_EQ (w.getUnitPortName(), defaultKeyboardModel.portName);
     EXPECT_EQ (w.getProductId(), defaultKeyboardModel.productId);
     EXPECT_EQ (w.getCompletedStep(), Step::connect);
-    EXPECT_EQ (w.getTitle(), "Firmware Upgrade: Tevrak 3");
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade: Tevrak 3");
     // The chooser looked for the launched model, found none and said so.
     EXPECT_EQ (boxTexts(), juce::StringArray (": Warning: Cannot find target unit!"));
 }
@@ -149,7 +192,7 @@ TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
 
 TEST_F (WizardStepsTest, aFailedUpgradeIsReportedAndNeverAsSuccess)
 {
-    UpgraderFlags::windowsVersionIndex = 0;
+    makeWizard().getOptions().windowsVersionIndex = 0;
     enterAndActivate();
     EmulatedTevrakUnit::Faults faults;
     faults.negativeResetReply = true;
@@ -208,10 +251,33 @@ TEST_F (RecoveryTest, connectOffersToLeaveUpgradeModeAndYesBringsTheUnitBack)
     EXPECT_EQ (w.getCompletedStep(), Step::none);
 }
 
+TEST_F (RecoveryTest, aRecoveryTakesTheWaitingUnitAsTheModelNamedForOneConnectWithoutTestMode)
+{
+    auto& w = makeWizard (tevrak (6).productId); // launched for another model
+    w.recoverWaitingUnitAs (tevrak (3).productId);
+    w.connect();
+    ASSERT_EQ (w.getCompletedStep(), Step::connect) << boxTexts().joinIntoString ("\n");
+    EXPECT_EQ (w.getProductId(), tevrak (3).productId);
+    EXPECT_FALSE (w.getOptions().testMode);
+    EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade: Tevrak 3");
+
+    unit->clearLog();
+    w.enter();
+    EXPECT_EQ (w.getCompletedStep(), Step::enter);
+    EXPECT_TRUE (unit->getReceived().empty()) << "Enter sends nothing to a unit already waiting";
+
+    // The next Connect is a plain one again: it offers to let the waiting unit go.
+    w.connect();
+    EXPECT_EQ (w.getCompletedStep(), Step::none);
+    ASSERT_EQ (dialogs.boxes.size(), 1u) << boxTexts().joinIntoString ("\n");
+    EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("It looks like some of your units are already in firmware"));
+    EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::upgrade) << "declined: the unit keeps waiting";
+}
+
 TEST_F (RecoveryTest, inTestModeTheWaitingUnitIsTakenAsTheLaunchedModelAndWritten)
 {
     auto& w = makeWizard();
-    UpgraderFlags::testMode = true;
+    w.getOptions().testMode = true;
     w.connect();
     ASSERT_EQ (w.getCompletedStep(), Step::connect) << boxTexts().joinIntoString ("\n");
     EXPECT_EQ (w.getProductId(), tevrak (3).productId);

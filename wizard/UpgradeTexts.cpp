@@ -1,0 +1,69 @@
+#include "UpgradeTexts.h"
+#include "upgrader/ProductCatalogue.h"
+#include "upgrader/UpgradeEngine.h"
+
+namespace zelvor::UpgradeTexts
+{
+namespace
+{
+const juce::String wizardTitle { "Firmware Upgrade" };
+
+// The title before what it shows: the repeat rehearsal's count, or test mode's dot.
+juce::String titleStart (const UpgradeView::TitleFacts& facts)
+{
+    if (facts.repeatMode)
+        return juce::String::formatted ("Firmware Upgrade[%d/%d]", facts.upgradeCount, facts.repeatRounds);
+    return facts.testMode ? wizardTitle + "." : wizardTitle;
+}
+} // namespace
+
+Box box (UpgradeView::Notice notice, const juce::String& reason)
+{
+    using Notice = UpgradeView::Notice;
+    using Icon = Box::Icon;
+    switch (notice)
+    {
+        case Notice::unitNotUpgradable:
+        case Notice::onlyOneUnit:
+        case Notice::notForThisUpgrader: return { Icon::information, wizardTitle, reason };
+        case Notice::stillInUpgradeMode:
+        case Notice::enterFailed: return { Icon::warning, wizardTitle, reason };
+        case Notice::targetNotFound: return { Icon::none, {}, "Warning: Cannot find target unit!" };
+        case Notice::inputNotOpened: return { Icon::information, "Midi Device", reason };
+        case Notice::notAnUpgradePort: return { Icon::warning, "Step 3", reason };
+        case Notice::wrongFirmware:
+        case Notice::firmwareUnreadable: return { Icon::warning, "Load File", reason };
+        case Notice::downloadFailed: return { Icon::warning, "Firmware Download", reason };
+        case Notice::upgradeSucceeded:
+            return { Icon::information, "Firmware Upgrade Success", "Your firmware has been upgraded!" };
+        case Notice::upgradeFailed: return { Icon::warning, "Firmware Upgrade Error", reason };
+        case Notice::about:
+            return { Icon::none,
+                     "\n\n" + UpgradeEngine::moduleName + "\n\nV" + UpgradeEngine::moduleVersion + "  Build B7",
+                     "Firmware upgrader for Zelvor Audio products.\nCopyright Zelvor Audio. All rights reserved." };
+    }
+    return { Icon::none, {}, reason };
+}
+
+Box leaveUpgradeModeQuestion()
+{
+    return { Box::Icon::information, wizardTitle,
+             "It looks like some of your units are already in firmware upgrade mode. \n Do you want to let them "
+             "leave firmware upgrade mode?" };
+}
+
+juce::String title (const UpgradeView::TitleFacts& facts)
+{
+    using Shows = UpgradeView::TitleFacts::Shows;
+    switch (facts.shows)
+    {
+        case Shows::plain: return titleStart (facts);
+        case Shows::waitedSeconds: return titleStart (facts) + ": (" + juce::String (facts.waitedSeconds) + ")";
+        case Shows::product: return titleStart (facts) + ": " + getProductName (facts.productId);
+        case Shows::testModeKey: return facts.testMode ? wizardTitle + "." : wizardTitle;
+        case Shows::serverModeKey:
+            return titleStart (facts) + (facts.testMode ? "." : "") + (facts.usingServer ? "" : " [M]");
+    }
+    return titleStart (facts);
+}
+} // namespace zelvor::UpgradeTexts

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "upgrader/UpgradeView.h"
+
+// The wizard's words for what the upgrade engine reports: its titles and its boxes.
+namespace zelvor::UpgradeTexts
+{
+struct Box
+{
+    enum class Icon
+    {
+        none,
+        information,
+        warning
+    };
+
+    Icon icon = Icon::none;
+    juce::String title, message;
+};
+
+// The box that tells of a notice; a refusal's or failure's message is its reason.
+Box box (UpgradeView::Notice notice, const juce::String& reason);
+
+// The question put when units wait in upgrade mode, answered Yes or No.
+Box leaveUpgradeModeQuestion();
+
+juce::String title (const UpgradeView::TitleFacts& facts);
+} // namespace zelvor::UpgradeTexts
