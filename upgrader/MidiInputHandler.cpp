@@ -1,4 +1,5 @@
 #include "MidiInputHandler.h"
+#include <sys/stat.h>
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
 #include "base/BoundedFile.h"
@@ -19,9 +20,16 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& conte
 {
     if (BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
         return juce::Result::ok();
-    return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName())
-                               + ": missing, unreadable, not a plain file or over "
-                               + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
+    // The one cause that applies, so that the user knows what to fix.
+    struct stat info
+    {
+    };
+    const bool found = ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
+    const auto cause = ! found                                         ? juce::String ("no such file")
+                       : ! S_ISREG (info.st_mode)                      ? juce::String ("not a regular file")
+                       : info.st_size > FirmwarePackets::maxImageBytes ? juce::String ("2 MiB or larger")
+                                                                       : juce::String ("cannot be read");
+    return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName()) + ": " + cause + ")");
 }
 
 Handler::MidiInputHandler (TransferListener& transferListener, const UpgradeOptions& engineOptions, int productId)

@@ -32,6 +32,15 @@ juce::String firmwareFileRule (int productId)
     return index >= 0 ? "tevrak_" + juce::String (keyboardModels[(size_t) index].number) + "x_*.bin" : juce::String();
 }
 
+juce::String wrongFirmwareText (int productId)
+{
+    const int index = keyboardModelIndexOfProduct (productId);
+    if (index < 0)
+        return "Not the matching firmware!";
+    return juce::String ("Not the matching firmware!\nThe firmware of a ") + keyboardModels[(size_t) index].name
+           + " is a file named " + firmwareFileRule (productId) + ".";
+}
+
 bool firmwareFileNamesOtherModel (const juce::String& fileName, int productId)
 {
     auto names = [&fileName] (const KeyboardModel& model) {

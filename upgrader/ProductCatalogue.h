@@ -26,4 +26,7 @@ juce::String firmwareFileRule (int productId);
 bool firmwareFileNamesOtherModel (const juce::String& fileName, int productId);
 
 bool firmwareFileMatchesProduct (const juce::String& fileName, int productId);
+
+// The refusal of a file whose name does not fit, with the name the product's firmware has.
+juce::String wrongFirmwareText (int productId);
 } // namespace zelvor

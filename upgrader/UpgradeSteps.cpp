@@ -165,7 +165,7 @@ juce::Result UpgradeEngine::load()
         // Given in advance (the command line): checked as a chosen file is, never read again.
         firmwareFile = preloadedFile;
         if (! firmwareFileMatchesProduct (preloadedName.toLowerCase().trim(), h.getUnitProductId()))
-            return refuse (UpgradeView::Notice::wrongFirmware, "Not the matching firmware!");
+            return refuse (UpgradeView::Notice::wrongFirmware, wrongFirmwareText (h.getUnitProductId()));
         loadImage (preloadedImage);
         return finishLoad();
     }
@@ -176,7 +176,7 @@ juce::Result UpgradeEngine::load()
 
     firmwareFile = chosen;
     if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), h.getUnitProductId()))
-        return refuse (UpgradeView::Notice::wrongFirmware, "Not the matching firmware!");
+        return refuse (UpgradeView::Notice::wrongFirmware, wrongFirmwareText (h.getUnitProductId()));
     if (auto loaded = loadChosenFile (firmwareFile); loaded.failed())
         return loaded;
     return finishLoad();
@@ -219,7 +219,7 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::File& file)
 {
     juce::MemoryBlock image;
     if (! firmwareFileMatchesProduct (file.getFileName().toLowerCase().trim(), productId))
-        return juce::Result::fail ("Not the matching firmware!");
+        return juce::Result::fail (wrongFirmwareText (productId));
     if (auto read = readFirmwareImage (file, image); read.failed())
         return read;
     if (auto taken = preloadFirmware (file.getFileName(), image); taken.failed())
@@ -234,7 +234,7 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const
     preloadedName = {};
     preloadedFile = juce::File();
     if (! firmwareFileMatchesProduct (fileName.toLowerCase().trim(), productId))
-        return juce::Result::fail ("Not the matching firmware!");
+        return juce::Result::fail (wrongFirmwareText (productId));
     if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
         return juce::Result::fail ("Firmware exception! (" + printableText (fileName) + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " or over "

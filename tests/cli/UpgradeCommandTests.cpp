@@ -4,6 +4,7 @@
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/FirmwarePackets.h"
 #include <csignal>
+#include <sys/stat.h>
 #include <sstream>
 
 class UpgradeCommandTest : public UpgraderFixture
@@ -72,22 +73,34 @@ TEST_F (UpgradeCommandTest, aFirmwareFileThatWouldBeRefusedSendsNothingToTheUnit
     {
         const char* what;
         juce::File file;
-        const char* error;
+        juce::String error; // the start of the first line on standard error, after the prefix
     };
     const auto sized = [this] (int size, const char* name) { return makeImage (size, name); };
+    const auto exception = [] (const juce::File& file, const char* cause) {
+        return "Firmware exception! (" + file.getFullPathName() + ": " + cause + ")";
+    };
+    const auto fifo = folder.getChildFile ("tevrak_3x_fw_fifo.bin");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto tevrakFolder = folder.getChildFile ("tevrak_3x_fw_folder.bin");
+    ASSERT_TRUE (tevrakFolder.createDirectory().wasOk());
+    const auto big = sized (2 * 1024 * 1024, "tevrak_3x_fw_big.bin");
+    const auto missing = folder.getChildFile ("tevrak_3x_fw_missing.bin");
+    const juce::String wrongName =
+        "Not the matching firmware!\nThe firmware of a Tevrak 3 is a file named tevrak_3x_*.bin.\n";
     const Case cases[] = {
-        { "missing", folder.getChildFile ("tevrak_3x_fw_missing.bin"), "Firmware exception!" },
+        { "missing", missing, exception (missing, "no such file") },
+        { "a FIFO", fifo, exception (fifo, "not a regular file") },
+        { "a folder with a firmware name", tevrakFolder, exception (tevrakFolder, "not a regular file") },
         { "empty", sized (0, "tevrak_3x_fw_empty.bin"), "Firmware exception!" },
         { "under one packet", sized (511, "tevrak_3x_fw_small.bin"), "Firmware exception!" },
-        { "2 MiB", sized (2 * 1024 * 1024, "tevrak_3x_fw_big.bin"), "Firmware exception!" },
-        { "a folder", folder, "Not the matching firmware!" },
-        { "another product's name", sized (2048, "other_fw.bin"), "Not the matching firmware!" },
+        { "2 MiB", big, exception (big, "2 MiB or larger") },
+        { "a folder", folder, wrongName },
+        { "another product's name", sized (2048, "other_fw.bin"), wrongName },
     };
     for (const auto& c : cases)
     {
         EXPECT_EQ (run (withFile (c.file)), 1) << c.what;
-        EXPECT_TRUE (juce::String (err.str()).startsWith ("veltro-cli: " + juce::String (c.error)))
-            << c.what << ": " << err.str();
+        EXPECT_TRUE (juce::String (err.str()).startsWith ("veltro-cli: " + c.error)) << c.what << ": " << err.str();
         EXPECT_TRUE (out.str().empty()) << c.what << ": " << out.str();
         EXPECT_TRUE (unit->getReceived().empty()) << c.what;
     }

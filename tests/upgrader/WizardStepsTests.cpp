@@ -168,8 +168,11 @@ TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
 {
     enterAndActivate();
     dialogs.firmwareToChoose = makeImage (1024, "other_fw.bin");
-    EXPECT_EQ (wizard->load().getErrorMessage(), "Not the matching firmware!");
-    EXPECT_EQ (boxTexts(), juce::StringArray ("Load File: Not the matching firmware!"));
+    // The rule follows the refusal: the name the unit's firmware has.
+    const juce::String refusal (
+        "Not the matching firmware!\nThe firmware of a Tevrak 3 is a file named tevrak_3x_*.bin.");
+    EXPECT_EQ (wizard->load().getErrorMessage(), refusal);
+    EXPECT_EQ (boxTexts(), juce::StringArray ("Load File: " + refusal));
     EXPECT_EQ (wizard->getCompletedStep(), Step::activate);
 
     // A file that cannot be read stops the step with the reason, instead of loading nothing.
@@ -178,7 +181,9 @@ TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
     EXPECT_TRUE (wizard->load().failed());
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "Load File");
-    EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("Firmware exception!")) << dialogs.boxes[0].message;
+    EXPECT_EQ (dialogs.boxes[0].message, "Firmware exception! ("
+                                             + folder.getChildFile ("tevrak_3x_fw_gone.bin").getFullPathName()
+                                             + ": no such file)");
     EXPECT_EQ (wizard->getCompletedStep(), Step::activate);
     EXPECT_TRUE (wizard->getLastLoadResult().failed());
 
