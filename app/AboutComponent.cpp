@@ -2,6 +2,7 @@
 #include "base/Version.h"
 
 const juce::String AboutComponent::copyrightLine { "Copyright (c) Zelvor Audio. All rights reserved." };
+const juce::String AboutComponent::licenceLine { "Free software under the GNU GPL, version 3 or later." };
 const juce::URL AboutComponent::makerSite { "https://www.zelvor-audio.example" };
 
 namespace
@@ -27,6 +28,8 @@ AboutComponent::AboutComponent()
 {
     titleLabel = makeLabel ("new label", "Tevrak X Veltro", 50.0f, "Bold", juce::Justification::centred);
     copyrightLabel = makeLabel ("CopyrightLabel", copyrightLine, 15.0f, "Regular", juce::Justification::centredLeft);
+    // What the copyright line leaves out: the program is free software, as LICENSE says.
+    licenceLabel = makeLabel ("LicenceLabel", licenceLine, 15.0f, "Regular", juce::Justification::centredLeft);
     linkButton = std::make_unique<juce::HyperlinkButton> ("About Us", makerSite);
     linkButton->setTooltip (makerSite.toString (false));
     linkButton->setColour (juce::HyperlinkButton::textColourId, juce::Colour (0xffff0000));
@@ -34,7 +37,8 @@ AboutComponent::AboutComponent()
                               juce::Justification::centred);
 
     for (juce::Component* c : { (juce::Component*) titleLabel.get(), (juce::Component*) copyrightLabel.get(),
-                                (juce::Component*) linkButton.get(), (juce::Component*) versionLabel.get() })
+                                (juce::Component*) licenceLabel.get(), (juce::Component*) linkButton.get(),
+                                (juce::Component*) versionLabel.get() })
         addAndMakeVisible (c);
 
     setSize (500, 278);
@@ -47,6 +51,7 @@ void AboutComponent::resized()
     const int w = getWidth(), h = getHeight();
     titleLabel->setBounds (w / 2 - 240, 72, 480, 56);
     copyrightLabel->setBounds (13, 243, copyrightWidth, 24);
+    licenceLabel->setBounds (13, 219, w - 26, 24);
     linkButton->setBounds (393, h - 36, 94, 24);
     versionLabel->setBounds (w / 2 - 234, 128, 150, 24);
 }

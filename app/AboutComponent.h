@@ -11,7 +11,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    static const juce::String copyrightLine;
+    static const juce::String copyrightLine, licenceLine;
     static const juce::URL makerSite;
 
     // Opens the box beside the main window, not modal; one at a time.
@@ -19,7 +19,7 @@ public:
     static void closeAboutBox();
 
 private:
-    std::unique_ptr<juce::Label> titleLabel, copyrightLabel;
+    std::unique_ptr<juce::Label> titleLabel, copyrightLabel, licenceLabel;
     std::unique_ptr<juce::HyperlinkButton> linkButton;
     std::unique_ptr<juce::Label> versionLabel;
 

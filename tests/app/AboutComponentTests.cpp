@@ -11,12 +11,15 @@ TEST (AboutComponent, showsNameVersionAndLinkAtTheirPlaces)
     (void) title;
     juce::Label* version = nullptr;
     juce::Label* copyright = nullptr;
+    juce::Label* licence = nullptr;
     juce::Label* heading = nullptr;
     juce::HyperlinkButton* link = nullptr;
     for (auto* child : about.getChildren())
     {
         if (child->getName() == "VersionLabel")
             version = dynamic_cast<juce::Label*> (child);
+        else if (child->getName() == "LicenceLabel")
+            licence = dynamic_cast<juce::Label*> (child);
         else if (child->getName() == "CopyrightLabel")
             copyright = dynamic_cast<juce::Label*> (child);
         else if (child->getName() == "new label")
@@ -24,7 +27,8 @@ TEST (AboutComponent, showsNameVersionAndLinkAtTheirPlaces)
         else if (auto* l = dynamic_cast<juce::HyperlinkButton*> (child))
             link = l;
     }
-    ASSERT_TRUE (version != nullptr && copyright != nullptr && heading != nullptr && link != nullptr);
+    ASSERT_TRUE (version != nullptr && copyright != nullptr && heading != nullptr && link != nullptr
+                 && licence != nullptr);
 
     EXPECT_EQ (heading->getText(), "Tevrak X Veltro");
     EXPECT_EQ (version->getText(), "v1.11 Build 3B");
@@ -38,4 +42,25 @@ TEST (AboutComponent, showsNameVersionAndLinkAtTheirPlaces)
     EXPECT_EQ (
         copyright->getBounds(),
         juce::Rectangle<int> (13, 243, (int) ((float) AboutComponent::copyrightLine.length() * 15 * 0.33333334f), 24));
+}
+
+TEST (AboutComponent, theLicenceLineSaysWhatTheLicenceFilesSay)
+{
+    // The repository's LICENSE and the package's copyright file are the sources of truth.
+    const juce::File source (VELTRO_SOURCE_DIR);
+    const auto licence = source.getChildFile ("LICENSE").loadFileAsString();
+    const auto copyright = source.getChildFile ("packaging/copyright").loadFileAsString();
+    ASSERT_TRUE (licence.trimStart().startsWith ("GNU GENERAL PUBLIC LICENSE"));
+    ASSERT_TRUE (licence.contains ("Version 3, 29 June 2007"));
+    ASSERT_TRUE (copyright.contains ("License: GPL-3+"));
+    EXPECT_EQ (AboutComponent::licenceLine, "Free software under the GNU GPL, version 3 or later.");
+
+    AboutComponent about;
+    for (auto* child : about.getChildren())
+        if (child->getName() == "LicenceLabel")
+        {
+            // Above the copyright line and the link, inside the box.
+            EXPECT_EQ (child->getBounds(), juce::Rectangle<int> (13, 219, 474, 24));
+            EXPECT_TRUE (about.getLocalBounds().contains (child->getBounds()));
+        }
 }
