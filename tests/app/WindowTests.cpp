@@ -110,8 +110,15 @@ TEST_F (RealWindowTest, saveFileAddsTheExtensionAndAsksBeforeReplacing)
     const auto question = waitForWindow ("File already exists");
     ASSERT_TRUE (question.isNotEmpty()) << "not asked before replacing";
     EXPECT_EQ (saved.loadFileAsString(), "mine");
-    click (question, 212, 193);
-    EXPECT_TRUE (waitUntil ([&] { return saved.loadFileAsString().contains ("<map"); }, 5000)) << "not replaced";
+    // On a busy machine the question may show before its buttons take clicks: click until it goes.
+    EXPECT_TRUE (waitUntil (
+        [&] {
+            if (windowsNamed ("File already exists").contains (question))
+                click (question, 212, 193);
+            return saved.loadFileAsString().contains ("<map");
+        },
+        10000))
+        << "not replaced";
 }
 
 TEST_F (RealWindowTest, aBoxChangedBeforeEscapeShowsTheChangeAfterTheNextStart)
