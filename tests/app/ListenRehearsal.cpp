@@ -10,6 +10,7 @@
 //          10-second flood of 10 000 messages a second with the longest message-loop gap:
 //          "touch: median M ms, p99 P ms", "flood: longest message-loop gap G ms"
 
+#include "LoopWatch.h"
 #include "device/MappingTransmission.h"
 #include "editor/ContentComponent.h"
 #include "emulator/EmulatedTevrakUnit.h"
@@ -34,34 +35,6 @@ void say (const juce::String& line)
     std::printf ("%s\n", line.toRawUTF8());
     std::fflush (stdout);
 }
-
-// Measures the longest pause between two timer callbacks on the message thread.
-class LoopWatch final : private juce::Timer
-{
-public:
-    void begin()
-    {
-        last = juce::Time::getMillisecondCounterHiRes();
-        longest = 0;
-        startTimer (1);
-    }
-
-    double end()
-    {
-        stopTimer();
-        return longest;
-    }
-
-private:
-    void timerCallback() override
-    {
-        const auto now = juce::Time::getMillisecondCounterHiRes();
-        longest = std::max (longest, now - last);
-        last = now;
-    }
-
-    double last = 0, longest = 0;
-};
 
 class Rehearsal final : private juce::Timer
 {
