@@ -8,8 +8,8 @@ class MidiInputPort;
 // Listens to the MIDI input of the unit the editor sends to, without a window: the editor
 // shows what it reports, and tests drive it on the in-process ports. Messages arrive on the
 // MIDI thread and are kept in a small fixed buffer, the latest message of each control
-// message replacing the one before, so a flood costs neither memory nor the message thread
-// more than a frame's worth of work; the window hears them on the message thread. It never
+// message replacing the one before, and one update at a time is pending for the message
+// thread, where the window hears them: a flood grows neither memory nor a queue. It never
 // edits the mapping and never sends anything.
 class UnitListener final : private juce::MidiInputCallback,
                            private juce::AsyncUpdater,
