@@ -77,7 +77,10 @@ ContentComponent::ContentComponent()
 
     unitListener.setListener (this);
     if (auto* engine = Corvex::getInstance())
+    {
+        unitListener.setEnabled (engine->isListening());
         listenTo (engine->getDeviceName());
+    }
     stateChanged (unitListener.getState());
 
     setWantsKeyboardFocus (true);
@@ -385,7 +388,6 @@ void ContentComponent::listenTo (const juce::String& portName)
     if (auto* engine = Corvex::getInstance())
     {
         const auto model = keyboardModelIndexOfProduct (engine->getProductId());
-        unitListener.setEnabled (engine->isListening());
         unitListener.setPort (portName, model >= 0 ? keyboardModels[(size_t) model].portName : "");
     }
 }
