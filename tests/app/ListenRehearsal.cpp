@@ -3,13 +3,14 @@
 // real-window test and the listening benchmark can move the unit's controls and watch the
 // window. It prints one line for each thing it saw, on standard output:
 //   show   the sustain pedal is pressed once: "shown: selected 32, line Sus  cc 64 ..."
-//   flood  then 100 000 messages in about a second: "flood: started", "flood: over, resident
+//   flood  then 100 000 messages in about a second: "flood: started", "flood: over, memory
 //          before N after M"; an L pressed meanwhile prints "listening: off" with "during the
 //          flood" or "after the flood"
 //   bench  200 touches, each timed from the unit's send to the paint that shows it, then a
 //          10-second flood of 10 000 messages a second with the longest message-loop gap:
 //          "touch: median M ms, p99 P ms", "flood: longest message-loop gap G ms"
 
+#include "../MemoryInUse.h"
 #include "LoopWatch.h"
 #include "device/MappingTransmission.h"
 #include "editor/ContentComponent.h"
@@ -17,19 +18,10 @@
 #include "model/Corvex.h"
 #include "model/FunctionLabels.h"
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 namespace
 {
-juce::int64 residentBytes()
-{
-    std::ifstream statm ("/proc/self/statm");
-    juce::int64 pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096;
-}
-
 void say (const juce::String& line)
 {
     std::printf ("%s\n", line.toRawUTF8());
@@ -127,13 +119,13 @@ private:
         if (task != "flood")
             return;
         juce::Thread::sleep (1000);
-        const auto before = residentBytes();
+        const auto before = memoryInUse();
         floodState = 1;
         say ("flood: started");
         flood (100000, 100);
         juce::Thread::sleep (300);
         floodState = 2;
-        say ("flood: over, resident before " + juce::String (before) + " after " + juce::String (residentBytes()));
+        say ("flood: over, memory before " + juce::String (before) + " after " + juce::String (memoryInUse()));
     }
 
     void bench()

@@ -3,8 +3,8 @@
 // selects, names and flashes the controls on the panel.
 
 #include "EditorFixture.h"
+#include "MemoryInUse.h"
 #include "emulator/EmulatedTevrakUnit.h"
-#include <fstream>
 #include <set>
 
 namespace
@@ -17,14 +17,6 @@ juce::String boxesOf (ContentComponent& panel)
         .joinIntoString (" | ");
 }
 
-// Resident memory of this process, from the kernel's count of pages.
-juce::int64 residentBytes()
-{
-    std::ifstream statm ("/proc/self/statm");
-    juce::int64 pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096;
-}
 } // namespace
 
 class ListenTest : public EditorFixture
@@ -260,7 +252,7 @@ TEST_F (ListenTest, aFloodKeepsMemoryFlatAndTheWindowAnswering)
     const auto input = inputId();
     std::atomic<bool> over { false }, keyHandled { false }, keyBeforeEnd { false };
     constexpr int total = 100000;
-    const auto residentBefore = residentBytes();
+    const auto memoryBefore = memoryInUse();
 
     // Made beforehand, so that the flood itself allocates nothing.
     std::vector<juce::MidiMessage> messages;
@@ -292,5 +284,5 @@ TEST_F (ListenTest, aFloodKeepsMemoryFlatAndTheWindowAnswering)
     EXPECT_TRUE (keyHandled);
     EXPECT_TRUE (keyBeforeEnd) << "the key waited for the flood to end";
     EXPECT_EQ (panel->getUnitListener().getArrived(), total);
-    EXPECT_LT (residentBytes() - residentBefore, 8 * 1024 * 1024);
+    EXPECT_LT (memoryInUse() - memoryBefore, 8 * 1024 * 1024);
 }
