@@ -110,6 +110,7 @@ void UnitListener::close()
         numKept = 0;
     }
     cancelPendingUpdate();
+    pacer.stopTimer();
 }
 
 void UnitListener::setState (State newState)
@@ -151,6 +152,18 @@ void UnitListener::handleIncomingMidiMessage (juce::MidiInput*, const juce::Midi
 
 void UnitListener::handleAsyncUpdate()
 {
+    if (pacer.isTimerRunning())
+        return;
+    const auto sinceLast = juce::Time::getMillisecondCounterHiRes() - lastDelivery;
+    if (sinceLast < minDeliveryGapMs)
+        pacer.startTimer (juce::jmax (1, (int) (minDeliveryGapMs - sinceLast)));
+    else
+        deliver();
+}
+
+void UnitListener::deliver()
+{
+    lastDelivery = juce::Time::getMillisecondCounterHiRes();
     std::array<Kept, maxKept> taken;
     int numTaken = 0;
     {

@@ -63,15 +63,22 @@ public:
     juce::String getInputName() const { return inputName; }
 
     // Hands what has arrived to the listener now rather than at the next message loop turn.
-    void deliverNow() { handleUpdateNowIfNeeded(); }
+    void deliverNow()
+    {
+        cancelPendingUpdate();
+        pacer.stopTimer();
+        deliver();
+    }
 
     // How many messages arrived since the input was opened, and how many were passed over
     // because later ones replaced them or the buffer was full.
     juce::int64 getArrived() const noexcept { return arrived.load(); }
     juce::int64 getReplaced() const noexcept { return replaced.load(); }
 
-    // The most messages held between two deliveries.
+    // The most messages held between two deliveries, and the least time between two: a flood
+    // is shown a few times a frame, not as often as the message loop could turn.
     static constexpr int maxKept = 32;
+    static constexpr double minDeliveryGapMs = 5.0;
 
 private:
     struct Kept
@@ -81,8 +88,21 @@ private:
         int key = 0;
     };
 
+    // Holds a delivery back until the one before is minDeliveryGapMs old.
+    struct Pacer final : juce::Timer
+    {
+        explicit Pacer (UnitListener& l) : listener (l) {}
+        void timerCallback() override
+        {
+            stopTimer();
+            listener.deliver();
+        }
+        UnitListener& listener;
+    };
+
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override;
     void handleAsyncUpdate() override;
+    void deliver();
     void timerCallback() override { lookAtPorts(); }
     void close();
     void setState (State newState);
@@ -98,6 +118,8 @@ private:
     std::array<Kept, maxKept> kept {}; // guarded by lock, oldest first
     int numKept = 0;                   // guarded by lock
     std::atomic<juce::int64> arrived { 0 }, replaced { 0 };
+    Pacer pacer { *this };
+    double lastDelivery = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UnitListener)
 };

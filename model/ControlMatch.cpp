@@ -23,9 +23,16 @@ bool recordSends (juce::uint8 status, juce::uint8 value, const Message& message)
     }
 }
 
+// Made once: a unit sweeping a fader asks thousands of times a second.
+const std::vector<Surface::ShownControl>& shown()
+{
+    static const auto controls = Surface::shownControls();
+    return controls;
+}
+
 juce::String nameOf (int controlId)
 {
-    for (const auto& control : Surface::shownControls())
+    for (const auto& control : shown())
         if (control.controlId == controlId)
             return control.name;
     return "control " + juce::String (controlId);
@@ -52,7 +59,7 @@ const ControlRecord* recordSentFrom (int controlId, int modeIndex, const DeviceI
 juce::Array<int> controlsSending (const Message& message, int modeIndex, const DeviceImage& image)
 {
     juce::Array<int> controls;
-    for (const auto& control : Surface::shownControls())
+    for (const auto& control : shown())
         if (const auto* record = recordSentFrom (control.controlId, modeIndex, image))
             if (recordSends ((*record)[1], (*record)[2], message))
                 controls.add (control.controlId);
