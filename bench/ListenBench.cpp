@@ -31,7 +31,7 @@ int main()
     const std::string home (folder);
     const std::string command = "DISPLAY=" + display.name + " HOME=" + home + " XDG_CONFIG_HOME=" + home
                                 + " XDG_RUNTIME_DIR=" + home + " '" VELTRO_LISTEN_REHEARSAL_PATH "' bench 2>/dev/null";
-    double median = -1, p99 = -1, gap = -1;
+    double median = -1, p99 = -1, gap = -1, gapsOver5ms = -1;
     if (auto* pipe = popen (command.c_str(), "r"))
     {
         char buffer[512];
@@ -46,6 +46,7 @@ int main()
             else if (line.rfind ("flood:", 0) == 0)
             {
                 gap = figureAfter (line, "gap");
+                gapsOver5ms = figureAfter (line, "over 5 ms");
             }
         }
         pclose (pipe);
@@ -59,5 +60,6 @@ int main()
     std::printf ("message to selection painted, median:  %.2f ms (target <= 16)\n", median);
     std::printf ("message to selection painted, 99th %%:  %.2f ms (target <= 50)\n", p99);
     std::printf ("longest message-loop gap in a flood:   %.2f ms (target <= 10)\n", gap);
+    std::printf ("message-loop gaps over 5 ms meanwhile: %.0f\n", gapsOver5ms);
     return 0;
 }

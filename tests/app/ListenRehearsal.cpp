@@ -8,7 +8,7 @@
 //          flood" or "after the flood"
 //   bench  200 touches, each timed from the unit's send to the paint that shows it, then a
 //          10-second flood of 10 000 messages a second with the longest message-loop gap:
-//          "touch: median M ms, p99 P ms", "flood: longest message-loop gap G ms"
+//          "touch: median M ms, p99 P ms", "flood: longest message-loop gap G ms, gaps over 5 ms N"
 
 #include "../MemoryInUse.h"
 #include "LoopWatch.h"
@@ -155,7 +155,8 @@ private:
             ended.signal();
         });
         ended.wait (10000);
-        say ("flood: longest message-loop gap " + juce::String (gap, 2) + " ms");
+        say ("flood: longest message-loop gap " + juce::String (gap, 2) + " ms, gaps over 5 ms "
+             + juce::String (watch.gapsOver5ms));
         juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     }
 
