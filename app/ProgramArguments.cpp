@@ -68,7 +68,7 @@ juce::String ProgramArguments::helpText()
              "  --             what follows is a file name, even one that starts with \"-\"\n"
              "\n"
              "Keys: Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, R reset the current mode,\n"
-             "F1 the about box, Escape quit.\n"
+             "L listen to the controller or not, F1 the about box, Escape quit.\n"
              "\n"
              "Exit status: 0 when the window was closed or the file was handed over; 1 without\n"
              "a display, or when a second start cannot hand its file over; 2 on a usage error.\n"

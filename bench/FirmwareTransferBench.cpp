@@ -2,47 +2,12 @@
 // transfer time against the floor set by its own pauses, and how long the message loop
 // ever went without dispatching meanwhile.
 
+#include "LoopWatch.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/WaitMs.h"
 #include <cstdio>
-
-namespace
-{
-// Measures the longest pause between two timer callbacks on the message thread.
-class LoopWatch final : private juce::Timer
-{
-public:
-    void begin()
-    {
-        last = juce::Time::getMillisecondCounterHiRes();
-        gapsOver5ms = 0;
-        longest = 0;
-        startTimer (1);
-    }
-
-    double end()
-    {
-        stopTimer();
-        return longest;
-    }
-
-private:
-    void timerCallback() override
-    {
-        const auto now = juce::Time::getMillisecondCounterHiRes();
-        longest = std::max (longest, now - last);
-        gapsOver5ms += now - last > 5 ? 1 : 0;
-        last = now;
-    }
-
-    double last = 0, longest = 0;
-
-public:
-    int gapsOver5ms = 0;
-};
-} // namespace
 
 int main()
 {

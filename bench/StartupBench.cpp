@@ -2,6 +2,7 @@
 // many times each on a private X server, and prints the median time from process start to
 // the first paint of the main window, the resident memory then, and the program's ratios.
 
+#include "PrivateDisplay.h"
 #include "base/StartupProbe.h"
 #include <algorithm>
 #include <csignal>
@@ -133,42 +134,8 @@ int main (int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max (1, std::atoi (argv[1])) : 21;
 
-    // A private X server for the runs.
-    const std::string display = ":" + std::to_string (300 + getpid() % 300);
-    const pid_t xvfb = fork();
-    if (xvfb == 0)
-    {
-        const int devNull = open ("/dev/null", O_WRONLY);
-        dup2 (devNull, 1);
-        dup2 (devNull, 2);
-        // A desktop's server never resets between programs (its other clients stay connected);
-        // without -noreset, Xvfb resets whenever its last client leaves, and each new connection
-        // then waits for that, which a desktop never does.
-        execlp ("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
-                (char*) nullptr);
-        _exit (127);
-    }
-    bool ready = false;
-    for (int i = 0; i < 100 && ! ready; ++i)
-    {
-        usleep (100000);
-        ready = std::system (("DISPLAY=" + display + " xprop -root >/dev/null 2>&1").c_str()) == 0;
-    }
-    if (! ready)
-    {
-        std::fprintf (stderr, "Xvfb did not start (install xvfb and x11-utils)\n");
-        kill (xvfb, SIGTERM);
+    const PrivateDisplay display (300);
+    if (! display.ready)
         return 1;
-    }
-    // Without a window manager nobody interns these; JUCE expects them to exist.
-    for (const char* atom :
-         { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_TAKE_FOCUS", "_NET_WM_WINDOW_TYPE",
-           "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE", "_NET_WM_PING", "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON",
-           "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS", "UTF8_STRING" })
-        std::system (("DISPLAY=" + display + " xprop -root -set " + atom + " '' >/dev/null 2>&1").c_str());
-
-    const int result = run (display, rounds);
-    kill (xvfb, SIGTERM);
-    waitpid (xvfb, nullptr, 0);
-    return result;
+    return run (display.name, rounds);
 }

@@ -1,6 +1,6 @@
 #include "MonitorMessages.h"
+#include "model/ControlMatch.h"
 #include "model/FunctionLabels.h"
-#include "model/Surface.h"
 
 namespace MonitorMessages
 {
@@ -9,22 +9,6 @@ namespace
 juce::String nameIn (int typeCode, int number)
 {
     return juce::String (juce::CharPointer_UTF8 (FunctionLabels::valueNameTable (typeCode)[number & 0x7F])).trim();
-}
-
-// Whether a record with this status byte and value makes the controller send the message.
-bool recordSends (juce::uint8 status, juce::uint8 value, const Wire::Bytes& message)
-{
-    if (message.size() < 2 || (message[0] & 0x0F) != (status & 0x0F))
-        return false;
-    const int kind = message[0] & 0xF0;
-    switch (status & 0xF0)
-    {
-        case 0x90: return (kind == 0x90 || kind == 0x80) && message[1] == value;
-        case 0xB0:
-        case 0xC0: return kind == (status & 0xF0) && message[1] == value;
-        case 0xE0: return kind == 0xE0;
-        default: return false;
-    }
 }
 } // namespace
 
@@ -88,21 +72,6 @@ juce::String text (const Meaning& meaning, const Wire::Bytes& message)
 
 juce::Array<int> controlsSending (const Wire::Bytes& message, int modeIndex, const DeviceImage& image)
 {
-    juce::Array<int> controls;
-    for (const auto& control : Surface::shownControls())
-    {
-        const int id = control.controlId;
-        if (isKeyboard (id))
-            continue;
-        const auto& record = isPedalOrWheel (id) ? image.pedalRecords[(size_t) recordIndexOf (id)]
-                                                 : image.modeTable (modeIndex)[(size_t) recordIndexOf (id)];
-        if (recordSends (record[1], record[2], message))
-            controls.add (id);
-    }
-    // The keys send notes on the keyboard's channel; a control that sends the same note is named first.
-    const auto kind = message.empty() ? 0 : message[0] & 0xF0;
-    if (controls.isEmpty() && (kind == 0x90 || kind == 0x80) && (message[0] & 0x0F) == (image.keyboardHeader[0] & 0x0F))
-        controls.add (ControlId::keyboard);
-    return controls;
+    return ControlMatch::controlsSending (message, modeIndex, image);
 }
 } // namespace MonitorMessages

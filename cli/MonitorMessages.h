@@ -20,8 +20,6 @@ Meaning describe (const Wire::Bytes& message);
 // One line: "note-on  ch 1  64 E(4)  velocity 100".
 juce::String text (const Meaning& meaning, const Wire::Bytes& message);
 
-// The controls whose record in the mode's table (the pedals' and wheels' own records; the
-// keyboard's channel for notes no other control sends) makes the controller send this
-// message, in the panel's order.
+// The controls that send this message in the mode (see ControlMatch), in the panel's order.
 juce::Array<int> controlsSending (const Wire::Bytes& message, int modeIndex, const DeviceImage& image);
 } // namespace MonitorMessages

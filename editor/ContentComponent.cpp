@@ -6,6 +6,7 @@
 #include "model/Corvex.h"
 #include "base/KeyboardModels.h"
 #include "base/MainWindowSize.h"
+#include "base/PrintableText.h"
 #include "resources/Artwork.h"
 #include "wizard/FirmwareUpgradeComponent.h"
 
@@ -33,6 +34,8 @@ ContentComponent::ContentComponent()
     setLabel (optionLabel, "Clockwise");
 
     addAndMakeVisible (surface);
+    addAndMakeVisible (flashOverlay);
+    addAndMakeVisible (heardLine);
     addAndMakeVisible (modelBox);
     for (auto* c :
          std::initializer_list<juce::Component*> { &modeLabel, &modeBox, &valueLabel, &valueBox, &channelLabel,
@@ -59,6 +62,7 @@ ContentComponent::ContentComponent()
     showAlert = [] (const juce::String& title, const juce::String& message) {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
     };
+    runFirmwareWizard = [this] (int productId) { zelvor::runWizardDialogModal (productId, this, true, true); };
     // The words of JUCE's own file chooser when it meets a name that exists.
     askToReplace = [] (const juce::File& file, std::function<void (bool)> answer) {
         juce::AlertWindow::showAsync (juce::MessageBoxOptions()
@@ -71,12 +75,21 @@ ContentComponent::ContentComponent()
                                       [answer] (int result) { answer (result == 1); });
     };
 
+    unitListener.setListener (this);
+    if (auto* engine = Corvex::getInstance())
+    {
+        unitListener.setEnabled (engine->isListening());
+        listenTo (engine->getDeviceName());
+    }
+    stateChanged (unitListener.getState());
+
     setWantsKeyboardFocus (true);
     setSize (panelWidth, panelHeight);
 }
 
 ContentComponent::~ContentComponent()
 {
+    unitListener.setListener (nullptr);
     for (auto* child : surface.getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child))
             button->removeListener (this);
@@ -97,6 +110,8 @@ void ContentComponent::resized()
     const int w = getWidth(), h = getHeight();
     modelBox.setBounds (w - 176, 16, 150, 22);
     surface.setBounds (0, 44, w, h);
+    flashOverlay.setBounds (surface.getBounds());
+    heardLine.setBounds (30, 340, w - 60, 20);
 
     const int boxY = h - 65;
     modeBox.setBounds (45, boxY, 200, 22);
@@ -196,6 +211,15 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         refresh();
         return true;
     }
+    if ((code == 'L' || code == 'l') && ! key.getModifiers().isCommandDown())
+    {
+        if (auto* engine = Corvex::getInstance())
+        {
+            engine->setListening (! engine->isListening());
+            unitListener.setEnabled (engine->isListening());
+        }
+        return true;
+    }
     if (code == juce::KeyPress::F1Key)
     {
         showAboutBox();
@@ -280,6 +304,7 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
         if (n < 1 || n > numKeyboardModels)
             return;
         engine->setProductId (keyboardModels[(size_t) n - 1].productId);
+        listenTo (engine->getDeviceName());
         // Decoded when first shown: most runs only ever show one model.
         surface.getKeyboardPicture().setImage (Artwork::keyboardImage (n - 1), juce::RectanglePlacement::stretchToFit);
         return;
@@ -312,8 +337,7 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
     {
         DeviceSelectComponent chooserContent;
         if (ChooserDialog::runModal (chooserContent, this, "Select your device") > 0)
-            if (auto* engine = Corvex::getInstance())
-                engine->setDeviceName (chooserContent.selectedPort);
+            connectTo (chooserContent.selectedPort);
     }
     else if (clicked == &loadButton || clicked == &saveButton)
     {
@@ -347,6 +371,64 @@ void ContentComponent::sendToController()
     {
         const auto result = engine->sendMapping();
         showAlert ("Send Mapping", result.wasOk() ? juce::String ("Done!") : result.getErrorMessage());
+    }
+}
+
+void ContentComponent::connectTo (const juce::String& portName)
+{
+    if (auto* engine = Corvex::getInstance())
+    {
+        engine->setDeviceName (portName);
+        listenTo (portName);
+    }
+}
+
+void ContentComponent::listenTo (const juce::String& portName)
+{
+    if (auto* engine = Corvex::getInstance())
+    {
+        const auto model = keyboardModelIndexOfProduct (engine->getProductId());
+        unitListener.setPort (portName, model >= 0 ? keyboardModels[(size_t) model].portName : "");
+    }
+}
+
+void ContentComponent::messageHeard (const UnitListener::Heard& heard)
+{
+    juce::Array<juce::Rectangle<int>> areas;
+    for (int id : heard.controls)
+        if (auto* button = surface.buttonFor (id))
+            areas.add (button->getBounds());
+    flashOverlay.flash (areas);
+    heardLine.show (heard.line, true);
+
+    // One control: selected as a click on it would. Reselecting the selected one would only
+    // fill the same boxes again, at a fader's pace.
+    auto* button = heard.controls.size() == 1 ? surface.buttonFor (heard.controls[0]) : nullptr;
+    if (button == nullptr || ! button->isEnabled()
+        || (button == selectedControlButton() && button->controlNumber == heard.controls[0]))
+        return;
+    // The shared button flips as it is selected; it has to land on the control heard.
+    if (isSharedTransport (heard.controls[0]))
+        MappableButton::sharedButtonState = heard.controls[0] == ControlId::sharedTransportOn ? 0 : 1;
+    selectControl (*button);
+}
+
+void ContentComponent::stateChanged (UnitListener::State state)
+{
+    using State = UnitListener::State;
+    const auto* engine = Corvex::getInstance();
+    const auto port = printableText (engine != nullptr ? engine->getDeviceName() : juce::String());
+    switch (state)
+    {
+        case State::off: heardLine.show ("Not listening to the unit (L listens)", false); break;
+        case State::noPort: heardLine.show ("Choose the unit's port with Connect to hear it", false); break;
+        case State::unplugged: heardLine.show (port + " is not plugged in; listening when it is", false); break;
+        case State::paused: heardLine.show ("Not listening while the firmware wizard is open", false); break;
+        case State::listening:
+            heardLine.show ("Listening to " + printableText (unitListener.getInputName())
+                                + ": touch a control to find it (L stops)",
+                            false);
+            break;
     }
 }
 
@@ -404,5 +486,10 @@ void ContentComponent::showAboutBox()
 void ContentComponent::openFirmwareUpgrade()
 {
     if (auto* engine = Corvex::getInstance())
-        zelvor::runWizardDialogModal (engine->getProductId(), this, true, true);
+    {
+        // The upgrader owns the unit's ports while the wizard is open.
+        unitListener.pause();
+        runFirmwareWizard (engine->getProductId());
+        unitListener.resume();
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ListeningView.h"
 #include "MixerSection.h"
+#include "UnitListener.h"
 #include "base/KeyboardModels.h"
 
 // The editor: model box, the surface picture, the five property boxes of the selected
@@ -9,7 +11,8 @@
 class ContentComponent final : public juce::Component,
                                public juce::FileDragAndDropTarget,
                                private juce::Button::Listener,
-                               private juce::ComboBox::Listener
+                               private juce::ComboBox::Listener,
+                               private UnitListener::Listener
 {
 public:
     ContentComponent();
@@ -37,6 +40,8 @@ public:
 
     // What the command buttons do once the user has chosen a file or a port.
     void sendToController();
+    // Connect's answer: the port the mapping goes to, whose unit the editor then listens to.
+    void connectTo (const juce::String& portName);
     void loadMappingFile (const juce::File& file);
 
     // One .veltro file dropped on the window loads as Load does.
@@ -55,6 +60,8 @@ public:
 
     // Shows a result to the user; a warning box unless replaced (tests record them instead).
     std::function<void (const juce::String& title, const juce::String& message)> showAlert;
+    // Runs the firmware wizard until it closes; the modal wizard unless replaced (tests).
+    std::function<void (int productId)> runFirmwareWizard;
     // Opens the about box; set by the application, which owns it.
     std::function<void()> onAboutRequested;
 
@@ -68,6 +75,9 @@ public:
     juce::Label& getTypeLabel() noexcept { return typeLabel; }
     juce::Label& getValueLabel() noexcept { return valueLabel; }
     juce::Label& getOptionLabel() noexcept { return optionLabel; }
+    UnitListener& getUnitListener() noexcept { return unitListener; }
+    HeardLine& getHeardLine() noexcept { return heardLine; }
+    FlashOverlay& getFlashOverlay() noexcept { return flashOverlay; }
 
 private:
     void buttonClicked (juce::Button*) override;
@@ -77,6 +87,9 @@ private:
     void showRestoredState (int changedControl = -1);
     juce::Rectangle<int> logoArea() const;
     juce::Rectangle<int> bannerArea() const;
+    void messageHeard (const UnitListener::Heard& heard) override;
+    void stateChanged (UnitListener::State state) override;
+    void listenTo (const juce::String& portName);
 
     juce::Image logoImage, bannerImage;
 
@@ -86,6 +99,9 @@ private:
     CommandButton saveButton { "Save File" }, loadButton { "Load File" }, sendButton { "Send Data" },
         firmwareButton { "Firmware Upgrade" }, connectButton { "Connect" };
     MixerSection surface;
+    FlashOverlay flashOverlay;
+    HeardLine heardLine;
+    UnitListener unitListener;
 
     juce::Point<float> lastMousePosition;
     bool aboutHintVisible = false;

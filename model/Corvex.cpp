@@ -36,6 +36,8 @@ struct Corvex::Impl
         for (const auto& map : state.modes)
             modes.appendChild (map.createCopy(), nullptr);
         selectMode (dawModeFromName (state.modes[MapIds::current].toString()));
+        if (state.modes.hasProperty (MapIds::listen))
+            modes.setProperty (MapIds::listen, (bool) state.modes[MapIds::listen], nullptr);
         DeviceImage::get().setContents (state.image);
     }
 
@@ -155,6 +157,10 @@ juce::File Corvex::getSettingsFile()
 }
 
 ModeMap Corvex::getCurrentMap() const { return ModeMap::wrapping (impl->current); }
+
+bool Corvex::isListening() const { return impl->modes.getProperty (MapIds::listen, true); }
+
+void Corvex::setListening (bool shouldListen) { impl->modes.setProperty (MapIds::listen, shouldListen, nullptr); }
 
 int Corvex::getCurrentMode() const { return dawModeFromName (impl->current[MapIds::mode].toString()); }
 

@@ -27,6 +27,11 @@ public:
     int getProductId() const;
     void setProductId (int productId);
 
+    // Whether the editor listens to the chosen unit (L); kept in the session, on unless
+    // switched off.
+    bool isListening() const;
+    void setListening (bool shouldListen);
+
     juce::String getDeviceName() const;
     void setDeviceName (const juce::String& portName);
 

@@ -44,16 +44,31 @@ const std::array<ControlRecord, 27> tableB = commonRecordsFollowedBy<27> ({
     { 0x19, 0x90, 0x29, 0x7F, 0x00, 0x00 },
 });
 
+namespace
+{
+bool usesTableB (int modeIndex) { return modeIndex == 4 || modeIndex > userDefinedMode; }
+} // namespace
+
+const ControlRecord* modeRecord (int modeIndex, int recordIndex)
+{
+    if (usesTableB (modeIndex))
+        return juce::isPositiveAndBelow (recordIndex, (int) tableB.size()) ? &tableB[(size_t) recordIndex] : nullptr;
+    return juce::isPositiveAndBelow (recordIndex, (int) tableA.size()) ? &tableA[(size_t) recordIndex] : nullptr;
+}
+
 void applyTo (DeviceImage& image)
 {
     std::copy (keyboardHeader.begin(), keyboardHeader.end(), image.keyboardHeader.begin());
     image.pedalRecords = pedalRecords;
 
-    // The order matters: User Defined ends with table A's first 25 records over table B's 27.
-    for (int mode : { 6, 10, 9, 8, 7, 4 })
-        std::copy (tableB.begin(), tableB.end(), image.modeTable (mode).begin());
-
-    for (int mode : { 6, 2, 3, 1, 0 })
-        std::copy (tableA.begin(), tableA.end(), image.modeTable (mode).begin());
+    for (int mode = 0; mode < numDawModes; ++mode)
+    {
+        auto& table = image.modeTable (mode);
+        // User Defined ends with table A's first 25 records over table B's 27.
+        if (mode == userDefinedMode || usesTableB (mode))
+            std::copy (tableB.begin(), tableB.end(), table.begin());
+        if (! usesTableB (mode))
+            std::copy (tableA.begin(), tableA.end(), table.begin());
+    }
 }
 } // namespace FactoryDefaults

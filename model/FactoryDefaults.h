@@ -17,6 +17,11 @@ inline constexpr std::array<ControlRecord, 4> pedalRecords { {
 extern const std::array<ControlRecord, 25> tableA;
 extern const std::array<ControlRecord, 27> tableB;
 
+// The factory record a control's record index sends from in a host mode: table B in Ableton
+// Live and the modes after User Defined, table A in the others. Null past the table's end. User
+// Defined starts from table A here too, but the unit sends its own User Defined table.
+const ControlRecord* modeRecord (int modeIndex, int recordIndex);
+
 // Copies the factory header, pedal records and mode tables into the image.
 void applyTo (DeviceImage& image);
 } // namespace FactoryDefaults

@@ -12,6 +12,8 @@ inline const juce::Identifier map { "map" };
 inline const juce::Identifier controls { "controls" };
 inline const juce::Identifier control { "control" };
 inline const juce::Identifier current { "current" };
+// On the modes tree: "0" when the editor does not listen to the unit (the session keeps it).
+inline const juce::Identifier listen { "listen" };
 inline const juce::Identifier mode { "mode" };
 inline const juce::Identifier name { "name" };
 inline const juce::Identifier id { "id" };

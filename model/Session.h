@@ -3,9 +3,10 @@
 #include "DeviceImage.h"
 #include <juce_data_structures/juce_data_structures.h>
 
-// The editor's session: the eleven mode trees, the selected mode and the device image, kept
-// in the settings file at every quit and put back at the next start, so that the first Send
-// after a start sends what the last run would have sent.
+// The editor's session: the eleven mode trees, the selected mode and whether the editor listens
+// to the unit (both on the modes tree) and the device image, kept in the settings file at every
+// quit and put back at the next start, so that the first Send after a start sends what the last
+// run would have sent.
 namespace Session
 {
 struct State

@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "base/SettingsFile.h"
+#include "model/EditHistory.h"
 #include "model/Session.h"
 #include <iostream>
 #include <sstream>
@@ -109,6 +110,22 @@ TEST_F (SessionTest, editsAreWrittenOnceTheySettleWithoutWaitingForTheQuit)
     ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).getControlById (5).setProperty ("value", 61, nullptr);
     restart();
     EXPECT_EQ ((int) ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).getControlById (5)["value"], 61);
+}
+
+TEST_F (SessionTest, whetherTheEditorListensIsKeptAndUndoLeavesIt)
+{
+    EXPECT_TRUE (engine->isListening());
+    engine->setListening (false);
+    restart();
+    EXPECT_FALSE (engine->isListening());
+
+    // Switching listening is no edit: an undo puts back the last edit and nothing else.
+    engine->getHistory().perform ([this] { engine->setCurrentMode (2); });
+    engine->setListening (true);
+    EXPECT_TRUE (engine->getHistory().undo());
+    EXPECT_TRUE (engine->isListening());
+    restart();
+    EXPECT_TRUE (engine->isListening());
 }
 
 TEST_F (SessionTest, theSessionLivesInTheUsersConfigurationFolder)
