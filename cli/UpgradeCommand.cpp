@@ -185,8 +185,13 @@ private:
         }
         const int filled = (int) (fraction * 30);
         out << "\r" << phaseName.paddedRight (' ', 14) << " [" << juce::String::repeatedString ("#", filled)
-            << juce::String::repeatedString ("-", 30 - filled) << "] "
-            << juce::String ((int) (fraction * 100)).paddedLeft (' ', 3) << "%" << eta << "   " << std::flush;
+            << juce::String::repeatedString ("-", 30 - filled)
+            << "] "
+            // Padded so that a shorter state covers what the longer one before it left.
+            << (fraction >= 1.0 ? juce::String ("done")
+                                : juce::String ((int) (fraction * 100)).paddedLeft (' ', 3) + "%" + eta)
+                   .paddedRight (' ', 16)
+            << std::flush;
         barOpen = true;
     }
 
@@ -310,8 +315,12 @@ bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView
         if (step.reached == Reached::enter)
             interruption.unitMayBeTouched (engine, secondSignalAdvice, unitInUpgradeMode);
         view.endBar();
-        view.emit ("step", { { "step", step.key }, { "text", step.phase } });
-        out << step.phase << "...\n" << std::flush;
+        // A recovery's unit already waits in upgrade mode: nothing asks it there.
+        const juce::String phase (step.reached == Reached::enter && request.recover
+                                      ? "Taking the unit that waits in upgrade mode as it is"
+                                      : step.phase);
+        view.emit ("step", { { "step", step.key }, { "text", phase } });
+        out << phase << "...\n" << std::flush;
         if ((engine.*step.run)().failed() || interruption.wasSignalled())
             return false;
         view.endBar();
