@@ -286,11 +286,18 @@ juce::Result runScript (std::string_view source, bool printValues, std::ostream&
 juce::var typedScriptError (const juce::String& interpreterMessage)
 {
     // The interpreter puts where it stopped in front: "line L, column C: " when reading, "in
-    // the expression at line L, column C: " when running. A NUL byte is one "at line L, column
-    // C"; anything else is about the source as a whole.
-    juce::String kind ("input"), message (interpreterMessage);
-    if (message.startsWith ("in the expression at line "))
-        kind = "evaluation", message = message.fromFirstOccurrenceOf (" at ", false, false);
+    // the expression at line L, column C: " or "in FUNCTION at ..." when running, and after
+    // it the calls that waited, a line each. A NUL byte is one "at line L, column C";
+    // anything else is about the source as a whole.
+    auto lines = juce::StringArray::fromLines (interpreterMessage);
+    juce::String kind ("input"), message (lines[0]), in;
+    lines.remove (0);
+    if (message.startsWith ("in ") && message.upToFirstOccurrenceOf (": ", false, false).contains (" at line "))
+    {
+        kind = "evaluation";
+        in = message.substring (3).upToFirstOccurrenceOf (" at line ", false, false);
+        message = message.fromFirstOccurrenceOf (" at ", false, false);
+    }
     else if (message.startsWith ("line "))
         kind = "syntax";
     juce::var line, column;
@@ -309,6 +316,14 @@ juce::var typedScriptError (const juce::String& interpreterMessage)
     error->setProperty ("message", message);
     error->setProperty ("line", line);
     error->setProperty ("column", column);
+    if (kind == "evaluation")
+    {
+        error->setProperty ("function", in == "the expression" ? juce::var() : juce::var (in));
+        juce::Array<juce::var> calls;
+        for (const auto& call : lines)
+            calls.add (call.trim());
+        error->setProperty ("calls", calls);
+    }
     return juce::var (error);
 }
 

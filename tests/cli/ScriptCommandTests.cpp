@@ -207,7 +207,8 @@ TEST_F (ScriptAndEditorTest, jsonHoldsTheValuesTheOutputAndTheErrorTyped)
           "evaluation",
           "step limit (5000000 steps) reached",
           1,
-          30 },
+          13 }, // the call it stopped in: (f) in f's body
+
         { { withNul.getFullPathName() }, {}, {}, "", "input", "a NUL byte at line 2, column 3", 2, 3 },
         { { notText.getFullPathName() }, {}, {}, "", "input", "not UTF-8 text", {}, {} },
     };
@@ -254,4 +255,30 @@ TEST_F (ScriptAndEditorTest, controlsAreNamedByTheirLegendAsWellAsTheirId)
                                        "(length (controls))" });
     ASSERT_EQ (pairs.exitCode, 0) << pairs.err;
     EXPECT_EQ (pairs.out.joinIntoString (" "), "#t 29");
+}
+
+// The README's example with a channel out of range: the error is where set-control! is, in
+// pads, not at the top-level call that started the loop.
+TEST_F (ScriptAndEditorTest, anErrorInsideAFunctionNamesItsOwnLineAndTheCallAroundIt)
+{
+    const std::string source = "(mode 7)\n"
+                               "(define (pads id note)\n"
+                               "  (if (<= id 8)\n"
+                               "      (begin (set-control! id \"note\" 17 note)\n"
+                               "             (pads (+ id 1) (+ note 1)))))\n"
+                               "(pads 1 36)\n";
+    const auto text = runInProcess ({ "script", "-" }, source);
+    EXPECT_EQ (text.exitCode, 1);
+    EXPECT_EQ (text.err, "veltro-cli: standard input: in pads at line 4, column 14: set-control!: control 1 in mode "
+                         "7) User Defined (MCP): the channel 17 is not 1 to 16 (argument 3)\n"
+                         "  pads called at line 6, column 1\n");
+
+    const auto json = runInProcess ({ "script", "--json", "-" }, source);
+    const auto error = juce::JSON::parse (json.out.joinIntoString ("\n"))["error"];
+    EXPECT_EQ ((int) error["line"], 4);
+    EXPECT_EQ ((int) error["column"], 14);
+    EXPECT_EQ (error["function"].toString(), "pads");
+    EXPECT_TRUE (error["message"].toString().startsWith ("set-control!: control 1")) << error["message"].toString();
+    ASSERT_EQ (error["calls"].size(), 1);
+    EXPECT_EQ (error["calls"][0].toString(), "pads called at line 6, column 1");
 }
