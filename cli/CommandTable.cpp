@@ -135,7 +135,9 @@ const std::vector<CommandSpec>& commandTable()
           "memory (values, strings and names by their bytes, frames, and the lists calls work on),\n"
           "{stringBytes} a string or name, {sourceAndOutputBytes}, values {valueDepth} lists deep to print\n"
           "or compare; reaching one stops the program with an error that names it. A NUL byte in\n"
-          "the source is an error. Errors name the line and column, and exit with 1.",
+          "the source is an error. Errors name the line and column, and exit with 1; an error while\n"
+          "running names the innermost call that failed and the function it is in, then the first\n"
+          "calls that waited on it. A wrong argument to a mapping function says which it is.",
           "--expression",
           {},
           scriptCommand },
