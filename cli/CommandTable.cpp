@@ -44,7 +44,8 @@ const std::vector<CommandSpec>& commandTable()
           "list MIDI output and input ports",
           "",
           "Prints \"Outputs:\" and the MIDI output ports, then \"Inputs:\" and the MIDI input ports,\n"
-          "one name a line indented by two spaces, or \"No MIDI ports found.\" when there are none.",
+          "one name a line indented by two spaces (\"none\" after a header with no ports), or \"No MIDI\n"
+          "ports found.\" when there are none at all.",
           "--model --emulate",
           {},
           portsCommand },

@@ -2,6 +2,7 @@
 #include "device/MappingMessages.h"
 #include "TestModels.h"
 #include "CliRun.h"
+#include "ports/VirtualMidiPorts.h"
 
 class VeltroCliTest : public EngineFixture
 {
@@ -502,4 +503,16 @@ TEST (ReadmeTest, listsTheModelsOfTheLineAsTheTableHasThem)
         }
     }
     EXPECT_GT (lists, 0);
+}
+
+// A list with nothing under it says so on its header's line (the ports of a unit that is
+// only an output, as a synthesizer's port is).
+TEST_F (VeltroCliTest, portsSaysWhenOneOfItsListsIsEmpty)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    ports.addOutput ("Synth Out", nullptr);
+    const auto run = runInProcess ({ "ports" });
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.out.joinIntoString ("\n"), "Outputs:\n  Synth Out\nInputs: none");
 }
