@@ -127,4 +127,5 @@ juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits, juc
 {
     return parse (bytes.getData(), bytes.getSize(), limits, reason);
 }
+juce::String parserVersion() { return XML_ExpatVersion(); }
 } // namespace SafeXml

@@ -26,4 +26,7 @@ struct Limits
 // the parser got to.
 juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits = {}, juce::String* reason = nullptr);
 juce::ValueTree parse (const juce::MemoryBlock& bytes, const Limits& limits = {}, juce::String* reason = nullptr);
+
+// The parser's library and version, as it reports them ("expat_2.5.0").
+juce::String parserVersion();
 } // namespace SafeXml

@@ -2,6 +2,7 @@
 #include "ScriptCommand.h"
 #include "upgrader/FirmwareServer.h"
 #include "base/Utf8.h"
+#include "base/PrintableText.h"
 #include <cstring>
 
 namespace
@@ -24,6 +25,18 @@ const OptionSpec* findOption (const CommandSpec& command, const juce::String& ar
     return nullptr;
 }
 
+// A value as given, quoted and printable: it may be anything, a file name among them.
+juce::String shown (const juce::String& value) { return printableText (value).quoted(); }
+
+// "1) Nuendo, 2) Cubase, ...", as the editor lists them.
+juce::String modeList()
+{
+    juce::StringArray modes;
+    for (int i = 0; i < numDawModes; ++i)
+        modes.add (juce::String (i + 1) + ") " + withoutBrackets (dawModeDisplayName (i)));
+    return modes.joinIntoString (", ");
+}
+
 // Takes one option's value; false with the reason when it is not one the option takes.
 bool takeValue (const juce::String& name, const juce::String& value, Options& options, juce::String& error)
 {
@@ -32,7 +45,9 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
         options.productId = productIdForModel (value);
         options.modelGiven = true;
         if (options.productId < 0)
-            return (error = "--model takes " + juce::String (keyboardModelNumbers (", ", " or "))), false;
+            return (error = "--model takes " + juce::String (keyboardModelNumbers (", ", " or ")) + ": no model "
+                            + shown (value)),
+                   false;
     }
     else if (name == "--mode")
     {
@@ -40,7 +55,8 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
         options.modeGiven = true;
         if (options.modeIndex < 0)
             return (error = "--mode takes a number from 1 to " + juce::String (numDawModes)
-                            + " or a mode name such as \"Pro Tools\""),
+                            + " or a mode name such as \"Pro Tools\": no mode " + shown (value) + "; the modes are "
+                            + modeList()),
                    false;
     }
     else if (name == "--expression")
@@ -63,7 +79,14 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
             return (error = "--emulate given twice: one unit stands in for the ports"), false;
         options.emulate = value;
         if (value != "normal" && value != "upgrade")
+        {
             options.replay = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            // A mistyped mode is not a recording to look for.
+            if (! options.replay.exists())
+                return (error = "--emulate takes normal, upgrade or a recording: " + shown (value)
+                                + " is neither a mode nor a file"),
+                       false;
+        }
     }
     else if (name == "--version")
     {
@@ -93,7 +116,7 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
     {
         const auto number = value.trim();
         if (number.isEmpty() || number.length() > 9 || ! number.containsOnly ("0123456789") || number.getIntValue() < 1)
-            return (error = name + " takes a whole number from 1"), false;
+            return (error = name + " takes a whole number from 1, not " + shown (value)), false;
         if (name == "--count")
             options.count = number.getIntValue();
         else
@@ -102,7 +125,7 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
     else if (name == "--server-url")
     {
         if (zelvor::httpsBaseUrl (value).isEmpty())
-            return (error = "--server-url takes an https address"), false;
+            return (error = "--server-url takes an https address, not " + shown (value)), false;
         options.serverUrl = value;
     }
     return true;
@@ -135,6 +158,19 @@ juce::String inWords (juce::StringArray items)
     return items.isEmpty() ? last : items.joinIntoString (", ") + " and " + last;
 }
 
+// "--help, --json, --model", as the command takes them.
+juce::StringArray optionNames (const CommandSpec& command)
+{
+    juce::StringArray names;
+    for (const auto& option : optionTable())
+        if (commandTakesOption (command, option))
+            names.add (option.name);
+    return names;
+}
+
+// What a terminal shows on a line, and so the help's widest line.
+constexpr int terminalWidth = 80;
+
 // Lines of at most WIDTH characters, each after INDENT spaces.
 juce::String wrapped (const juce::String& text, int indent, int width)
 {
@@ -150,6 +186,14 @@ juce::String wrapped (const juce::String& text, int indent, int width)
     }
     if (line.isNotEmpty())
         result << juce::String::repeatedString (" ", indent) << line << "\n";
+    return result;
+}
+// Text as written in the table, its paragraphs (apart by an empty line) wrapped to the terminal.
+juce::String paragraphs (const juce::String& text)
+{
+    juce::String result;
+    for (const auto& paragraph : juce::StringArray::fromTokens (text.replace ("\n\n", "\x01"), "\x01", ""))
+        result << wrapped (paragraph.replaceCharacter ('\n', ' '), 0, terminalWidth) << "\n";
     return result;
 }
 } // namespace
@@ -211,6 +255,8 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
 {
     const juce::String operand (command.operand);
     bool haveOperand = false;
+    const int operandCount = juce::StringArray::fromTokens (operand, " ", "").size(); // diff takes two files
+    juce::StringArray valuesTaken; // an option that holds one value: a second would drop the first
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
@@ -221,7 +267,9 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
             const auto name = joined ? arg.upToFirstOccurrenceOf ("=", false, false) : arg;
             const auto* option = findOption (command, name);
             if (option == nullptr)
-                return (error = "unknown option " + name + " for " + command.name), false;
+                return (error = "unknown option " + name + " for " + command.name + "; it takes "
+                                + inWords (optionNames (command))),
+                       false;
             if (option->valueName == nullptr)
             {
                 if (joined)
@@ -232,12 +280,22 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
             if (! joined && i + 1 >= args.size())
                 return (error = juce::String (option->name) + " needs " + option->valueName), false;
             const auto value = joined ? arg.fromFirstOccurrenceOf ("=", false, false) : args[++i];
+            if (valuesTaken.contains (option->name) && juce::String (option->name) != "--emulate")
+                return (error = name + " given twice: it takes one value"), false;
+            valuesTaken.add (option->name);
             if (! takeValue (option->name, value, options, error))
                 return false;
             continue;
         }
+        if (haveOperand && operandCount == 2 && options.otherFile == juce::File())
+        {
+            options.otherFile = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
+            continue;
+        }
         if (operand.isEmpty() || haveOperand)
-            return (error = "unexpected argument: " + arg), false;
+            return (error = "unexpected argument: " + arg + "; the usage is veltro-cli " + command.name + " [OPTIONS]"
+                            + (operand.isEmpty() ? juce::String() : " " + operand)),
+                   false;
         haveOperand = true;
         if (arg == "-" && operand.contains ("|-"))
             options.standardInput = true;
@@ -252,7 +310,7 @@ juce::String commandHelp (const CommandSpec& command)
     const juce::String operand (command.operand);
     juce::String text;
     text << "usage: veltro-cli " << command.name << " [OPTIONS]" << (operand.isEmpty() ? "" : " " + operand) << "\n\n"
-         << fillFacts (command.description) << "\n\nOptions:\n";
+         << paragraphs (fillFacts (command.description)) << "\nOptions:\n";
     for (const auto& option : optionTable())
     {
         if (! commandTakesOption (command, option))
@@ -261,24 +319,26 @@ juce::String commandHelp (const CommandSpec& command)
         if (option.shortName != 0)
             head << "-" << option.shortName << ", ";
         head << option.name << (option.valueName != nullptr ? juce::String (" ") + option.valueName : "");
-        text << head << "\n" << wrapped (fillFacts (option.help), 6, 80);
+        text << head << "\n" << wrapped (fillFacts (option.help), 6, terminalWidth - 6);
     }
     return text;
 }
 
 juce::String mainHelp()
 {
+    int nameWidth = 0;
+    for (const auto& command : commandTable())
+        nameWidth = juce::jmax (nameWidth, (int) std::strlen (command.name));
+    // Two spaces, the names, two spaces, then the summaries wrapped in their column.
+    const int column = nameWidth + 4;
     juce::String text ("usage: veltro-cli COMMAND [OPTIONS]\n\nCommands:\n");
     for (const auto& command : commandTable())
-    {
-        const juce::String name (command.name);
-        // Names that do not fit the column go on a line of their own.
-        text << "  " << (name.length() < 8 ? name.paddedRight (' ', 8) : name + "\n          ") << command.summary
-             << "\n";
-    }
-    return text
-           + "\nRun \"veltro-cli help COMMAND\" or \"veltro-cli COMMAND --help\" for the options of a command.\n"
-             "Run \"veltro-cli --version\" (or -V) for the version.\n";
+        text << "  " << juce::String (command.name).paddedRight (' ', nameWidth + 2)
+             << wrapped (command.summary, column, terminalWidth - column).substring (column);
+    return text + "\n"
+           + wrapped ("Run \"veltro-cli help COMMAND...\" or \"veltro-cli COMMAND --help\" for the options of a "
+                      "command. Run \"veltro-cli --version\" (or -V) for the version and the libraries it runs on.",
+                      0, terminalWidth);
 }
 
 bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& args)

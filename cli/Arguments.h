@@ -13,6 +13,7 @@ struct Options
     bool modeGiven = false;
     juce::String portName;
     juce::File file;
+    juce::File otherFile; // diff: the second file
     bool help = false;
     bool fromServer = false;
     bool assumeYes = false;

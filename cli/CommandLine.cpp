@@ -3,6 +3,8 @@
 #include "Rehearsal.h"
 #include "Reporter.h"
 #include "base/PrintableText.h"
+#include "base/SafeXml.h"
+#include "upgrader/FirmwareServer.h"
 #include "base/Version.h"
 #include "emulator/ReplayedUnit.h"
 #include "ports/RecordingFile.h"
@@ -92,7 +94,7 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args, std::
     Options options;
     juce::String error;
     // With --json, standard output holds JSON only, usage errors included.
-    const auto reporter = Reporter::make (args.contains ("--json"), command.name, out, err);
+    const auto reporter = Reporter::make (wantsJson (args), command.name, out, err);
     if (! parseArguments (args, command, options, error))
         return reporter->usageError (error);
     if (options.help)
@@ -121,7 +123,24 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args, std::
     rehearsal.report (command.traits.writes, exitCode, reporter->commentary());
     return exitCode;
 }
+juce::String versionText()
+{
+    // The libraries name themselves "libcurl/7.88.1 OpenSSL/..." and "expat_2.5.0".
+    const auto curl = zelvor::downloadLibraryVersion().upToFirstOccurrenceOf (" ", false, false);
+    return "veltro-cli " + juce::String (veltroVersion()) + "\n" + juce::SystemStats::getJUCEVersion() + "\n"
+           + (curl.isEmpty() ? juce::String ("libcurl cannot be loaded: firmware downloads are off")
+                             : curl.replaceCharacter ('/', ' '))
+           + "\n" + SafeXml::parserVersion().replaceCharacter ('_', ' ') + "\n";
+}
 } // namespace
+
+bool wantsJson (const juce::StringArray& args)
+{
+    for (const auto& arg : args)
+        if (arg == "--json" || arg.startsWith ("--json="))
+            return true;
+    return false;
+}
 
 int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in)
 {
@@ -132,19 +151,32 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
     if (const auto* command = findCommand (name))
         return runCommand (*command, args, out, err, in);
 
-    TextReporter reporter ({}, out, err);
-    if (name == "help" && args.size() == 1)
+    const auto reporter = Reporter::make (wantsJson (argv), {}, out, err);
+    juce::StringArray commandNames;
+    for (const auto& command : commandTable())
+        commandNames.add (command.name);
+    const auto unknown = [&] (const juce::String& given) {
+        return reporter->usageError ("unknown command: " + given + "; the commands are "
+                                     + commandNames.joinIntoString (", "));
+    };
+    if (name == "help" && ! args.isEmpty())
     {
-        if (const auto* command = findCommand (args[0]))
-            return (out << commandHelp (*command)), 0;
-        return reporter.usageError ("unknown command: " + args[0]);
+        // Every name is checked before any help is printed.
+        for (const auto& wanted : args)
+            if (findCommand (wanted) == nullptr)
+                return unknown (wanted);
+        for (const auto& wanted : args)
+            out << (wanted == args[0] ? "" : "\n") << commandHelp (*findCommand (wanted));
+        return 0;
     }
     if ((name == "--help" || name == "-h" || name == "help") && args.isEmpty())
         return (out << mainHelp()), 0;
     if ((name == "--version" || name == "-V") && args.isEmpty())
-        return (out << "veltro-cli " << veltroVersion() << "\n"), 0;
+        return (out << versionText()), 0;
 
-    return reporter.usageError (name.isEmpty() ? juce::String ("no command given") : "unknown command: " + name);
+    return name.isEmpty()
+               ? reporter->usageError ("no command given; the commands are " + commandNames.joinIntoString (", "))
+               : unknown (name);
 }
 
 bool commandLineWritesUnit (const juce::StringArray& argv)

@@ -12,3 +12,6 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
 // Whether a run of this command line has done its work on a unit even when its output could
 // not be written afterwards.
 bool commandLineWritesUnit (const juce::StringArray& argv);
+
+// Whether --json is anywhere on the command line, so that every error is JSON.
+bool wantsJson (const juce::StringArray& args);

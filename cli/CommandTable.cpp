@@ -44,7 +44,8 @@ const std::vector<CommandSpec>& commandTable()
           "list MIDI output and input ports",
           "",
           "Prints \"Outputs:\" and the MIDI output ports, then \"Inputs:\" and the MIDI input ports,\n"
-          "one name a line indented by two spaces, or \"No MIDI ports found.\" when there are none.",
+          "one name a line indented by two spaces (\"none\" after a header with no ports), or \"No MIDI\n"
+          "ports found.\" when there are none at all.",
           "--model --emulate",
           {},
           portsCommand },
@@ -117,10 +118,12 @@ const std::vector<CommandSpec>& commandTable()
           "\n"
           "The mapping: (model N) with N one of {models}; (mode M) with M a number 1 to 11 or a name,\n"
           "as --mode takes it; (set-control! ID TYPE CHANNEL VALUE) sets the control numbered ID (1\n"
-          "to 35) in the current mode, TYPE one of \"note\", \"cc\", \"program\", \"pitch-bend\",\n"
+          "to 35), or with the legend ID as describe prints it (\"Flip\", \"Sus\", \"Pan 1\"), in the current mode, "
+          "TYPE one of \"note\", \"cc\", \"program\", \"pitch-bend\",\n"
           "CHANNEL 1 to 16, VALUE one the editor's Message box offers, and only where the editor's\n"
           "boxes can be changed (the buttons, the jog wheel and the fader in User Defined mode, the\n"
-          "pedals and wheels in every mode); (control ID) returns (TYPE CHANNEL VALUE); (load\n"
+          "pedals and wheels in every mode); (control ID) returns (TYPE CHANNEL VALUE); (controls)\n"
+          "returns each control's (ID \"legend\"); (load\n"
           "\"F.veltro\") loads as the editor's Load does; (save \"F.veltro\") saves as its Save does\n"
           "(a name that is empty, ., .. or ends in / is refused), but never over an existing file or\n"
           "symbolic link, even one to a missing file, unless (save \"F.veltro\" 'replace); (dump)\n"
@@ -133,10 +136,23 @@ const std::vector<CommandSpec>& commandTable()
           "memory (values, strings and names by their bytes, frames, and the lists calls work on),\n"
           "{stringBytes} a string or name, {sourceAndOutputBytes}, values {valueDepth} lists deep to print\n"
           "or compare; reaching one stops the program with an error that names it. A NUL byte in\n"
-          "the source is an error. Errors name the line and column, and exit with 1.",
+          "the source is an error. Errors name the line and column, and exit with 1; an error while\n"
+          "running names the innermost call that failed and the function it is in, then the first\n"
+          "calls that waited on it. A wrong argument to a mapping function says which it is.",
           "--expression",
           {},
           scriptCommand },
+        { "diff",
+          "print how two mapping files differ, as the editor would show and send them",
+          "A.veltro B.veltro",
+          "Loads each file as describe does, from the factory mapping, and prints the files' modes\n"
+          "when they differ, then one line for each box of a control that shows something else:\n"
+          "the control's legend and id, the box, and what it shows in A -> in B. Files that differ\n"
+          "only in how their XML is written are equal. Exit codes, as diff(1): 0 the same, 1 they\n"
+          "differ, 2 usage or a file that does not load.",
+          "--model",
+          {},
+          diffCommand },
         { "catalogue",
           "list the firmware versions the server offers for a model",
           "",

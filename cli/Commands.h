@@ -14,3 +14,4 @@ CommandRunner decodeCommand;
 CommandRunner catalogueCommand;
 CommandRunner monitorCommand;
 CommandRunner scriptCommand;
+CommandRunner diffCommand;

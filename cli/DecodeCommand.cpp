@@ -31,10 +31,18 @@ bool parseLine (const juce::String& line, Wire::Bytes& bytes)
     return true;
 }
 
+// The velocity curve's code as the editor's box names it: " (Curve 1)" for 0.
+juce::String curveName (int code)
+{
+    return juce::isPositiveAndBelow (code, numVelocityCurves) ? " (Curve " + juce::String (code + 1) + ")"
+                                                              : juce::String();
+}
+
 juce::String recordText (const juce::uint8* record)
 {
-    const auto type = typeName (record[0] & 0x0F);
-    return "type " + (type.isEmpty() ? "code " + juce::String (record[0] & 0x0F) : type) + ", channel "
+    // The type as the JSON names it; a code that is no type, as it came.
+    const auto type = JsonOutput::messageType (record[0] & 0x0F);
+    return "type " + (type.isVoid() ? "code " + juce::String (record[0] & 0x0F) : type.toString()) + ", channel "
            + juce::String ((record[1] & 0x0F) + 1) + ", value " + juce::String (record[2]);
 }
 
@@ -60,7 +68,7 @@ void printTransfer (const MappingStreamDecoder::Transfer& transfer, std::ostream
 
     const auto* d = transfer.keyboardHeader();
     out << "keyboard: channel " << ((d[0] & 0x0F) + 1) << ", octave code " << (int) d[1] << ", transposition code "
-        << (int) d[2] << ", curve " << (int) d[3] << "\n";
+        << (int) d[2] << ", curve " << (int) d[3] << curveName (d[3]) << "\n";
 
     for (int i = 0; i < transfer.numPedalRecords; ++i)
         out << pedalNames[i] << ": " << recordText (transfer.pedalRecord (i)) << "\n";

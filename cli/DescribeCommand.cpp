@@ -76,11 +76,36 @@ juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes:
 }
 } // namespace
 
-void describeCurrentMapping (const juce::File& file, Reporter& reporter)
+std::vector<DescribedControl> describeControls()
 {
     auto* engine = Corvex::getInstance();
     const int mode = engine->getCurrentMode();
     const auto map = engine->getCurrentMap();
+    std::vector<DescribedControl> described;
+    for (const auto& control : Surface::shownControls())
+    {
+        const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
+                                                     map.getControlById (control.controlId), DeviceImage::get());
+        DescribedControl row { control.controlId, control.name, {}, {}, controlJson (control, boxes) };
+        for (const auto* box : boxesToShow (control.controlId, boxes))
+        {
+            row.captions.add (box->caption);
+            row.shown.add (shownText (*box));
+        }
+        described.push_back (row);
+    }
+    return described;
+}
+
+juce::String legendWithId (const DescribedControl& control)
+{
+    return control.name + " (" + juce::String (control.controlId) + ")";
+}
+
+void describeCurrentMapping (const juce::File& file, Reporter& reporter)
+{
+    auto* engine = Corvex::getInstance();
+    const int mode = engine->getCurrentMode();
     const auto modelIndex = keyboardModelIndexOfProduct (engine->getProductId());
     const juce::String model (modelIndex >= 0 ? keyboardModels[(size_t) modelIndex].name : "");
 
@@ -89,20 +114,18 @@ void describeCurrentMapping (const juce::File& file, Reporter& reporter)
     text << "File: " << printableText (file.getFullPathName()) << "\n"
          << "Model: " << model << "\n"
          << "Mode: " << dawModeListEntry (mode) << "\n";
-    const auto shown = Surface::shownControls();
+    const auto described = describeControls();
     int nameWidth = 0;
-    for (const auto& control : shown)
-        nameWidth = juce::jmax (nameWidth, control.name.length());
+    for (const auto& control : described)
+        nameWidth = juce::jmax (nameWidth, legendWithId (control).length());
 
-    for (const auto& control : shown)
+    for (const auto& control : described)
     {
-        const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
-                                                     map.getControlById (control.controlId), DeviceImage::get());
         juce::StringArray fields;
-        for (const auto* box : boxesToShow (control.controlId, boxes))
-            fields.add (box->caption + ": " + shownText (*box));
-        controls.add (controlJson (control, boxes));
-        text << control.name.paddedRight (' ', nameWidth + 2) << fields.joinIntoString (" | ") << "\n";
+        for (int i = 0; i < control.captions.size(); ++i)
+            fields.add (control.captions[i] + ": " + control.shown[i]);
+        controls.add (control.json);
+        text << legendWithId (control).paddedRight (' ', nameWidth + 2) << fields.joinIntoString (" | ") << "\n";
     }
 
     auto root = reporter.document();

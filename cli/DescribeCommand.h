@@ -2,7 +2,25 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 class Reporter;
+
+// One control as the editor's panel shows it in the engine's current mode: its id, its
+// legend, each box's caption and what it shows ("-" for nothing), and the same typed as JSON.
+struct DescribedControl
+{
+    int controlId;
+    juce::String name;
+    juce::StringArray captions, shown;
+    juce::var json;
+};
+
+// Every control of the engine's current map, in the panel's order.
+std::vector<DescribedControl> describeControls();
+
+// "Flip (1)": a control's legend with its id, as describe and diff print it.
+juce::String legendWithId (const DescribedControl& control);
 
 // Reports what every control of the engine's current map sends, as the editor's boxes show
 // it, one line per control in surface order (or one JSON object); for describe.

@@ -41,7 +41,7 @@ juce::String manualPage()
             page << " \\fI" << roff (command.operand) << "\\fR";
         page << "\n.br\n";
     }
-    page << ".B veltro-cli help\n\\fICOMMAND\\fR\n.br\n.B veltro-cli\n\\fB\\-\\-version\\fR | \\fB\\-V\\fR\n"
+    page << ".B veltro-cli help\n\\fICOMMAND\\fR...\n.br\n.B veltro-cli\n\\fB\\-\\-version\\fR | \\fB\\-V\\fR\n"
          << ".SH DESCRIPTION\n"
          << "The mapping engine and the firmware upgrader of \\fBtevrak\\-x\\-veltro\\fR(1), without a window: "
             "for scripts, support and machines without a display. Results go to standard output, "
@@ -102,9 +102,13 @@ juce::String words (const juce::StringArray& list) { return list.joinIntoString 
 juce::String valueCompletion (const juce::String& valueName)
 {
     juce::StringArray literal, generators;
-    for (const auto& part : juce::StringArray::fromTokens (valueName.removeCharacters ("[]"), "|", ""))
+    // Operands after the first (diff's B.veltro) are of the same kind.
+    const auto first = valueName.removeCharacters ("[]").upToFirstOccurrenceOf (" ", false, false);
+    for (const auto& part : juce::StringArray::fromTokens (first, "|", ""))
     {
-        if (part.startsWith ("FILE"))
+        // "FILE", "FILE.bin", or a file by a letter of its own ("A.veltro").
+        const auto stem = part.upToFirstOccurrenceOf (".", false, false);
+        if (part.startsWith ("FILE") || (part.containsChar ('.') && stem.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ")))
         {
             const auto extension = part.fromFirstOccurrenceOf (".", false, false);
             generators.add (extension.isEmpty()
@@ -146,7 +150,7 @@ juce::String completion()
            << " help --help --version -h -V\" -- \"$cur\")\n"
            << "        return\n    fi\n"
            << "    if [ \"$command\" = help ]; then\n"
-           << "        [ \"$COMP_CWORD\" -eq 2 ] && mapfile -t COMPREPLY < <(compgen -W \"" << words (commands)
+           << "        [ \"$COMP_CWORD\" -ge 2 ] && mapfile -t COMPREPLY < <(compgen -W \"" << words (commands)
            << "\" -- \"$cur\")\n        return\n    fi\n"
            << "    case $prev in\n"
            << "        --model) mapfile -t COMPREPLY < <(compgen -W \"" << words (models)

@@ -7,6 +7,10 @@
 // exit code 130. Afterwards the first signal asks the engine to stop at the next packet
 // boundary (the final reset, once begun, is let finish) and the command then prints how to
 // finish; a second one ends the program at once, printing the same advice.
+// How a command stopped by SIGINT, SIGTERM or SIGHUP before it was done exits, as shells
+// report a program ended by SIGINT.
+inline constexpr int signalExitCode = 130;
+
 class Interruption final
 {
 public:

@@ -1,4 +1,5 @@
 #include "JsonOutput.h"
+#include "Reporter.h"
 #include "base/Json.h"
 #include "base/KeyboardModels.h"
 #include "model/MappingSchema.h"
@@ -19,7 +20,21 @@ juce::var error (const juce::String& command, int exitCode, const juce::String& 
     auto object = document (command);
     auto* detail = new juce::DynamicObject();
     detail->setProperty ("code", exitCode);
-    detail->setProperty ("message", message);
+    // The diagnostics as a person reads them: a script gets the words on one line, without the
+    // program's prefix, and the command that finishes the job also on its own.
+    juce::StringArray words;
+    juce::String recoverCommand;
+    for (auto line : juce::StringArray::fromLines (message))
+    {
+        line = line.trimEnd();
+        if (line.startsWith ("  veltro-cli ") && recoverCommand.isEmpty())
+            recoverCommand = line.trim();
+        if (line.trim().isNotEmpty())
+            words.add ((line.startsWith (diagnosticPrefix) ? line.substring (diagnosticPrefix.length()) : line).trim());
+    }
+    detail->setProperty ("message", words.joinIntoString (" "));
+    if (recoverCommand.isNotEmpty())
+        detail->setProperty ("recoverCommand", recoverCommand);
     object->setProperty ("error", juce::var (detail));
     return juce::var (object.get());
 }

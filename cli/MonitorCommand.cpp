@@ -72,10 +72,9 @@ juce::String choosePort (const juce::String& given, juce::String& reason)
             controllers.addIfNotAlreadyThere (name);
     if (controllers.size() == 1)
         return controllers[0];
-    reason = (controllers.isEmpty() ? "No controller input port. The ports are:"
-                                    : "More than one controller input port: name one with --port. The ports are:");
-    for (const auto& name : inputs)
-        reason << "\n  " << printableText (name);
+    reason = (controllers.isEmpty() ? "No controller input port."
+                                    : "More than one controller input port: name one with --port.")
+             + listOfPorts (inputs);
     return {};
 }
 } // namespace
@@ -93,6 +92,8 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
         return reporter.fail (1, "Could not open the MIDI input port " + printableText (portName));
     input->start();
 
+    // Before the first line, so that a signal sent once it shows is always this command's.
+    Interruption interruption;
     auto* engine = Corvex::getInstance();
     const int mode = engine->getCurrentMode();
     auto listening = reporter.document();
@@ -105,7 +106,6 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
             + ". Ctrl+C ends.\n",
         listening.get());
 
-    Interruption interruption;
     const auto played = request.play ? request.play() : std::vector<PlayedControl>();
     size_t expected = 0;
     for (const auto& control : played)
@@ -119,8 +119,15 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
     {
         // Asked before taking, so that the source's last message is among those taken.
         const bool sourceOver = request.sourceIsOver && request.sourceIsOver();
+        const auto timeIsUp = [&] {
+            return request.seconds > 0
+                   && juce::Time::getMillisecondCounterHiRes() - inbox.opened >= request.seconds * 1000.0;
+        };
         for (const auto& arrival : inbox.take())
         {
+            // A flood is not read to its end once the run is over.
+            if (interruption.wasSignalled() || timeIsUp())
+                break;
             quietSince = juce::Time::getMillisecondCounterHiRes();
             const auto meaning = MonitorMessages::describe (arrival.bytes);
             const auto controls = request.named
@@ -167,8 +174,7 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
                 break;
         }
         const auto now = juce::Time::getMillisecondCounterHiRes();
-        if (interruption.wasSignalled() || sourceOver || (request.count > 0 && seen >= request.count)
-            || (request.seconds > 0 && now - inbox.opened >= request.seconds * 1000.0)
+        if (interruption.wasSignalled() || sourceOver || (request.count > 0 && seen >= request.count) || timeIsUp()
             || (request.play && (size_t) seen >= expected && now - quietSince > 200.0))
             break;
         juce::Thread::sleep (5);
@@ -214,6 +220,8 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
     }
     for (const auto& miss : misses)
         writeDiagnostic (reporter.diagnostics(), miss);
+    if (interruption.wasSignalled())
+        return reporter.failed (signalExitCode, "stopped by a signal");
     return misses.isEmpty() ? 0 : 1;
 }
 

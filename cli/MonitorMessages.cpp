@@ -30,7 +30,7 @@ Meaning describe (const Wire::Bytes& message)
         case 0x90:
         case 0x80:
             // A note-on with velocity 0 is how many units end a note.
-            meaning.kind = (status & 0xF0) == 0x90 && data2 > 0 ? "note-on" : "note-off";
+            meaning.kind = (status & 0xF0) == 0x90 && data2 != 0 ? "note-on" : "note-off";
             meaning.number = data1;
             meaning.value = data2;
             meaning.label = nameIn (noteType, data1);
@@ -61,6 +61,12 @@ juce::String text (const Meaning& meaning, const Wire::Bytes& message)
         line << "ch " << juce::String (meaning.channel).paddedRight (' ', 3);
     if (meaning.kind == "sysex")
         line << (int) message.size() << " bytes";
+    // Program change and channel pressure carry one data byte, the others two.
+    const size_t needed = (message[0] & 0xE0) == 0xC0 ? 2 : 3;
+    if (meaning.channel > 0 && message.size() < needed)
+        return (line << (message.size() == 1 ? juce::String (" a status byte alone")
+                                             : " cut short: " + juce::String ((int) message.size()) + " of "
+                                                   + juce::String ((int) needed) + " bytes"));
     if (meaning.number >= 0)
         line << " " << meaning.number << (meaning.label.isNotEmpty() ? " " + meaning.label : juce::String());
     if (meaning.kind == "note-on" || meaning.kind == "note-off")

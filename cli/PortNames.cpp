@@ -19,8 +19,17 @@ int matchPortName (const juce::StringArray& names, const juce::String& given, ju
 
     reason = (matched.isEmpty() ? "No MIDI port named \"" + printableText (given) + "\"."
                                 : "More than one MIDI port starts with \"" + printableText (given) + "\".")
-             + " The ports are:";
-    for (const auto& name : names)
-        reason << "\n  " << printableText (name);
+             + listOfPorts (names);
     return -1;
+}
+
+juce::String listOfPorts (const juce::StringArray& names)
+{
+    // An empty list gets no header: there is nothing to choose from.
+    if (names.isEmpty())
+        return " There are no MIDI ports.";
+    juce::String list (" The ports are:");
+    for (const auto& name : names)
+        list << "\n  " << printableText (name);
+    return list;
 }

@@ -6,3 +6,6 @@
 // name starts with the text, ignoring case. -1 when none or several do; the reason then
 // names the ports.
 int matchPortName (const juce::StringArray& names, const juce::String& given, juce::String& reason);
+
+// " The ports are:" and each name on a line of its own, or that there are none.
+juce::String listOfPorts (const juce::StringArray& names);

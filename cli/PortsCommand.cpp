@@ -18,12 +18,13 @@ int portsCommand (const Options&, CommandIo& io)
     }
     else
     {
-        text << "Outputs:\n";
-        for (const auto& name : outputs)
-            text << "  " << printableText (name) << "\n";
-        text << "Inputs:\n";
-        for (const auto& name : inputs)
-            text << "  " << printableText (name) << "\n";
+        // A list that is empty says so on its header's line.
+        for (const auto& [header, names] : { std::pair ("Outputs:", &outputs), std::pair ("Inputs:", &inputs) })
+        {
+            text << header << (names->isEmpty() ? " none\n" : "\n");
+            for (const auto& name : *names)
+                text << "  " << printableText (name) << "\n";
+        }
     }
     io.reporter.report (text, document.get());
     return 0;

@@ -6,7 +6,7 @@ juce::String diagnosticText (const juce::String& message)
 {
     // Messages name ports and files from outside: nothing in them may act on the terminal.
     const auto text = message.endsWithChar ('\n') ? message.dropLastCharacters (1) : message;
-    return "veltro-cli: " + printableLines (text) + "\n";
+    return diagnosticPrefix + printableLines (text) + "\n";
 }
 
 void writeDiagnostic (std::ostream& err, const juce::String& message) { err << diagnosticText (message) << std::flush; }

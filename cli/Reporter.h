@@ -5,6 +5,9 @@
 #include <ostream>
 #include <sstream>
 
+// What every diagnostic starts with.
+inline const juce::String diagnosticPrefix { "veltro-cli: " };
+
 // A diagnostic as one writes it: "veltro-cli: ", the message with nothing in it that could
 // act on a terminal, and a newline. A message that already ends in a newline gets no second one.
 juce::String diagnosticText (const juce::String& message);

@@ -12,6 +12,7 @@
 #include "model/ControlEdits.h"
 #include "model/Corvex.h"
 #include "model/MappingFile.h"
+#include "model/Surface.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "ports/Wire.h"
 
@@ -43,11 +44,44 @@ juce::File fileArgument (const Value& v)
     return juce::File::getCurrentWorkingDirectory().getChildFile (Interpreter::textOf (v));
 }
 
+// The control a legend names, as the panel prints it ("Flip", "Pan 1"); in another case only
+// when that names one control ("Rec" and "REC" are two). -1 for none.
+int controlIdOfLegend (const juce::String& legend)
+{
+    juce::Array<int> inAnyCase;
+    for (const auto& control : Surface::shownControls())
+    {
+        if (control.name == legend)
+            return control.controlId;
+        if (control.name.equalsIgnoreCase (legend))
+            inAnyCase.add (control.controlId);
+    }
+    return inAnyCase.size() == 1 ? inAnyCase[0] : -1;
+}
+
+juce::String legends()
+{
+    juce::StringArray names;
+    for (const auto& control : Surface::shownControls())
+        names.add (control.name.quoted());
+    return names.joinIntoString (", ");
+}
+
 // The control's tree in the current mode, or an error that names what is wrong.
 juce::ValueTree controlArgument (Interpreter& in, const char* function, const Value& id, int& controlId)
 {
+    if (Interpreter::isString (id))
+    {
+        controlId = controlIdOfLegend (Interpreter::textOf (id));
+        if (controlId < 0)
+            return in.fail (juce::String (function) + ": no control has the legend " + in.describe (id)
+                            + " (argument 1); the legends are " + legends()),
+                   juce::ValueTree();
+        return Corvex::getInstance()->getCurrentMap().getControlById (controlId);
+    }
     if (! Interpreter::isInteger (id))
-        return in.fail (juce::String (function) + ": a control is named by its number, not " + in.describe (id)),
+        return in.fail (juce::String (function) + ": a control is named by its number or its legend, not "
+                        + in.describe (id) + " (argument 1)"),
                juce::ValueTree();
     // Checked at full width: a number past 32 bits must not wrap onto a control.
     if (const auto number = Interpreter::integerOf (id); number < 1 || number > numControls)
@@ -75,19 +109,19 @@ juce::String refusal (int id, int mode, const juce::ValueTree& control, int type
 
     const int currentType = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
     if (typeCode < 0)
-        return prefix + "the type is one of \"note\", \"cc\", \"program\" and \"pitch-bend\"";
+        return prefix + "the type is one of \"note\", \"cc\", \"program\" and \"pitch-bend\" (argument 2)";
     if (! boxes.type.editable && typeCode != currentType)
-        return prefix + "its type stays " + scriptNameOfType (currentType).quoted();
+        return prefix + "its type stays " + scriptNameOfType (currentType).quoted() + " (argument 2)";
     if (channel < 1 || channel > 16)
-        return prefix + "the channel " + juce::String (channel) + " is not 1 to 16";
+        return prefix + "the channel " + juce::String (channel) + " is not 1 to 16 (argument 3)";
     if (! boxes.channel.editable && channel != (int) control[MapIds::chan])
-        return prefix + "its channel stays " + control[MapIds::chan].toString();
+        return prefix + "its channel stays " + control[MapIds::chan].toString() + " (argument 3)";
     if (! boxes.value.editable && value != (int) control[MapIds::value])
-        return prefix + "its value stays " + control[MapIds::value].toString();
+        return prefix + "its value stays " + control[MapIds::value].toString() + " (argument 4)";
     if (boxes.value.editable && ! boxes.value.values.contains ((int) juce::jlimit<juce::int64> (-1, 1000, value)))
         return prefix + "the value " + juce::String (value) + " is not one its Message box offers ("
                + juce::String (boxes.value.values.getFirst()) + " to " + juce::String (boxes.value.values.getLast())
-               + ")";
+               + ") (argument 4)";
     return {};
 }
 
@@ -129,9 +163,11 @@ void defineMappingFunctions (Interpreter& in)
         if (! control.isValid())
             return {};
         if (! Interpreter::isString (a[1]) && ! Interpreter::isSymbol (a[1]))
-            return i.fail ("set-control!: the type is a string such as \"note\", not " + i.describe (a[1]));
+            return i.fail ("set-control!: the type is a string such as \"note\", not " + i.describe (a[1])
+                           + " (argument 2)");
         if (! Interpreter::isInteger (a[2]) || ! Interpreter::isInteger (a[3]))
-            return i.fail ("set-control!: the channel and the value are integers");
+            return i.fail ("set-control!: the channel and the value are integers (argument "
+                           + juce::String (Interpreter::isInteger (a[2]) ? 4 : 3) + ")");
         const int mode = Corvex::getInstance()->getCurrentMode();
         const int typeCode = typeCodeFromScriptName (Interpreter::textOf (a[1]));
         const auto channel = Interpreter::integerOf (a[2]);
@@ -153,6 +189,13 @@ void defineMappingFunctions (Interpreter& in)
         const int typeCode = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
         return i.list ({ i.string (scriptNameOfType (typeCode)), i.integer ((int) control[MapIds::chan]),
                          i.integer ((int) control[MapIds::value]) });
+    });
+
+    in.defineBuiltin ("controls", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+        std::vector<Value> pairs;
+        for (const auto& control : Surface::shownControls())
+            pairs.push_back (i.list ({ i.integer (control.controlId), i.string (control.name) }));
+        return i.list (pairs);
     });
 
     in.defineBuiltin ("load", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
@@ -243,11 +286,18 @@ juce::Result runScript (std::string_view source, bool printValues, std::ostream&
 juce::var typedScriptError (const juce::String& interpreterMessage)
 {
     // The interpreter puts where it stopped in front: "line L, column C: " when reading, "in
-    // the expression at line L, column C: " when running. A NUL byte is one "at line L, column
-    // C"; anything else is about the source as a whole.
-    juce::String kind ("input"), message (interpreterMessage);
-    if (message.startsWith ("in the expression at line "))
-        kind = "evaluation", message = message.fromFirstOccurrenceOf (" at ", false, false);
+    // the expression at line L, column C: " or "in FUNCTION at ..." when running, and after
+    // it the calls that waited, a line each. A NUL byte is one "at line L, column C";
+    // anything else is about the source as a whole.
+    auto lines = juce::StringArray::fromLines (interpreterMessage);
+    juce::String kind ("input"), message (lines[0]), in;
+    lines.remove (0);
+    if (message.startsWith ("in ") && message.upToFirstOccurrenceOf (": ", false, false).contains (" at line "))
+    {
+        kind = "evaluation";
+        in = message.substring (3).upToFirstOccurrenceOf (" at line ", false, false);
+        message = message.fromFirstOccurrenceOf (" at ", false, false);
+    }
     else if (message.startsWith ("line "))
         kind = "syntax";
     juce::var line, column;
@@ -266,6 +316,14 @@ juce::var typedScriptError (const juce::String& interpreterMessage)
     error->setProperty ("message", message);
     error->setProperty ("line", line);
     error->setProperty ("column", column);
+    if (kind == "evaluation")
+    {
+        error->setProperty ("function", in == "the expression" ? juce::var() : juce::var (in));
+        juce::Array<juce::var> calls;
+        for (const auto& call : lines)
+            calls.add (call.trim());
+        error->setProperty ("calls", calls);
+    }
     return juce::var (error);
 }
 

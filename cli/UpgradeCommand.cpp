@@ -205,8 +205,13 @@ private:
         }
         const int filled = (int) (fraction * 30);
         out << "\r" << phaseName.paddedRight (' ', 14) << " [" << juce::String::repeatedString ("#", filled)
-            << juce::String::repeatedString ("-", 30 - filled) << "] "
-            << juce::String ((int) (fraction * 100)).paddedLeft (' ', 3) << "%" << eta << "   " << std::flush;
+            << juce::String::repeatedString ("-", 30 - filled)
+            << "] "
+            // Padded so that a shorter state covers what the longer one before it left.
+            << (fraction >= 1.0 ? juce::String ("done")
+                                : juce::String ((int) (fraction * 100)).paddedLeft (' ', 3) + "%" + eta)
+                   .paddedRight (' ', 16)
+            << std::flush;
         barOpen = true;
     }
 
@@ -307,8 +312,8 @@ int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 }
 
 // Runs Connect, Enter, Activate and Load; false when one did not complete or a signal came.
-bool runSteps (UpgradeEngine& engine, ConsoleView& view, std::ostream& out, Interruption& interruption,
-               const juce::String& secondSignalAdvice)
+bool runSteps (UpgradeEngine& engine, const UpgradeRequest& request, ConsoleView& view, std::ostream& out,
+               Interruption& interruption, const juce::String& secondSignalAdvice)
 {
     using Reached = UpgradeEngine::Step;
     struct Step
@@ -332,8 +337,12 @@ bool runSteps (UpgradeEngine& engine, ConsoleView& view, std::ostream& out, Inte
         if (step.reached == Reached::enter)
             interruption.unitMayBeTouched (engine, secondSignalAdvice, unitInUpgradeMode);
         view.endBar();
-        view.emit ("step", { { "step", step.key }, { "text", step.phase } });
-        out << step.phase << "...\n" << std::flush;
+        // A recovery's unit already waits in upgrade mode: nothing asks it there.
+        const juce::String phase (step.reached == Reached::enter && request.recover
+                                      ? "Taking the unit that waits in upgrade mode as it is"
+                                      : step.phase);
+        view.emit ("step", { { "step", step.key }, { "text", phase } });
+        out << phase << "...\n" << std::flush;
         if ((engine.*step.run)().failed() || interruption.wasSignalled())
             return false;
         view.endBar();
@@ -447,7 +456,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
                                                       "finish the upgrade with:\n  "
                                                       + nextCommand (request, version, true));
     bool succeeded = false;
-    const bool loaded = runSteps (engine, view, out, interruption, secondSignalAdvice);
+    const bool loaded = runSteps (engine, request, view, out, interruption, secondSignalAdvice);
     if (loaded)
     {
         view.emit ("step", { { "step", "upgrade" }, { "text", "Writing the firmware" } });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Interruption.h"
 #include "base/KeyboardModels.h"
 #include <juce_core/juce_core.h>
 #include <functional>
@@ -31,8 +32,8 @@ enum UpgradeExit
     upgradeDone = 0,
     upgradeFailed = 1, // the unit is in normal mode
     upgradeUsage = 2,
-    unitInUpgradeMode = 3,   // a unit is left waiting in upgrade mode
-    upgradeInterrupted = 130 // a signal came before anything was sent to a unit
+    unitInUpgradeMode = 3,              // a unit is left waiting in upgrade mode
+    upgradeInterrupted = signalExitCode // a signal came before anything was sent to a unit
 };
 
 // Returns the exit code (UpgradeExit).

@@ -20,7 +20,14 @@ int main (int argc, char* argv[])
 
     juce::StringArray args;
     if (! argumentsFromUtf8 (argc, argv, args))
-        return TextReporter ({}, std::cout, std::cerr).usageError ("arguments must be valid UTF-8");
+    {
+        // The arguments that are text still say whether errors are wanted as JSON.
+        juce::StringArray readable;
+        for (int i = 1; i < argc; ++i)
+            readable.add (juce::String::fromUTF8 (argv[i]));
+        return Reporter::make (wantsJson (readable), {}, std::cout, std::cerr)
+            ->usageError ("arguments must be valid UTF-8");
+    }
 
     // The engine writes a settings file when it goes; the tool keeps it away from the program's.
     juce::TemporaryFile settingsFolder;

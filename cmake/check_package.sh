@@ -37,7 +37,7 @@ done
 [ "$(find "$scratch/root" -type f | wc -l)" -eq 11 ] || fail "unexpected files: $(find "$scratch/root" -type f)"
 
 # The packaged tool runs from where it was unpacked.
-[ "$("$scratch/root/usr/bin/veltro-cli" --version)" = "veltro-cli $version" ] || fail "veltro-cli --version"
+[ "$("$scratch/root/usr/bin/veltro-cli" --version | head -n 1)" = "veltro-cli $version" ] || fail "veltro-cli --version"
 
 desktop-file-validate "$scratch/root/usr/share/applications/tevrak-x-veltro.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --pedantic "$scratch/root/usr/share/metainfo/com.zelvoraudio.TevrakXVeltro.metainfo.xml" \

@@ -68,7 +68,7 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     // Type.
     if (isKeyboard (id))
     {
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < numVelocityCurves; ++i)
             type.entries.add ("Curve " + juce::String (i + 1));
         type.selected = header[3];
     }

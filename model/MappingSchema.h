@@ -131,6 +131,9 @@ inline constexpr MessageTypeInfo messageTypes[] = {
 };
 inline constexpr int numMessageTypes = (int) std::size (messageTypes);
 
+// The keyboard's velocity curves: codes 0 to 6, "Curve 1" to "Curve 7" in the editor.
+inline constexpr int numVelocityCurves = 7;
+
 // The row of a type code; the note's for a code that is no type.
 const MessageTypeInfo& messageTypeInfo (int typeCode);
 

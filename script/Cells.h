@@ -128,6 +128,22 @@ struct Interpreter::State
     const Cell *quote = nullptr, *define = nullptr, *lambda = nullptr, *ifForm = nullptr, *begin = nullptr,
                *let = nullptr, *set = nullptr;
 
+    // Where each list of the source starts, so that a failing call is named by its place.
+    std::unordered_map<const Cell*, Position> listPositions;
+    // As an error unwinds: the innermost list that failed with the function it is in (empty
+    // at the top level), then the first few calls that waited on it.
+    struct Failure
+    {
+        bool placed = false;
+        Position at;
+        juce::String in;
+        juce::StringArray waiting;
+        int moreWaiting = 0;
+    } failure;
+    static constexpr int waitingCallsShown = 3;
+    // The error as a person reads it: where, what, and the calls around it.
+    juce::String failureText (Position expression) const;
+
     Value intern (const std::string& name);
 
     bool outOfMemory (juce::int64 about = 0); // were about more bytes held; notes the peak held

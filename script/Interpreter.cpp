@@ -158,11 +158,31 @@ public:
 
     Value eval (Value expression, EnvironmentPtr env, int depth)
     {
+        const auto outer = within;
+        Activation activation;
+        auto value = evalLoop (std::move (expression), std::move (env), depth, activation);
+        if (value == nullptr)
+            noteFailure (activation, outer);
+        within = outer;
+        return value;
+    }
+
+private:
+    // What one eval went through: the expression it was at, and the first call into a
+    // function it made (tail calls after it run in the same eval).
+    struct Activation
+    {
+        Value current, call, function;
+    };
+
+    Value evalLoop (Value expression, EnvironmentPtr env, int depth, Activation& activation)
+    {
         if (depth > state.limits.evaluationDepth)
             return fail ("depth limit (" + juce::String (state.limits.evaluationDepth) + " calls waiting) reached");
 
         for (;;)
         {
+            activation.current = expression;
             if (! state.spend (1))
                 return fail (state.stepLimitReached());
             if (state.outOfMemory())
@@ -290,6 +310,9 @@ public:
             auto frame = bindParameters (*function, arguments);
             if (frame == nullptr)
                 return {};
+            if (activation.call == nullptr)
+                activation.call = expression, activation.function = function;
+            within = function;
             std::vector<Value> body;
             body.push_back (Value()); // evalAllButLast skips the form's head
             listElements (function->cdr, body);
@@ -301,9 +324,34 @@ public:
         }
     }
 
-private:
     Interpreter& interpreter;
     Interpreter::State& state;
+    Value within; // the function whose body is evaluated; nullptr at the top level
+
+    juce::String functionName (const Value& function) const
+    {
+        return function == nullptr ? juce::String() : function->name != nullptr ? name (function->name) : "a lambda";
+    }
+
+    // The innermost list that failed is named once; each call that waited on it after.
+    void noteFailure (const Activation& activation, const Value& outer)
+    {
+        auto& failure = state.failure;
+        const auto placeOf = [this] (const Value& list) {
+            const auto found = state.listPositions.find (list.get());
+            return found != state.listPositions.end() ? found->second : Position();
+        };
+        if (! failure.placed && activation.current != nullptr && activation.current->kind == Kind::pair)
+            failure = { true, placeOf (activation.current), functionName (within), {}, 0 };
+        if (! failure.placed || activation.call == nullptr)
+            return;
+        if (failure.waiting.size() < Interpreter::State::waitingCallsShown)
+            failure.waiting.add (functionName (activation.function) + " called at "
+                                 + placeOf (activation.call).describe()
+                                 + (outer != nullptr ? ", in " + functionName (outer) : juce::String()));
+        else
+            ++failure.moreWaiting;
+    }
 
     Value fail (const juce::String& message) { return interpreter.fail (message); }
     static juce::String name (const Cell* symbol) { return juce::String::fromUTF8 (symbol->text.c_str()); }
@@ -508,19 +556,37 @@ juce::Result Interpreter::run (std::string_view source, const std::function<void
     std::vector<Value> expressions;
     std::vector<Position> positions;
     juce::String error;
+    s.listPositions.clear();
     if (! readAll (s, source, expressions, positions, error))
         return juce::Result::fail (error);
 
     for (size_t i = 0; i < expressions.size(); ++i)
     {
+        s.failure = {};
         const auto value = Evaluator (*this, s).eval (expressions[i], s.global, 0);
         if (value == nullptr)
-            return juce::Result::fail ("in the expression at " + positions[i].describe() + ": " + s.error);
+            return juce::Result::fail (s.failureText (positions[i]));
         juce::String printed;
         if (onValue && ! isUnspecified (value) && (! print (value, printed) || ! emitValue (printed, onValue)))
             return juce::Result::fail ("in the expression at " + positions[i].describe() + ": " + s.error);
     }
     return juce::Result::ok();
+}
+
+juce::String Interpreter::State::failureText (Position expression) const
+{
+    juce::String text;
+    if (! failure.placed)
+        text << "in the expression at " << expression.describe();
+    else
+        text << (failure.in.isEmpty() ? juce::String ("in the expression") : "in " + failure.in) << " at "
+             << failure.at.describe();
+    text << ": " << error;
+    for (const auto& call : failure.waiting)
+        text << "\n  " << call;
+    if (failure.moreWaiting > 0)
+        text << "\n  and " << failure.moreWaiting << " more calls waiting";
+    return text;
 }
 
 juce::int64 Interpreter::stepsUsed() const { return state->steps; }

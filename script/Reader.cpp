@@ -155,6 +155,8 @@ private:
         out = tail;
         for (auto i = items.rbegin(); i != items.rend(); ++i)
             out = pair (std::move (*i), std::move (out));
+        if (out->kind == Kind::pair)
+            state.listPositions[out.get()] = start;
         return true;
     }
 

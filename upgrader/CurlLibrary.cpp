@@ -1,4 +1,5 @@
 #include "CurlLibrary.h"
+#include "FirmwareServer.h"
 #include <dlfcn.h>
 
 namespace zelvor
@@ -19,12 +20,12 @@ const CurlLibrary* open()
     if (library == nullptr)
         return nullptr;
     static CurlLibrary curl;
-    const bool found = resolve (library, "curl_global_init", curl.globalInit)
-                       && resolve (library, "curl_easy_init", curl.easyInit)
-                       && resolve (library, "curl_easy_cleanup", curl.easyCleanup)
-                       && resolve (library, "curl_easy_setopt", curl.easySetopt)
-                       && resolve (library, "curl_easy_perform", curl.easyPerform)
-                       && resolve (library, "curl_easy_getinfo", curl.easyGetinfo);
+    const bool found =
+        resolve (library, "curl_global_init", curl.globalInit) && resolve (library, "curl_easy_init", curl.easyInit)
+        && resolve (library, "curl_easy_cleanup", curl.easyCleanup)
+        && resolve (library, "curl_easy_setopt", curl.easySetopt)
+        && resolve (library, "curl_easy_perform", curl.easyPerform)
+        && resolve (library, "curl_easy_getinfo", curl.easyGetinfo) && resolve (library, "curl_version", curl.version);
     return found && curl.globalInit (CURL_GLOBAL_DEFAULT) == CURLE_OK ? &curl : nullptr;
 }
 } // namespace
@@ -33,5 +34,11 @@ const CurlLibrary* CurlLibrary::get()
 {
     static const CurlLibrary* const library = open();
     return library;
+}
+
+juce::String downloadLibraryVersion()
+{
+    const auto* curl = CurlLibrary::get();
+    return curl != nullptr ? juce::String (curl->version()) : juce::String();
 }
 } // namespace zelvor

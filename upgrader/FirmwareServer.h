@@ -21,6 +21,9 @@ juce::String httpsBaseUrl (const juce::String& url);
 // The settings file that may name another server (key "firmwareServerBaseUrl").
 juce::File upgraderSettingsFile();
 
+// libcurl's own version line, loading it; empty when it cannot be loaded.
+juce::String downloadLibraryVersion();
+
 // An https response: the status and, when asked for, the whole body.
 struct HttpsResponse
 {

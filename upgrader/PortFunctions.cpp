@@ -6,7 +6,7 @@
 namespace zelvor
 {
 const char* const upgradePortText = upgradePortWord;
-const char* const upgradePortDisplayText = "Zelvor firmware upgrade manager";
+const char* const upgradePortDisplayText = upgradePortWord; // as the unit names its port
 
 namespace
 {

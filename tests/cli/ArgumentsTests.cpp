@@ -85,6 +85,11 @@ TEST (CliNames, aPortIsItsExactNameOrTheOnePortItsTextStarts)
         EXPECT_EQ (matchPortName (ports, c.given, reason), c.index) << c.given;
         EXPECT_TRUE (reason.startsWith (c.reasonStart)) << c.given << ": " << reason;
     }
+
+    // No ports: no list header with nothing under it.
+    juce::String reason;
+    EXPECT_EQ (matchPortName ({}, "Tevrak", reason), -1);
+    EXPECT_EQ (reason, "No MIDI port named \"Tevrak\". There are no MIDI ports.");
 }
 
 #include "upgrader/FirmwareServer.h"

@@ -50,14 +50,15 @@ TEST (CommandTable, everyCommandTakesJsonAndItsHelpSaysSo)
 // The script's help against the interpreter: the functions a new one has, and its limits.
 TEST (CommandTable, theScriptHelpListsTheInterpretersFunctionsAndLimits)
 {
-    const auto help = commandHelp (*findCommand ("script"));
+    // Read as words: the help is wrapped to the terminal's width wherever the words fall.
+    const auto help = commandHelp (*findCommand ("script")).replaceCharacter ('\n', ' ');
     const auto functions = Script::Interpreter().builtinNames();
     ASSERT_TRUE (functions.contains ("equal?"));
-    EXPECT_TRUE (help.contains ("Functions:\n" + functions.joinIntoString (" ") + ".\n")) << help;
+    EXPECT_TRUE (help.contains ("Functions: " + functions.joinIntoString (" ") + ". ")) << help;
     const Script::Limits limits;
     for (const auto& fact : { juce::String (limits.readerDepth) + " lists and quotes",
-                              juce::String (limits.evaluationDepth) + "\ncalls waiting",
-                              juce::String (limits.steps) + " steps", juce::String ("128 MiB of\nmemory"),
+                              juce::String (limits.evaluationDepth) + " calls waiting",
+                              juce::String (limits.steps) + " steps", juce::String ("128 MiB of memory"),
                               juce::String ("64 KiB a string"), juce::String ("1 MiB of source and of output"),
                               "values " + juce::String (Script::maxValueDepth) + " lists deep" })
         EXPECT_TRUE (help.contains (fact)) << fact;

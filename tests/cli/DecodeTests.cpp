@@ -44,8 +44,10 @@ TEST_F (DecodeTest, aCompleteTransferIsDecodedAsTheControllerTakesIt)
     EXPECT_EQ (result.exitCode, 0) << result.text;
     for (auto* expected :
          { "product 148 (Tevrak 4)\n", "mode 7 (User Defined)\n",
-           "keyboard: channel 1, octave code 8, transposition code 8, curve 0\n",
-           "sustain pedal: type cc, channel 1, value 64\n", "user record 1: type note, channel 1, value 50\n" })
+           "keyboard: channel 1, octave code 8, transposition code 8, curve 0 (Curve 1)\n",
+           "sustain pedal: type cc, channel 1, value 64\n", "user record 1: type note, channel 1, value 50\n",
+           // The type as the JSON names it; the curve's code beside the editor's name for it.
+           "pitch wheel: type pitch-bend, channel 1, value 1\n" })
         EXPECT_TRUE (result.text.contains (expected)) << expected << "\n" << result.text;
     EXPECT_FALSE (result.text.contains ("violation"));
 }

@@ -87,7 +87,7 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
             // The text line of the control: its name, then "Caption: shown" per box.
             juce::String controlLine;
             for (const auto& l : lines)
-                if (l.startsWith (control["name"].toString() + "  "))
+                if (l.startsWith (control["name"].toString() + " (" + control["id"].toString() + ")  "))
                     controlLine = l;
             ASSERT_TRUE (controlLine.isNotEmpty()) << control["name"].toString();
             for (const auto& [caption, box] : boxes)
@@ -138,7 +138,8 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
     // is "Expression*(GM)").
     const auto text = describe ({ userDefined.getFullPathName() }, scratch).out;
     EXPECT_TRUE (text.contains ("Mode: 7) User Defined (MCP)\n")) << text;
-    EXPECT_TRUE (text.contains ("\nFlip       Msg Type: 2) CC | Channel: 5 | Message: 11) Expression*(GM)\n")) << text;
+    EXPECT_TRUE (text.contains ("\nFlip (1)        Msg Type: 2) CC | Channel: 5 | Message: 11) Expression*(GM)\n"))
+        << text;
     EXPECT_TRUE (text.contains ("| Octave: +2 |")) << text;
     EXPECT_TRUE (text.contains ("Clockwise: 2) No")) << text;
 }

@@ -29,6 +29,11 @@ TEST (MonitorMessages, eachMessageIsDescribedWithItsChannelNumberAndValue)
         { { 0xF0, 0x1D, 0x03, 0xF7 }, "sysex", 0, -1, -1, "sysex      4 bytes" },
         { { 0xFE }, "other", 0, -1, -1, "other" },
         { { 0x40 }, "other", 0, -1, -1, "other" },
+        // Messages cut short say so, instead of a velocity or value of -1.
+        { { 0x90 }, "note-on", 1, -1, -1, "note-on    ch 1   a status byte alone" },
+        { { 0xB3 }, "cc", 4, -1, -1, "cc         ch 4   a status byte alone" },
+        { { 0xB0, 7 }, "cc", 1, 7, -1, "cc         ch 1   cut short: 2 of 3 bytes" },
+        { { 0xC0 }, "program", 1, -1, -1, "program    ch 1   a status byte alone" },
     };
     for (const auto& c : cases)
     {
@@ -130,4 +135,23 @@ TEST_F (MonitorTest, aRehearsalInWhichNoControlMovedFails)
     TextReporter reporter ("monitor", out, err);
     EXPECT_EQ (runMonitor (request, reporter), 1);
     EXPECT_EQ (juce::String (err.str()), "veltro-cli: the unit moved no control: the mapping did not reach it\n");
+}
+
+// A signal ends the monitor as it ends the other commands: with the summary and exit code 130.
+TEST_F (MonitorTest, aSignalEndsTheMonitorWithTheExitCodeOfAStoppedCommand)
+{
+    for (const char* signalName : { "TERM", "HUP", "INT" })
+    {
+        const auto out = folder.getChildFile ("monitor.out");
+        out.deleteFile();
+        // Sent once the command says it listens; the shell then reports its exit code.
+        const auto script = juce::String (VELTRO_CLI_PATH).quoted() + " monitor --emulate normal >"
+                            + out.getFullPathName().quoted() + " 2>/dev/null & pid=$!; until grep -q Listening "
+                            + out.getFullPathName().quoted() + "; do sleep 0.05; done; kill -" + signalName
+                            + " $pid; wait $pid; echo $?";
+        juce::ChildProcess shell;
+        ASSERT_TRUE (shell.start (juce::StringArray { "/bin/sh", "-c", script }));
+        EXPECT_EQ (shell.readAllProcessOutput().trim(), "130") << signalName;
+        EXPECT_TRUE (out.loadFileAsString().contains ("\n0 messages")) << signalName << ": " << out.loadFileAsString();
+    }
 }

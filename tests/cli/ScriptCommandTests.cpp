@@ -75,10 +75,17 @@ TEST_F (ScriptAndEditorTest, scriptErrorsNameTheControlAndTheRule)
         { "(set-control! 1 \"note\" 1 36)", "set-control!: control 1 in mode 2) Cubase (MCP): it can be set only in "
                                             "mode 7) User Defined (MCP)" },
         { "(mode 7) (set-control! 1 \"note\" 17 36)",
-          "set-control!: control 1 in mode 7) User Defined (MCP): the channel 17 is not 1 to 16" },
+          "set-control!: control 1 in mode 7) User Defined (MCP): the channel 17 is not 1 to 16 (argument 3)" },
+        { "(mode 7) (set-control! \"Flip\" \"note\" 1 \"x\")",
+          "set-control!: the channel and the value are integers (argument 4)" },
+        { "(mode 7) (set-control! \"Flip\" 5 1 1)",
+          "set-control!: the type is a string such as \"note\", not 5 (argument 2)" },
+        { "(control \"Flp\")",
+          "control: no control has the legend \"Flp\" (argument 1); the legends are \"Keys\", \"Sus\"" },
+        { "(control 'flip)", "control: a control is named by its number or its legend, not flip (argument 1)" },
         { "(mode 7) (set-control! 1 \"note\" 1 128)",
           "set-control!: control 1 in mode 7) User Defined (MCP): the value 128 is not one its Message box offers (0 "
-          "to 127)" },
+          "to 127) (argument 4)" },
         { "(mode 7) (set-control! 1 \"sysex\" 1 1)", "set-control!: control 1 in mode 7) User Defined (MCP): the type "
                                                      "is one of \"note\", \"cc\", \"program\" and \"pitch-bend\"" },
         { "(mode 7) (set-control! 19 \"note\" 1 1)",
@@ -200,7 +207,8 @@ TEST_F (ScriptAndEditorTest, jsonHoldsTheValuesTheOutputAndTheErrorTyped)
           "evaluation",
           "step limit (5000000 steps) reached",
           1,
-          30 },
+          13 }, // the call it stopped in: (f) in f's body
+
         { { withNul.getFullPathName() }, {}, {}, "", "input", "a NUL byte at line 2, column 3", 2, 3 },
         { { notText.getFullPathName() }, {}, {}, "", "input", "not UTF-8 text", {}, {} },
     };
@@ -226,4 +234,51 @@ TEST_F (ScriptAndEditorTest, jsonHoldsTheValuesTheOutputAndTheErrorTyped)
         EXPECT_EQ (error["column"], c.column);
         EXPECT_TRUE (ran.err.isEmpty()) << "standard output holds the error: " << ran.err;
     }
+}
+
+// The legends are the panel's (describe prints them beside the ids; the README's table).
+TEST_F (ScriptAndEditorTest, controlsAreNamedByTheirLegendAsWellAsTheirId)
+{
+    const auto ran =
+        runInProcess ({ "script", "-e",
+                        "(mode 7) (set-control! \"Flip\" \"note\" 10 36) (set-control! \"pan 1\" \"cc\" 3 7) "
+                        "(list (control 1) (control \"FLIP\") (control 25)) (car (controls))" });
+    ASSERT_EQ (ran.exitCode, 0) << ran.err;
+    ASSERT_EQ (ran.out.size(), 2) << ran.out.joinIntoString ("\n");
+    EXPECT_EQ (ran.out[0], "((note 10 36) (note 10 36) (cc 3 7))");
+    EXPECT_EQ (ran.out[1], "(31 Keys)");
+
+    // Every pair of (controls) names its control both ways.
+    const auto pairs = runInProcess ({ "script", "-e",
+                                       "(define (same? ps) (if (null? ps) #t (if (equal? (control (car (car ps))) "
+                                       "(control (car (cdr (car ps))))) (same? (cdr ps)) #f))) (same? (controls)) "
+                                       "(length (controls))" });
+    ASSERT_EQ (pairs.exitCode, 0) << pairs.err;
+    EXPECT_EQ (pairs.out.joinIntoString (" "), "#t 29");
+}
+
+// The README's example with a channel out of range: the error is where set-control! is, in
+// pads, not at the top-level call that started the loop.
+TEST_F (ScriptAndEditorTest, anErrorInsideAFunctionNamesItsOwnLineAndTheCallAroundIt)
+{
+    const std::string source = "(mode 7)\n"
+                               "(define (pads id note)\n"
+                               "  (if (<= id 8)\n"
+                               "      (begin (set-control! id \"note\" 17 note)\n"
+                               "             (pads (+ id 1) (+ note 1)))))\n"
+                               "(pads 1 36)\n";
+    const auto text = runInProcess ({ "script", "-" }, source);
+    EXPECT_EQ (text.exitCode, 1);
+    EXPECT_EQ (text.err, "veltro-cli: standard input: in pads at line 4, column 14: set-control!: control 1 in mode "
+                         "7) User Defined (MCP): the channel 17 is not 1 to 16 (argument 3)\n"
+                         "  pads called at line 6, column 1\n");
+
+    const auto json = runInProcess ({ "script", "--json", "-" }, source);
+    const auto error = juce::JSON::parse (json.out.joinIntoString ("\n"))["error"];
+    EXPECT_EQ ((int) error["line"], 4);
+    EXPECT_EQ ((int) error["column"], 14);
+    EXPECT_EQ (error["function"].toString(), "pads");
+    EXPECT_TRUE (error["message"].toString().startsWith ("set-control!: control 1")) << error["message"].toString();
+    ASSERT_EQ (error["calls"].size(), 1);
+    EXPECT_EQ (error["calls"][0].toString(), "pads called at line 6, column 1");
 }

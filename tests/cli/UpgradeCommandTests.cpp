@@ -202,16 +202,23 @@ TEST_F (UpgradeCommandTest, theBarShowsTheTransfersOwnShareAndPipedOutputEachPha
     request.interactive = true;
     ASSERT_EQ (run (request), 0) << err.str();
 
-    // Every drawing of the bar, in order: the writing goes from 0 % to 100 %.
+    // Every drawing of the bar, in order: the writing goes up from 0 %, and its last drawing
+    // says it is done (not "100%" with a time left).
     juce::StringArray bars;
     bars.addTokens (juce::String (out.str()), "\r\n", {});
     juce::Array<int> installing;
+    juce::String lastInstalling;
     for (const auto& bar : bars)
-        if (bar.startsWith ("Installing...") && bar.contains ("%"))
-            installing.add (bar.upToFirstOccurrenceOf ("%", false, false).getTrailingIntValue());
+        if (bar.startsWith ("Installing..."))
+        {
+            lastInstalling = bar;
+            if (bar.contains ("%"))
+                installing.add (bar.upToFirstOccurrenceOf ("%", false, false).getTrailingIntValue());
+        }
     ASSERT_FALSE (installing.isEmpty()) << out.str();
     EXPECT_EQ (installing.getFirst(), 0);
-    EXPECT_EQ (installing.getLast(), 100);
+    EXPECT_EQ (lastInstalling.trimEnd(), "Installing...  [" + juce::String::repeatedString ("#", 30) + "] done");
+    EXPECT_FALSE (juce::String (out.str()).contains ("100%")) << out.str();
     for (int i = 1; i < installing.size(); ++i)
         EXPECT_GE (installing[i], installing[i - 1]);
 

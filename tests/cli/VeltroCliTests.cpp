@@ -2,6 +2,7 @@
 #include "device/MappingMessages.h"
 #include "TestModels.h"
 #include "CliRun.h"
+#include "ports/VirtualMidiPorts.h"
 
 class VeltroCliTest : public EngineFixture
 {
@@ -125,26 +126,62 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
     };
     const auto bad_ = bad.getFullPathName(), missing = file ("missing.veltro").getFullPathName();
     const juce::String dumpHelp ("Run 'veltro-cli dump --help'.\n");
+    // The editor's mode list, without the bracketed parts.
+    const juce::String modes ("the modes are 1) Nuendo, 2) Cubase, 3) Logic Pro, 4) Samplitude, 5) Ableton Live, "
+                              "6) Pro Tools, 7) User Defined, 8) Reaper, 9) Studio One, 10) Reason, 11) Bitwig\n");
+    const juce::String commands ("the commands are dump, describe, send, ports, firmware-dump, upgrade, decode, "
+                                 "monitor, script, diff, catalogue\n");
     const Case cases[] = {
         { { "dump", bad_ }, 1, "veltro-cli: " + bad_ + ": not well-formed XML at line 1, column 1: syntax error\n" },
         { { "dump", missing }, 1, "veltro-cli: " + missing + ": no such file\n" },
         { { "dump", "--model", juce::String (numberOutsideTheLine()) },
           2,
-          "veltro-cli: --model takes " + juce::String (keyboardModelNumbers (", ", " or ")) + "\n" + dumpHelp },
+          "veltro-cli: --model takes " + juce::String (keyboardModelNumbers (", ", " or ")) + ": no model \""
+              + juce::String (numberOutsideTheLine()) + "\"\n" + dumpHelp },
         { { "dump", "--mode", "Cakewalk" },
           2,
-          "veltro-cli: --mode takes a number from 1 to 11 or a mode name such as \"Pro Tools\"\n" + dumpHelp },
-        { { "dump", "--mode", "12" }, 2, "veltro-cli: --mode takes a number from 1 to 11" },
+          "veltro-cli: --mode takes a number from 1 to 11 or a mode name such as \"Pro Tools\": no mode \"Cakewalk\"; "
+              + modes + dumpHelp },
+        { { "dump", "--mode", "12" },
+          2,
+          "veltro-cli: --mode takes a number from 1 to 11 or a mode name such as \"Pro Tools\": no mode \"12\"; "
+              + modes },
         { { "dump", "--mode", "0" }, 2, "veltro-cli: --mode takes a number from 1 to 11" },
         { { "dump", "--mode" }, 2, "veltro-cli: --mode needs MODE\n" + dumpHelp },
-        { { "dump", "--json=1" }, 2, "veltro-cli: --json takes no value\n" + dumpHelp },
-        { { "decode", "--mode", "1" }, 2, "veltro-cli: unknown option --mode for decode\n" },
-        { { "dump", "--port", "x" }, 2, "veltro-cli: unknown option --port for dump\n" },
-        { { "dump", "a.veltro", "b.veltro" }, 2, "veltro-cli: unexpected argument: b.veltro\n" + dumpHelp },
+        { { "decode", "--mode", "1" },
+          2,
+          "veltro-cli: unknown option --mode for decode; it takes --help and --json\n" },
+        { { "dump", "--port", "x" },
+          2,
+          "veltro-cli: unknown option --port for dump; it takes --help, --model, --mode and --json\n" },
+        { { "dump", "a.veltro", "b.veltro" },
+          2,
+          "veltro-cli: unexpected argument: b.veltro; the usage is veltro-cli dump [OPTIONS] [FILE.veltro]\n"
+              + dumpHelp },
         { { "send" }, 2, "veltro-cli: send needs --port NAME\nRun 'veltro-cli send --help'.\n" },
-        { { "send", "--port", "No Such Port" }, 1, "veltro-cli: No MIDI port named \"No Such Port\". The ports are:" },
-        { { "frobnicate" }, 2, "veltro-cli: unknown command: frobnicate\nRun 'veltro-cli --help'.\n" },
-        { { "help", "frobnicate" }, 2, "veltro-cli: unknown command: frobnicate\n" },
+        { { "send", "--port", "No Such Port" }, 1, "veltro-cli: No MIDI port named \"No Such Port\"." },
+        { { "frobnicate" }, 2, "veltro-cli: unknown command: frobnicate; " + commands + "Run 'veltro-cli --help'.\n" },
+        { { "help", "frobnicate" }, 2, "veltro-cli: unknown command: frobnicate; " + commands },
+        { { "help", "send", "frobnicate" }, 2, "veltro-cli: unknown command: frobnicate; " + commands },
+        { {}, 2, "veltro-cli: no command given; " + commands },
+        // A word that is neither a mode nor a file is a typing slip, not a recording to look for.
+        { { "send", "--emulate", "normla" },
+          2,
+          "veltro-cli: --emulate takes normal, upgrade or a recording: \"normla\" is neither a mode nor a file\n" },
+        // Options that hold one value take it once, under either of their names.
+        { { "script", "-e", "1", "-e", "2" }, 2, "veltro-cli: -e given twice: it takes one value\n" },
+        { { "script", "--expression=1", "--expression", "2" },
+          2,
+          "veltro-cli: --expression given twice: it takes one value\n" },
+        { { "dump", "--model", "3", "--model", "8" }, 2, "veltro-cli: --model given twice: it takes one value\n" },
+        { { "send", "--port", "a", "--port", "b" }, 2, "veltro-cli: --port given twice: it takes one value\n" },
+        { { "send", "--emulate", "normal", "--emulate", "upgrade" },
+          2,
+          "veltro-cli: --emulate given twice: one unit stands in for the ports\n" },
+        { { "monitor", "--count", "many" }, 2, "veltro-cli: --count takes a whole number from 1, not \"many\"\n" },
+        { { "catalogue", "--server-url", "http://x/" },
+          2,
+          "veltro-cli: --server-url takes an https address, not \"http://x/\"\n" },
     };
     for (const auto& c : cases)
     {
@@ -466,4 +503,16 @@ TEST (ReadmeTest, listsTheModelsOfTheLineAsTheTableHasThem)
         }
     }
     EXPECT_GT (lists, 0);
+}
+
+// A list with nothing under it says so on its header's line (the ports of a unit that is
+// only an output, as a synthesizer's port is).
+TEST_F (VeltroCliTest, portsSaysWhenOneOfItsListsIsEmpty)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    ports.addOutput ("Synth Out", nullptr);
+    const auto run = runInProcess ({ "ports" });
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.out.joinIntoString ("\n"), "Outputs:\n  Synth Out\nInputs: none");
 }

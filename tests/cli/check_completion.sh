@@ -64,4 +64,7 @@ offers "take.jsonl" veltro-cli send --emulate t
 offers "mine.veltro sub" veltro-cli send --mode 2 ""
 offers "mine.veltro sub" veltro-cli monitor --mapping ""
 offers "sub tevrak_3x_fw.bin" veltro-cli upgrade --file ""
+offers "mine.veltro sub" veltro-cli diff ""
+offers "mine.veltro sub" veltro-cli diff mine.veltro ""
+offers "diff" veltro-cli help send di
 echo "completion: sound"

@@ -62,8 +62,9 @@ def check(command, args, exit_code, lines=False, stdin=None, expect_error=None):
     if documents:
         last = json.loads(documents[-1])
         # Errors carry the exit code; a success has no error. decode's verdict on a stream
-        # that is not one valid transfer is its result, with exit code 1.
-        verdict = command == "decode" and last.get("valid") is False
+        # that is not one valid transfer is its result, with exit code 1, as is diff's on files
+        # that differ.
+        verdict = (command == "decode" and last.get("valid") is False) or (command == "diff" and last.get("same") is False)
         if ("error" in last or verdict) != (exit_code != 0):
             failures.append(f"{what}: the last line does not match exit code {exit_code}: {documents[-1][:120]}")
         if "error" in last and last["error"]["code"] != exit_code:
@@ -112,8 +113,11 @@ with tempfile.TemporaryDirectory() as folder:
     other.write_bytes(firmware.read_bytes())
     check("upgrade", ["--yes", "--emulate", "normal", "--file", str(other)], 1, lines=True,
           expect_error="named for another model")
-    check("upgrade", ["--yes", "--emulate", "upgrade", "--file", str(firmware)], 3, lines=True,
-          expect_error="--recover")
+    waiting = check("upgrade", ["--yes", "--emulate", "upgrade", "--file", str(firmware)], 3, lines=True,
+                    expect_error="--recover")
+    recover = json.loads(waiting.splitlines()[-1])["error"].get("recoverCommand", "")
+    if not recover.startswith("veltro-cli upgrade --recover --model 3 --file "):
+        failures.append(f"upgrade: a unit left waiting, but no recoverCommand: {waiting.splitlines()[-1]}")
     monitored = check("monitor", ["--emulate", "normal", "--play"], 0, lines=True)
     if '"event":"message"' not in monitored or '"ok":true' not in monitored:
         failures.append("monitor: no message or no ok summary in a rehearsal")
@@ -142,6 +146,30 @@ with tempfile.TemporaryDirectory() as folder:
     check("script", ["-"], 1, stdin=b"(+ 1", expect_error="not closed")
     check("script", ["-"], 1, stdin=b"\xff\xfe", expect_error="not UTF-8")
     check("script", [], 2, expect_error="script needs a FILE")
+    # The parser's errors are JSON too, wherever --json stands; a command it does not know
+    # names none.
+    for args in (["frobnicate", "--json"], ["help", "nope", "--json"], ["dump", "--json=1"],
+                 ["dump", "--json", b"\xff"]):
+        run = subprocess.run([cli, *args], capture_output=True)
+        what = " ".join(map(str, args))
+        try:
+            document = json.loads(run.stdout)
+        except ValueError:
+            failures.append(f"{what}: not one JSON document: {run.stdout[:120]!r}")
+            continue
+        command = document.get("command") or "dump"
+        for error in validator(command).iter_errors(document):
+            failures.append(f"{what}: {error.message}")
+        if run.returncode != 2 or document.get("error", {}).get("code") != 2 or run.stderr:
+            failures.append(f"{what}: exit {run.returncode}, {document}, {run.stderr[:80]!r}")
+    other_order = folder / "other-order.veltro"
+    other_order.write_text('<map  base64:x="-1.AAAA"\n  mode="Cubase" />\n')  # the same, written otherwise
+    check("diff", [str(mapping), str(other_order)], 0)
+    differs = check("diff", [str(mapping), str(user)], 1)
+    if not json.loads(differs)["differences"]:
+        failures.append(f"diff: files of two modes, but no difference listed: {differs[:160]}")
+    check("diff", [str(mapping), str(bad)], 2, expect_error="mismatched tag")
+    check("diff", [str(mapping)], 2, expect_error="diff needs two mapping files")
     check("catalogue", ["--server-url", "https://127.0.0.1:9/"], 1)
     check("catalogue", ["--server-url", "http://example.invalid/"], 2)
 

@@ -82,6 +82,20 @@ TEST (ScriptLanguage, errorsSayWhatAndWhere)
         { "(define if 1)", "error: in the expression at line 1, column 1: cannot define if: it is a special form" },
         { "(length '(1 . 2))", "error: in the expression at line 1, column 1: length: not a proper list: (1 . 2)" },
         { "(lambda (1) 1)", "error: in the expression at line 1, column 1: a parameter is not a symbol: 1" },
+        // The innermost call that failed, by its own place and the function it is in; then the
+        // calls that waited on it (a call in tail position waits for nothing).
+        { "(display (car 5))", "error: in the expression at line 1, column 10: car: not a pair: 5" },
+        { "(define (f x)\n  (car x))\n(define (g y)\n  (+ 1 (f y)))\n(g 5)",
+          "error: in f at line 2, column 3: car: not a pair: 5\n  f called at line 4, column 8, in g\n"
+          "  g called at line 5, column 1" },
+        { "(define (loop n) (if (= n 0) (car n) (loop (- n 1))))\n(loop 3)",
+          "error: in loop at line 1, column 30: car: not a pair: 0\n  loop called at line 2, column 1" },
+        { "((lambda (x) (+ x \"a\")) 1)",
+          "error: in lambda at line 1, column 14: +: not an integer: \"a\"\n  lambda called at line 1, column 1" },
+        { "(define (deep n) (+ 1 (if (= n 0) (car n) (deep (- n 1)))))\n(deep 5)",
+          "error: in deep at line 1, column 35: car: not a pair: 0\n  deep called at line 1, column 43, in deep\n"
+          "  deep called at line 1, column 43, in deep\n  deep called at line 1, column 43, in deep\n"
+          "  and 3 more calls waiting" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (runScript (c.source), c.printed) << c.source;
@@ -115,6 +129,14 @@ TEST (ScriptLanguage, everyLimitEndsTheRunWithItsName)
     const auto atLine1 = [] (int column) {
         return "error: in the expression at line 1, column " + juce::String (column) + ": ";
     };
+    // Where the limit was reached: the call it stopped in, and the first calls waiting on it.
+    const auto in = [] (const char* function, int column) {
+        return "error: in " + juce::String (function) + " at line 1, column " + juce::String (column) + ": ";
+    };
+    const auto called = [] (const char* function, int column, const char* within = nullptr) {
+        return "\n  " + juce::String (function) + " called at line 1, column " + juce::String (column)
+               + (within != nullptr ? ", in " + juce::String (within) : juce::String());
+    };
     const struct
     {
         const char* what;
@@ -127,16 +149,17 @@ TEST (ScriptLanguage, everyLimitEndsTheRunWithItsName)
         { "quotes and lists in turn", repeated ("('", 50000),
           "error: line 1, column 33: nesting limit (32 lists and quotes inside each other) reached" },
         { "a runaway loop", "(define (forever n) (forever (+ n 1))) (forever 0)",
-          atLine1 (40) + "step limit (200000 steps) reached" },
+          in ("forever", 21) + "step limit (200000 steps) reached" + called ("forever", 40) },
         { "a recursion that waits", "(define (deep n) (if (= n 0) 0 (+ 1 (deep (- n 1))))) (deep 1000000)",
-          atLine1 (55) + "depth limit (100 calls waiting) reached" },
+          in ("deep", 43) + "depth limit (100 calls waiting) reached" + called ("deep", 37, "deep")
+              + called ("deep", 37, "deep") + called ("deep", 37, "deep") + "\n  and 96 more calls waiting" },
         { "a long string", "\"" + repeated ("x", 100000) + "\"",
           "error: line 1, column 1: string length limit (1024 bytes) reached" },
         { "a long name", repeated ("x", 100000), "error: line 1, column 1: string length limit (1024 bytes) reached" },
         { "a list growing from shared parts", "(define (grow l) (grow (cons l (cons l l)))) (grow '())",
-          atLine1 (46) + "memory limit (4194304 bytes) reached" },
+          in ("grow", 24) + "memory limit (4194304 bytes) reached" + called ("grow", 46) },
         { "endless output", "(define (say) (display \"xxxxxxxxxx\") (say)) (say)",
-          atLine1 (45) + "output limit (65536 bytes) reached" },
+          in ("say", 15) + "output limit (65536 bytes) reached" + called ("say", 45) },
         { "equal? on two shared structures of 2^60 paths",
           "(define (shared n) (if (= n 0) '() (let ((half (shared (- n 1)))) (cons half half))))"
           "(equal? (shared 60) (shared 60))",
@@ -148,13 +171,13 @@ TEST (ScriptLanguage, everyLimitEndsTheRunWithItsName)
           "(define l '(" + repeated (" 1", 5000) + "))" + repeated (" (length l)", 50),
           atLine1 (10445) + "step limit (200000 steps) reached" },
         { "a let with 3000 bindings, again and again", "(define (loop) (let (" + bindings + ") (loop))) (loop)",
-          "error: in the expression at line 1, column " + juce::String (bindings.length() + 33)
-              + ": step limit (200000 steps) reached" },
+          in ("loop", 16) + "step limit (200000 steps) reached" + called ("loop", bindings.length() + 33) },
         { "calls of 10000 arguments waiting", "(define (f . r) (+ 1 (f" + repeated (" 1", 10000) + "))) (f)",
-          "error: in the expression at line 1, column 20028: memory limit (4194304 bytes) reached" },
+          in ("f", 17) + "memory limit (4194304 bytes) reached" + called ("f", 22, "f") + called ("f", 20028) },
         { "calls waiting with their long argument lists", // else the depth limit would end it
           "(define (f n) (+ (if (= n 0) 0 (f (- n 1)))" + repeated (" 0", 5000) + ")) (f 1000)",
-          atLine1 (10047) + "memory limit (4194304 bytes) reached" },
+          in ("f", 15) + "memory limit (4194304 bytes) reached" + called ("f", 32, "f") + called ("f", 32, "f")
+              + called ("f", 32, "f") + "\n  and 10 more calls waiting" },
         { "a value too deep to print",
           "(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (nest 10050 '())",
           atLine1 (64) + "the value is nested too deeply to print (over 1000 lists inside lists)" },

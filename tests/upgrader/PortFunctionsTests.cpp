@@ -68,8 +68,8 @@ TEST (PortFunctions, listsDisplayNamesAndTheirRealPorts)
                juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor firmware upgrade A.1", "MIDIOUT2 (x)" }));
     EXPECT_EQ (listMidiPorts (true, true, false), juce::StringArray ({ "Tevrak 3X MIDI" }));
     EXPECT_EQ (listMidiPortDisplayNames (true, true, true),
-               juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor firmware upgrade manager", "MIDIOUT2 (x)" }));
-    EXPECT_EQ (portNameFromDisplayName ("Zelvor firmware upgrade manager"), "Zelvor firmware upgrade A.1");
+               juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor firmware upgrade", "MIDIOUT2 (x)" }));
+    EXPECT_EQ (portNameFromDisplayName ("Zelvor firmware upgrade"), "Zelvor firmware upgrade A.1");
     EXPECT_EQ (portNameFromDisplayName ("Tevrak 3X MIDI"), "Tevrak 3X MIDI");
 
     EXPECT_EQ (countPortsContaining ("Tevrak", true), 2);

@@ -47,7 +47,7 @@ TEST_F (UnitDiscoveryTest, aUnitAlreadyInUpgradeModeIsTakenWithoutSendingAnythin
     EmulatedTevrakUnit waiting (ports, "Zelvor firmware upgrade", tevrak (3).productId);
     unit.reset();
     auto& w = makeWizard();
-    w.takeUnit ("Zelvor firmware upgrade manager");
+    w.takeUnit ("Zelvor firmware upgrade");
     w.enter();
     EXPECT_EQ (w.getCompletedStep(), Step::enter);
     EXPECT_TRUE (waiting.getReceived().empty());
