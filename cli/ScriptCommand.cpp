@@ -244,12 +244,8 @@ juce::Result loadMappingExplained (const juce::File& file)
     const auto loaded = Corvex::getInstance()->loadMapping (file);
     if (loaded.wasOk())
         return loaded;
-    // The editor's message says only that it failed; a terminal says which file and why,
-    // read again only now that it failed.
-    juce::String reason;
-    (void) MappingFile::readMapTree (file, &reason);
-    return juce::Result::fail (printableText (file.getFullPathName()) + ": "
-                               + (reason.isNotEmpty() ? reason : loaded.getErrorMessage()));
+    // A terminal says which file and why, instead of only that it failed.
+    return juce::Result::fail (MappingFile::loadFailure (file, loaded.getErrorMessage()));
 }
 
 juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)

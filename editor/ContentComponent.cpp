@@ -370,7 +370,10 @@ void ContentComponent::sendToController()
     if (auto* engine = Corvex::getInstance())
     {
         const auto result = engine->sendMapping();
-        showAlert ("Send Mapping", result.wasOk() ? juce::String ("Done!") : result.getErrorMessage());
+        // Without a port the one thing to do is choose one.
+        const auto next =
+            engine->getDeviceName().isEmpty() ? juce::String ("\nChoose a port with Connect.") : juce::String();
+        showAlert ("Send Mapping", result.wasOk() ? juce::String ("Done!") : result.getErrorMessage() + next);
     }
 }
 
@@ -451,8 +454,9 @@ void ContentComponent::loadMappingFile (const juce::File& file)
 
     auto result = juce::Result::ok();
     engine->getHistory().perform ([&] { result = engine->loadMapping (file); });
+    // Below the message, the file and the reason, in the words veltro-cli uses.
     if (result.failed())
-        showAlert ("Load Mapping", result.getErrorMessage());
+        showAlert ("Load Mapping", result.getErrorMessage() + "\n\n" + MappingFile::loadFailure (file, "not loaded"));
 
     showRestoredState();
 }
@@ -460,8 +464,12 @@ void ContentComponent::loadMappingFile (const juce::File& file)
 void ContentComponent::saveMappingFile (const juce::File& file)
 {
     if (auto* engine = Corvex::getInstance())
+    {
         if (const auto result = engine->saveMapping (file); result.failed())
             showAlert ("Save Mapping", result.getErrorMessage());
+        else // a mapping file holds one mode: say which
+            heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
+    }
 }
 
 void ContentComponent::saveChosenFile (const juce::File& chosen)

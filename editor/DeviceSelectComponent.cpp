@@ -27,6 +27,9 @@ DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectC
     ChooserDialog::showList (comboBox, { listed, listed[0] });
     selectedPort = listed[comboBox.getSelectedItemIndex()];
     ChooserDialog::addControls (*this, comboBox, connectButton, cancelButton, this, this);
+    emptyNote.setJustificationType (juce::Justification::centredTop);
+    addChildComponent (emptyNote);
+    emptyNote.setVisible (listed.isEmpty());
     setSize (300, 200);
     startTimer (ChooserDialog::refreshIntervalMs);
 }
@@ -37,9 +40,15 @@ void DeviceSelectComponent::refresh()
 {
     listed = ChooserDialog::refreshBox (comboBox, listed, listControllerPorts(), selectedPort);
     selectedPort = listed[comboBox.getSelectedItemIndex()];
+    emptyNote.setVisible (listed.isEmpty());
 }
 
-void DeviceSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton); }
+void DeviceSelectComponent::resized()
+{
+    ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton);
+    // Between the empty list and the buttons, on as many lines as it takes.
+    emptyNote.setBounds (8, comboBox.getBottom() + 4, getWidth() - 16, connectButton.getY() - comboBox.getBottom() - 8);
+}
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
 {

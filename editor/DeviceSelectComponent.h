@@ -31,6 +31,7 @@ public:
     juce::ComboBox& getComboBox() noexcept { return comboBox; }
     juce::TextButton& getConnectButton() noexcept { return connectButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
+    const juce::Label& getEmptyNote() const noexcept { return emptyNote; }
 
 private:
     void buttonClicked (juce::Button*) override;
@@ -40,6 +41,8 @@ private:
     juce::ComboBox comboBox;
     juce::StringArray listed; // the port each entry of the box stands for
     juce::TextButton cancelButton { "Cancel" }, connectButton { "Connect" };
+    // What an empty list means, and what to do about it.
+    juce::Label emptyNote { "EmptyNote", "No Tevrak X controller found. Plug one in: it appears here." };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
 };

@@ -11,6 +11,10 @@ namespace MappingFile
 // when given, then says which, in a few words.
 juce::ValueTree readMapTree (const juce::File& file, juce::String* reason = nullptr);
 
+// Which file failed to load and why, as "PATH: reason", read again now that it failed;
+// FALLBACK stands in for a reason the reader did not give.
+juce::String loadFailure (const juce::File& file, const juce::String& fallback);
+
 // Writes the text atomically (see AtomicFile): through a symbolic link to the file it names,
 // in place for a file with several hard links; true only when the whole text was written.
 bool writeTextReplacing (const juce::File& file, const juce::String& text);

@@ -105,12 +105,12 @@ TEST (CliArguments, aServerUrlIsCheckedWhileParsingAndChangesNothingUntilAComman
     juce::String error;
     EXPECT_FALSE (
         parseArguments ({ "--server-url", "https://mirror.example/fw", "--frobnicate" }, *catalogue, options, error));
-    EXPECT_EQ (error, "unknown option --frobnicate for catalogue");
+    EXPECT_TRUE (error.startsWith ("unknown option --frobnicate for catalogue")) << error;
     EXPECT_EQ (zelvor::UpgradeOptions().firmwareServerBaseUrl(), configured) << "no engine sees it";
 
     Options refused;
     EXPECT_FALSE (parseArguments ({ "--server-url", "http://mirror.example/fw" }, *catalogue, refused, error));
-    EXPECT_EQ (error, "--server-url takes an https address");
+    EXPECT_EQ (error, "--server-url takes an https address, not \"http://mirror.example/fw\"");
 
     Options taken;
     EXPECT_TRUE (parseArguments ({ "--server-url", "https://mirror.example/fw" }, *catalogue, taken, error)) << error;

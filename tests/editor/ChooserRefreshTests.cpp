@@ -52,10 +52,16 @@ TEST (ChooserRefresh, thePortChooserShowsAControllerPluggedInWhileOpenAndKeepsTh
     ScopedMidiPortSystem usePorts (ports);
     DeviceSelectComponent chooser;
     EXPECT_EQ (chooser.getComboBox().getNumItems(), 0);
+    // An empty list says what it means and what to do, between the list and the buttons.
+    EXPECT_TRUE (chooser.getEmptyNote().isVisible());
+    EXPECT_EQ (chooser.getEmptyNote().getText(), "No Tevrak X controller found. Plug one in: it appears here.");
+    EXPECT_GE (chooser.getEmptyNote().getY(), chooser.getComboBox().getBottom());
+    EXPECT_LE (chooser.getEmptyNote().getBottom(), chooser.getConnectButton().getY());
 
     auto first = std::make_unique<EmulatedTevrakUnit> (ports, tevrak (3).portName, tevrak (3).productId);
     chooser.refresh();
     EXPECT_EQ (chooser.selectedPort, tevrak (3).portName);
+    EXPECT_FALSE (chooser.getEmptyNote().isVisible());
 
     EmulatedTevrakUnit second (ports, tevrak (8).portName, tevrak (8).productId);
     chooser.refresh();

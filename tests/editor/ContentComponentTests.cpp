@@ -194,9 +194,42 @@ TEST_F (ContentComponentTest, sendLoadAndSaveReportTheirResults)
     panel->sendToController();
     panel->loadMappingFile (file ("missing.veltro"));
     panel->saveMappingFile (file ("no-such-folder").getChildFile ("x.veltro"));
-    EXPECT_EQ (alerts,
-               juce::StringArray ({ "Send Mapping: No device selected", "Load Mapping: Could not load mapping data",
-                                    "Save Mapping: Failed to write mapping file" }));
+    const juce::StringArray expected { "Send Mapping: No device selected\nChoose a port with Connect.",
+                                       "Load Mapping: Could not load mapping data\n\n"
+                                           + file ("missing.veltro").getFullPathName() + ": no such file",
+                                       "Save Mapping: Failed to write mapping file" };
+    EXPECT_EQ (alerts, expected);
+}
+
+TEST_F (ContentComponentTest, aLoadThatFailsNamesTheFileAndTheReasonBelowTheMessage)
+{
+    // The reasons are the mapping reader's, as veltro-cli prints them.
+    const auto aFolder = file ("aFolder.veltro");
+    ASSERT_TRUE (aFolder.createDirectory().wasOk());
+    const auto broken = file ("broken.veltro");
+    broken.replaceWithText ("not xml");
+    const auto other = file ("other.veltro");
+    other.replaceWithText ("<song/>");
+    struct Case
+    {
+        juce::File file;
+        juce::String reason;
+    };
+    const Case cases[] = {
+        { file ("gone.veltro"), "no such file" },
+        { aFolder, "a folder, not a file" },
+        { broken, "not well-formed XML" },
+        { other, "not a mapping: the root element is <song>, not <map>" },
+    };
+    for (const auto& c : cases)
+    {
+        alerts.clear();
+        panel->loadMappingFile (c.file);
+        ASSERT_EQ (alerts.size(), 1) << c.reason;
+        EXPECT_TRUE (alerts[0].startsWith ("Load Mapping: Could not load mapping data\n\n" + c.file.getFullPathName()
+                                           + ": " + c.reason))
+            << alerts[0];
+    }
 }
 
 TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDump)
@@ -208,6 +241,8 @@ TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDu
     panel->getOptionBox().setSelectedId (2, juce::sendNotificationSync);
     const auto saved = file ("edited.veltro");
     panel->saveMappingFile (saved);
+    // A mapping file holds one mode; the line under the surface says which was written.
+    EXPECT_EQ (panel->getHeardLine().getText(), "7) User Defined (MCP) saved to edited.veltro");
     panel->loadMappingFile (saved); // so both sides start from the same file
 
     VirtualMidiPorts ports;
@@ -348,5 +383,6 @@ TEST_F (ContentComponentTest, oneVeltroFileDroppedOnTheWindowLoadsAsLoadDoes)
 
     // A file that fails to load says so as Load does.
     panel->filesDropped ({ file ("gone.veltro").getFullPathName() }, 10, 10);
-    EXPECT_EQ (alerts, juce::StringArray ("Load Mapping: Could not load mapping data"));
+    EXPECT_EQ (alerts, juce::StringArray ("Load Mapping: Could not load mapping data\n\n"
+                                          + file ("gone.veltro").getFullPathName() + ": no such file"));
 }
