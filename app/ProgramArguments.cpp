@@ -17,7 +17,10 @@ ProgramArguments ProgramArguments::read (const juce::StringArray& arguments)
             if (argument == "-h" || argument == "--help")
                 result.action = Action::printHelp;
             else if (argument == "-V" || argument == "--version")
-                result.action = result.action == Action::printHelp ? Action::printHelp : Action::printVersion;
+            {
+                if (result.action != Action::printHelp) // help, when asked too, says more
+                    result.action = Action::printVersion;
+            }
             else
                 return { Action::usageError, {}, "unknown option " + argument.quoted() };
             continue;

@@ -37,6 +37,7 @@ TEST (ProgramArgumentsTest, helpVersionAndUnknownOptionsAnswerWithoutADisplayOrA
         { "-h", 0, "usage: tevrak-x-veltro [FILE.veltro]\n", "" },
         { "--version", 0, "Tevrak X Veltro V1.11\n", "" },
         { "-V", 0, "Tevrak X Veltro V1.11\n", "" },
+        { "--version -h", 0, "usage: tevrak-x-veltro [FILE.veltro]\n", "" }, // the help says more
         { "-x", 2, "", "tevrak-x-veltro: unknown option \"-x\"\nusage: tevrak-x-veltro [FILE.veltro]\n" },
         { "--helpme", 2, "", "tevrak-x-veltro: unknown option \"--helpme\"\nusage: tevrak-x-veltro [FILE.veltro]\n" },
         { "a.veltro b.veltro", 2, "",
