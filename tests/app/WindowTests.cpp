@@ -104,17 +104,27 @@ TEST_F (RealWindowTest, saveFileAddsTheExtensionAndAsksBeforeReplacing)
     EXPECT_FALSE (typed.exists());
     EXPECT_TRUE (saved.loadFileAsString().contains ("<map"));
 
-    // The same name again: the file it names exists, so the user is asked; Overwrite at (212, 193).
+    // The same name again: the file it names exists, so the user is asked.
     saved.replaceWithText ("mine");
     ASSERT_TRUE (saveAs());
     const auto question = waitForWindow ("File already exists");
     ASSERT_TRUE (question.isNotEmpty()) << "not asked before replacing";
     EXPECT_EQ (saved.loadFileAsString(), "mine");
-    // On a busy machine the question may show before its buttons take clicks: click until it goes.
+    // Overwrite sits 45 pixels left of the middle and 55 above the bottom (at (212, 193) in a
+    // 514 x 248 box): a long path in the question wraps onto more lines and moves it down. On a
+    // busy machine the question may show before its buttons take clicks: click until it goes.
+    const auto overwrite = [&] {
+        const auto size = capture ("DISPLAY=" + display + " xdotool getwindowgeometry " + question)
+                              .fromFirstOccurrenceOf ("Geometry: ", false, false)
+                              .upToFirstOccurrenceOf ("\n", false, false);
+        const int width = size.upToFirstOccurrenceOf ("x", false, false).getIntValue();
+        const int height = size.fromFirstOccurrenceOf ("x", false, false).getIntValue();
+        click (question, width / 2 - 45, height - 55);
+    };
     EXPECT_TRUE (waitUntil (
         [&] {
             if (windowsNamed ("File already exists").contains (question))
-                click (question, 212, 193);
+                overwrite();
             return saved.loadFileAsString().contains ("<map");
         },
         10000))
