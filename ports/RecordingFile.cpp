@@ -18,12 +18,14 @@ bool withinLimits (const juce::String& line)
     int depth = 0, digits = 0;
     bool afterPoint = false; // in a fraction or an exponent
     bool inString = false;
-    for (auto p = line.getCharPointer(); ! p.isEmpty(); ++p)
+    // Byte by byte: every character looked for is ASCII, and a UTF-8 walk would step past the
+    // end of a line whose last bytes are a cut multi-byte sequence.
+    for (auto p = line.toRawUTF8(); *p != 0; ++p)
     {
         const auto c = *p;
         if (inString)
         {
-            if (c == '\\' && (++p).isEmpty())
+            if (c == '\\' && *(++p) == 0)
                 break;
             if (*p == '"' && c != '\\')
                 inString = false;
