@@ -20,7 +20,7 @@ MixerSection::MixerSection()
     const auto& unlabelled = Surface::unlabelledPlacements();
 
     for (const auto& p : buttonPlacements)
-        addLegend (p.legend, boundsOf (p));
+        addLegend (p);
 
     keyboardPicture = std::make_unique<juce::ImageComponent> ("keyboardPicture");
     keyboardPicture->setImage (Artwork::keyboardImage (0), juce::RectanglePlacement::stretchToFit);
@@ -31,7 +31,7 @@ MixerSection::MixerSection()
     addButton (unlabelled[0].controlId, boundsOf (unlabelled[0]));
 
     for (const auto& p : pedalPlacements)
-        addLegend (p.legend, boundsOf (p));
+        addLegend (p);
     for (const auto& p : pedalPlacements)
         addButton (p.controlId, boundsOf (p));
 
@@ -54,7 +54,7 @@ MixerSection::MixerSection()
         addButton (unlabelled[i].controlId, boundsOf (unlabelled[i]));
 
     for (const auto& p : disabledPlacements)
-        addLegend (p.legend, boundsOf (p));
+        addLegend (p);
     for (const auto& p : disabledPlacements)
     {
         auto& button = addButton (p.controlId, boundsOf (p));
@@ -77,17 +77,39 @@ MappableButton& MixerSection::addButton (int controlId, juce::Rectangle<int> bou
     return *button;
 }
 
-void MixerSection::addLegend (const juce::String& text, juce::Rectangle<int> b)
+void MixerSection::addLegend (const Placement& placement)
 {
-    auto* label = legends.add (std::make_unique<juce::Label> (text, text));
-    label->setFont (juce::Font (15.0f, juce::Font::plain));
+    auto* label = legends.add (std::make_unique<juce::Label> (placement.legend, placement.legend));
     label->setJustificationType (juce::Justification::centred);
     label->setEditable (false, false, false);
     label->setColour (juce::Label::textColourId, juce::Colour (0xff000000));
     label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    label->setBorderSize ({}); // the whole 40 pixels for the text: "Master" reads in full
-    label->setBounds ((b.getX() + b.getRight()) / 2 - 20, b.getBottom() - 1, 40, 13);
+    // A pixel of air on each side, so that two legends that share a row never touch.
+    label->setBorderSize ({ 0, 1, 0, 1 });
+    const auto b = Surface::legendBoundsOf (placement);
+    label->setBounds (b.x, b.y, b.w, b.h);
+    // The text is laid out whole or not at all: never squeezed, never cut short.
+    label->setMinimumHorizontalScale (1.0f);
+    fitLegendFont (*label);
     addAndMakeVisible (*label);
+}
+
+void MixerSection::fitLegendFont (juce::Label& label)
+{
+    // As large as the legend's box holds, up to 15 pixels: a 15-pixel line in a 13-pixel box
+    // loses the bottoms of "p" and "g", and a long legend between two near ones loses its ends.
+    const auto room = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
+    juce::Font font (juce::jmin (15.0f, room.getHeight()), juce::Font::plain);
+    while (font.getHeight() > 6.0f && font.getStringWidthFloat (label.getText()) > room.getWidth())
+        font.setHeight (font.getHeight() - 0.25f);
+    label.setFont (font);
+}
+
+void MixerSection::lookAndFeelChanged()
+{
+    // Widths depend on the typeface, which the program's look supplies.
+    for (auto* label : legends)
+        fitLegendFont (*label);
 }
 
 void MixerSection::bindControls()

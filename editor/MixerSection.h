@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MappableButton.h"
+#include "model/Surface.h"
 
 // The picture of the controller's top panel, with one clickable button where each
 // mappable control sits and the legends printed on the hardware.
@@ -12,6 +13,7 @@ public:
 
     void paint (juce::Graphics&) override {}
     void resized() override {}
+    void lookAndFeelChanged() override;
 
     // Binds every button to its control in the engine's current map.
     void bindControls();
@@ -24,7 +26,8 @@ public:
 
 private:
     MappableButton& addButton (int controlId, juce::Rectangle<int> bounds);
-    void addLegend (const juce::String& text, juce::Rectangle<int> buttonBounds);
+    void addLegend (const Surface::Placement&);
+    static void fitLegendFont (juce::Label&);
 
     std::unique_ptr<juce::ImageComponent> keyboardPicture;
     juce::OwnedArray<MappableButton> buttons;

@@ -51,6 +51,40 @@ const std::vector<Placement>& unlabelledPlacements()
     return placements;
 }
 
+LegendBounds legendBoundsOf (const Placement& placement)
+{
+    if (placement.legend == nullptr)
+        return { 0, 0, 0, 0 };
+
+    constexpr int height = 13, widest = 40;
+    const auto centreOf = [] (const Placement& p) { return (p.x + p.x + p.w) / 2; };
+    const auto topOf = [] (const Placement& p) { return p.y + p.h - 1; };
+    const int centre = centreOf (placement), top = topOf (placement);
+
+    int half = widest / 2;
+    for (const auto* placements :
+         { &buttonPlacements(), &pedalPlacements(), &disabledPlacements(), &unlabelledPlacements() })
+        for (const auto& other : *placements)
+        {
+            if (&other == &placement)
+                continue;
+            // A legend on the same rows: the two share the room between them.
+            if (other.legend != nullptr && std::abs (topOf (other) - top) < height)
+                if (const int apart = std::abs (centreOf (other) - centre); apart > 0)
+                    half = juce::jmin (half, (apart - 1) / 2);
+            // Another control beside it: the legend ends where that control begins.
+            if (other.y < top + height && top < other.y + other.h)
+            {
+                if (other.x + other.w <= centre)
+                    half = juce::jmin (half, centre - (other.x + other.w));
+                else if (other.x >= centre)
+                    half = juce::jmin (half, other.x - centre);
+            }
+        }
+
+    return { centre - half, top, 2 * half, height };
+}
+
 int kindOf (int id)
 {
     if (id > 40)

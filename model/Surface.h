@@ -25,6 +25,16 @@ const std::vector<Placement>& disabledPlacements();
 // The keyboard and the controls without a legend (17, the jog wheel 18 and the fader 21).
 const std::vector<Placement>& unlabelledPlacements();
 
+// Where a placement's legend goes: centred under its button (the button's last row and 13
+// rows more), 40 wide unless something beside it on the same rows is nearer: another legend
+// (the two share the room between them, a pixel apart) or another control (the legend ends
+// where it begins). Empty bounds for no legend.
+struct LegendBounds
+{
+    int x, y, w, h;
+};
+LegendBounds legendBoundsOf (const Placement&);
+
 // The kind the surface gives a control: the Master button counts as a button, and the
 // disabled buttons without a control get none (-1).
 int kindOf (int controlId);

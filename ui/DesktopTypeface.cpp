@@ -195,3 +195,60 @@ juce::Typeface::Ptr DesktopLookAndFeel::getTypefaceForFont (const juce::Font& fo
     }
     return LookAndFeel_V4::getTypefaceForFont (font);
 }
+
+void DesktopLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                                       juce::TextLayout& textLayout)
+{
+    // JUCE's look draws the icon up to 130 pixels large from a tenth of its size past the top
+    // left corner, so the box cuts it off. Here it is drawn whole in the 80 pixels the window
+    // leaves beside the text; the rest is drawn as JUCE's look draws it.
+    constexpr float cornerSize = 4.0f;
+    constexpr int iconWidth = 80, textTop = 30;
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), cornerSize, 2.0f);
+
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    g.reduceClipRegion (bounds);
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+    int iconSpaceUsed = 0;
+    if (const auto type = alert.getAlertType(); type != juce::MessageBoxIconType::NoIcon)
+    {
+        const int size = juce::jmax (0, juce::jmin (56, bounds.getHeight() - 2 * (textTop - 10)));
+        const juce::Rectangle<float> area ((float) (bounds.getX() + (iconWidth - size) / 2),
+                                           (float) (bounds.getY() + textTop - 10), (float) size, (float) size);
+        juce::Path icon;
+        juce::Colour colour;
+        juce::String character;
+        if (type == juce::MessageBoxIconType::WarningIcon)
+        {
+            icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(),
+                              area.getBottom());
+            icon = icon.createPathWithRoundedCorners (5.0f);
+            colour = juce::Colour (0x66ff2a00);
+            character = "!";
+        }
+        else
+        {
+            icon.addEllipse (area);
+            colour = juce::Colour (0xff00b0b9).withAlpha (0.4f);
+            character = type == juce::MessageBoxIconType::InfoIcon ? "i" : "?";
+        }
+
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText ({ area.getHeight() * 0.9f, juce::Font::bold }, character, area.getX(), area.getY(),
+                              area.getWidth(), area.getHeight(), juce::Justification::centred, 1);
+        glyphs.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+        g.setColour (colour);
+        g.fillPath (icon);
+        iconSpaceUsed = iconWidth;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    const juce::Rectangle<int> textBounds (bounds.getX() + iconSpaceUsed, textTop, bounds.getWidth(),
+                                           bounds.getHeight() - getAlertWindowButtonHeight() - 20);
+    textLayout.draw (g, textBounds.toFloat());
+}

@@ -52,6 +52,8 @@ public:
 
     explicit DesktopLookAndFeel (Faces);
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
 
 private:
     Faces faces;
