@@ -20,8 +20,7 @@ struct Shown
 // other file shows through a box this one leaves alone.
 juce::Result show (const Options& options, const juce::File& file, Shown& shown)
 {
-    Corvex::resetForTesting();
-    DeviceImage::get().restoreStartupState();
+    Corvex::startAfresh();
     Options one (options);
     one.file = file;
     if (auto loaded = prepareEngine (one); loaded.failed())

@@ -134,11 +134,12 @@ void Corvex::deleteInstance()
     delete toDelete;
 }
 
-void Corvex::resetForTesting (bool keepSession)
+void Corvex::startAfresh (bool keepSession)
 {
     deleteInstance();
     if (! keepSession)
         getSettingsFile().deleteFile();
+    DeviceImage::get().restoreStartupState();
     const juce::ScopedLock sl (instanceLock);
     instanceDeleted = false;
 }

@@ -77,10 +77,11 @@ public:
     static void setSettingsFolder (const juce::File& folder);
     static juce::File getSettingsFile();
 
-    // Deletes the instance and forgets it so that a new one can be made (tests only). The
-    // new one starts from the factory state, or, with keepSession, from the session the
-    // deleted one saved, as a new start of the program does.
-    static void resetForTesting (bool keepSession = false);
+    // Ends this engine as the end of a run does and lets the next getInstance start another, as
+    // a new start of the program would: from the factory state and the startup device image,
+    // or, with keepSession, from the session the ended one saved. For a tool or a test that
+    // needs a clean engine for each of several mappings.
+    static void startAfresh (bool keepSession = false);
 
     // Writes the session a moment after the edits settle as well as when the engine goes, so
     // that a run ended by a kill or a power cut loses at most the last second (the program).

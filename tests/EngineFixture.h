@@ -24,15 +24,14 @@ protected:
         folder = juce::File::createTempFile ("veltro-test");
         ASSERT_TRUE (folder.createDirectory());
         Corvex::setSettingsFolder (folder.getChildFile ("settings"));
-        Corvex::resetForTesting();
-        DeviceImage::get().restoreStartupState();
+        Corvex::startAfresh();
         engine = Corvex::getInstance();
         ASSERT_NE (engine, nullptr);
     }
 
     void TearDown() override
     {
-        Corvex::resetForTesting();
+        Corvex::startAfresh();
         folder.deleteRecursively();
     }
 

@@ -40,8 +40,7 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
 // (inside a fixture that gives the engine its settings folder), with input on standard input.
 inline CliRun runInProcess (const juce::StringArray& args, const std::string& input = {})
 {
-    Corvex::resetForTesting();
-    DeviceImage::get().restoreStartupState();
+    Corvex::startAfresh();
     MappingTransmission::installInEngine();
     FunctionLabels::fillWritableTables();
     std::ostringstream out, err;

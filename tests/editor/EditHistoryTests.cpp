@@ -247,7 +247,7 @@ TEST_F (EditHistoryTest, editsThroughTheBoxesInSeveralModesComeBackAtTheNextStar
     panel.reset();
     Corvex::deleteInstance();
     DeviceImage::get().restoreStartupState();
-    Corvex::resetForTesting (true);
+    Corvex::startAfresh (true);
     panel = std::make_unique<ContentComponent>();
 
     EXPECT_TRUE (State::now() == quit) << "the same trees, image and mode, and the same bytes from Send Data";

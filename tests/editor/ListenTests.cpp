@@ -232,7 +232,7 @@ TEST_F (ListenTest, theLKeySwitchesListeningAndTheSessionKeepsIt)
 
     // The next start does not listen either, until L.
     panel.reset();
-    Corvex::resetForTesting (true);
+    Corvex::startAfresh (true);
     engine = Corvex::getInstance();
     panel = std::make_unique<ContentComponent>();
     panel->connectTo (unit.getPortName());

@@ -65,8 +65,7 @@ TEST_F (MappableButtonTest, settersWriteTheImageFirstAndThenTheTree)
 
     for (const auto& c : cases)
     {
-        Corvex::resetForTesting();
-        DeviceImage::get().restoreStartupState();
+        Corvex::startAfresh();
         engine = Corvex::getInstance();
         engine->setCurrentMode (c.mode);
 

@@ -77,8 +77,7 @@ TEST_F (RoundTripTest, savingAndLoadingBackChangesNothingInTheSameProgramOrAFres
         // A fresh program: the mode's tree comes back as saved, and a User Defined file
         // brings back every byte it carries.
         panel.reset();
-        Corvex::resetForTesting();
-        DeviceImage::get().restoreStartupState();
+        Corvex::startAfresh();
         auto* fresh = Corvex::getInstance();
         ASSERT_TRUE (fresh->loadMapping (f).wasOk()) << "seed " << seed;
         EXPECT_TRUE (fresh->getCurrentMap().getTree().isEquivalentTo (savedTree))

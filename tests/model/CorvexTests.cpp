@@ -69,7 +69,7 @@ TEST_F (CorvexTest, aNewEngineWithoutASessionStartsFromTheFactory)
 {
     ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 1, nullptr);
     engine->setCurrentMode (9);
-    Corvex::resetForTesting();
+    Corvex::startAfresh();
 
     engine = Corvex::getInstance();
     EXPECT_EQ (engine->getCurrentMode(), 1);

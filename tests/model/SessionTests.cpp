@@ -50,7 +50,7 @@ protected:
         if (spoil)
             spoil (settings);
         DeviceImage::get().restoreStartupState();
-        Corvex::resetForTesting (true);
+        Corvex::startAfresh (true);
         engine = Corvex::getInstance();
     }
 
@@ -148,8 +148,7 @@ TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
 {
     engine->setCurrentMode (9);
     const auto factory = [] {
-        Corvex::resetForTesting();
-        DeviceImage::get().restoreStartupState();
+        Corvex::startAfresh();
         return Corvex::getInstance()->takeSnapshot();
     }();
 
