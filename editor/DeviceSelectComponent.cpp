@@ -28,6 +28,10 @@ DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectC
     selectedPort = listed[comboBox.getSelectedItemIndex()];
     ChooserDialog::addControls (*this, comboBox, connectButton, cancelButton, this, this);
     emptyNote.setJustificationType (juce::Justification::centredTop);
+    // Wrapped, never squeezed: a note squeezed onto one line is hard to read.
+    emptyNote.setMinimumHorizontalScale (1.0f);
+    // Black on the dialog's light grey: the look's own white label text barely shows on it.
+    emptyNote.setColour (juce::Label::textColourId, juce::Colours::black);
     addChildComponent (emptyNote);
     emptyNote.setVisible (listed.isEmpty());
     setSize (300, 200);

@@ -241,6 +241,22 @@ TEST_F (RealWindowTest, theModelAndPortChooserShowsItsContentAtItsOwnSize)
     EXPECT_EQ (sizeOf (chooser), juce::Point<int> (300, 200));
     juce::Thread::sleep (300);
     screenshot (chooser, "port-chooser.png");
+
+    // No controller here: the note under the empty list shows, on whole lines of full-width
+    // letters (two of them in 300 pixels), dark on the dialog's light grey.
+    const auto shot = juce::ImageFileFormat::loadFrom (screenshotFolder.getChildFile ("port-chooser.png"));
+    ASSERT_TRUE (shot.isValid());
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 104; y < 158; ++y)
+    {
+        bool ink = false;
+        for (int x = 8; x < 292 && ! ink; ++x)
+            ink = shot.getPixelAt (x, y).getBrightness() < 0.4f;
+        lines += ink && ! inLine ? 1 : 0;
+        inLine = ink;
+    }
+    EXPECT_EQ (lines, 2) << "the empty list's note is not shown on two lines";
 }
 
 TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
