@@ -96,10 +96,10 @@ void MixerSection::addLegend (const Placement& placement)
 
 void MixerSection::fitLegendFont (juce::Label& label)
 {
-    // As large as the legend's box holds, up to 15 pixels: a 15-pixel line in a 13-pixel box
-    // loses the bottoms of "p" and "g", and a long legend between two near ones loses its ends.
+    // As tall as the legend's box (a taller line loses the bottoms of "p" and "g"), and smaller
+    // where the text would not fit its width: a long legend between two near ones.
     const auto room = label.getBorderSize().subtractedFrom (label.getLocalBounds()).toFloat();
-    juce::Font font (juce::jmin (15.0f, room.getHeight()), juce::Font::plain);
+    juce::Font font (room.getHeight(), juce::Font::plain);
     while (font.getHeight() > 6.0f && font.getStringWidthFloat (label.getText()) > room.getWidth())
         font.setHeight (font.getHeight() - 0.25f);
     label.setFont (font);
