@@ -30,9 +30,9 @@ const std::vector<CommandSpec>& commandTable()
           "FILE.veltro",
           "Loads FILE as the editor's Load does and prints, for every control the editor's panel\n"
           "shows, in the panel's order, what it sends as the editor's boxes show it in the file's\n"
-          "mode: message type, channel and value with its name, and the curve, octave,\n"
-          "transposition, sustain or turning direction where the control has them (\"-\" where a box\n"
-          "shows nothing).",
+          "mode: message type (with the name the JSON gives it: \"2) CC (cc)\"), channel and value\n"
+          "with its name, and the curve, octave, transposition, sustain or turning direction where\n"
+          "the control has them (\"-\" where a box shows nothing).",
           "--model",
           {},
           describeCommand },

@@ -27,6 +27,15 @@ juce::String shownText (const ControlBoxes::Box& box)
 {
     return box.selected >= 0 ? box.selectedText() : juce::String ("-");
 }
+// What a person reads for a box: what it shows and, beside a message type, the name the JSON
+// and scripts give it ("4) Pitch Bend (pitch-bend)"), so that the two words meet somewhere.
+juce::String printedText (int controlId, const ControlBoxes::Boxes& boxes, const ControlBoxes::Box& box)
+{
+    if (&box != &boxes.type || isKeyboard (controlId) || box.selected < 0)
+        return shownText (box);
+    return box.selectedText() + " (" + JsonOutput::messageType (messageTypes[box.selected].code).toString() + ")";
+}
+
 // The text after "N) " of an entry: its label.
 juce::String labelOf (const juce::String& entry)
 {
@@ -86,11 +95,12 @@ std::vector<DescribedControl> describeControls()
     {
         const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
                                                      map.getControlById (control.controlId), DeviceImage::get());
-        DescribedControl row { control.controlId, control.name, {}, {}, controlJson (control, boxes) };
+        DescribedControl row { control.controlId, control.name, {}, {}, {}, controlJson (control, boxes) };
         for (const auto* box : boxesToShow (control.controlId, boxes))
         {
             row.captions.add (box->caption);
             row.shown.add (shownText (*box));
+            row.printed.add (printedText (control.controlId, boxes, *box));
         }
         described.push_back (row);
     }
@@ -123,7 +133,7 @@ void describeCurrentMapping (const juce::File& file, Reporter& reporter)
     {
         juce::StringArray fields;
         for (int i = 0; i < control.captions.size(); ++i)
-            fields.add (control.captions[i] + ": " + control.shown[i]);
+            fields.add (control.captions[i] + ": " + control.printed[i]);
         controls.add (control.json);
         text << legendWithId (control).paddedRight (' ', nameWidth + 2) << fields.joinIntoString (" | ") << "\n";
     }

@@ -7,12 +7,14 @@
 class Reporter;
 
 // One control as the editor's panel shows it in the engine's current mode: its id, its
-// legend, each box's caption and what it shows ("-" for nothing), and the same typed as JSON.
+// legend, each box's caption and what it shows ("-" for nothing), what describe and diff
+// print for it (the same, with a message type's JSON name beside it: "2) CC (cc)"), and the
+// same typed as JSON.
 struct DescribedControl
 {
     int controlId;
     juce::String name;
-    juce::StringArray captions, shown;
+    juce::StringArray captions, shown, printed;
     juce::var json;
 };
 

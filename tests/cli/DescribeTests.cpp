@@ -138,7 +138,11 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
     // is "Expression*(GM)").
     const auto text = describe ({ userDefined.getFullPathName() }, scratch).out;
     EXPECT_TRUE (text.contains ("Mode: 7) User Defined (MCP)\n")) << text;
-    EXPECT_TRUE (text.contains ("\nFlip (1)        Msg Type: 2) CC | Channel: 5 | Message: 11) Expression*(GM)\n"))
+    EXPECT_TRUE (text.contains ("\nFlip (1)        Msg Type: 2) CC (cc) | Channel: 5 | Message: 11) Expression*(GM)\n"))
+        << text;
+    // The type as the box shows it and as the JSON names it.
+    EXPECT_TRUE (
+        text.contains ("\nFader (21)      Msg Type: 4) Pitch Bend (pitch-bend) | Channel: 1 | Message: 28) --\n"))
         << text;
     EXPECT_TRUE (text.contains ("| Octave: +2 |")) << text;
     EXPECT_TRUE (text.contains ("Clockwise: 2) No")) << text;
