@@ -32,7 +32,8 @@ const std::vector<CommandSpec>& commandTable()
           "shows, in the panel's order, what it sends as the editor's boxes show it in the file's\n"
           "mode: message type (with the name the JSON gives it: \"2) CC (cc)\"), channel and value\n"
           "with its name, and the curve, octave, transposition, sustain or turning direction where\n"
-          "the control has them (\"-\" where a box shows nothing).",
+          "the control has them (\"-\" where a box shows nothing). Boxes that would pass 80 columns\n"
+          "go on the next line, under the first.",
           "--model",
           {},
           describeCommand },

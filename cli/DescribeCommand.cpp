@@ -1,4 +1,5 @@
 #include "DescribeCommand.h"
+#include "Arguments.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "Reporter.h"
@@ -107,6 +108,24 @@ std::vector<DescribedControl> describeControls()
     return described;
 }
 
+juce::String withFields (const juce::String& start, const juce::StringArray& fields)
+{
+    const juce::String separator (" | ");
+    const auto indent = juce::String::repeatedString (" ", start.length());
+    juce::String text, line (start);
+    for (int i = 0; i < fields.size(); ++i)
+    {
+        if (i > 0 && line.length() + separator.length() + fields[i].length() > terminalWidth)
+        {
+            text << line << "\n";
+            line = indent + fields[i];
+        }
+        else
+            line << (i > 0 ? separator : juce::String()) << fields[i];
+    }
+    return text + line + "\n";
+}
+
 juce::String legendWithId (const DescribedControl& control)
 {
     return control.name + " (" + juce::String (control.controlId) + ")";
@@ -135,7 +154,7 @@ void describeCurrentMapping (const juce::File& file, Reporter& reporter)
         for (int i = 0; i < control.captions.size(); ++i)
             fields.add (control.captions[i] + ": " + control.printed[i]);
         controls.add (control.json);
-        text << legendWithId (control).paddedRight (' ', nameWidth + 2) << fields.joinIntoString (" | ") << "\n";
+        text << withFields (legendWithId (control).paddedRight (' ', nameWidth + 2), fields);
     }
 
     auto root = reporter.document();

@@ -24,6 +24,11 @@ std::vector<DescribedControl> describeControls();
 // "Flip (1)": a control's legend with its id, as describe and diff print it.
 juce::String legendWithId (const DescribedControl& control);
 
+// start, then the fields apart by " | ", and a newline; where the next field would pass the
+// terminal's width, it goes on the next line, indented to where the fields start. A field is
+// never cut: one wider than the room stands whole.
+juce::String withFields (const juce::String& start, const juce::StringArray& fields);
+
 // Reports what every control of the engine's current map sends, as the editor's boxes show
 // it, one line per control in surface order (or one JSON object); for describe.
 void describeCurrentMapping (const juce::File& file, Reporter& reporter);
