@@ -3,6 +3,7 @@
 // their README); the other recordings are made here.
 #include "CliRun.h"
 #include "EngineFixture.h"
+#include "ports/RecordingFile.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +230,23 @@ TEST_F (RecordingTest, aRecordedMonitorRehearsalReplaysAsTheSameNamedLines)
                "replay: all " + juce::String (played.size() - 2) + " recorded messages were played");
     replayed.remove (replayed.size() - 1);
     EXPECT_EQ (replayed, played);
+}
+
+// A line whose last bytes are a cut UTF-8 sequence, held as given (a String made from raw
+// bytes keeps them): the check before the JSON reader once stepped a whole character from
+// there, over the line's end, which AddressSanitizer catches. A replay refuses such a file as
+// not UTF-8 before any line is read; the check stays safe without that.
+TEST (RecordingLines, aLineEndingInACutSequenceIsCheckedWithinItsBytes)
+{
+    for (const std::string bytes : { "\xE2\x82", "{\"names\":[\"Tevrak \xE2\x82", "{\"names\":[\"Tevrak \\\xE2\x82" })
+    {
+        const juce::String line (juce::CharPointer_UTF8 (bytes.data()),
+                                 juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+        ASSERT_EQ (line.getNumBytesAsUTF8(), bytes.size());
+        juce::var value;
+        EXPECT_TRUE (RecordingFile::readLine (line, value)) << bytes;
+        EXPECT_FALSE (value.isObject()) << bytes;
+    }
 }
 
 TEST_F (RecordingTest, recordRefusesWhatIsNotAnEarlierRecordingAndLeavesItAsItWas)
