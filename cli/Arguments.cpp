@@ -168,9 +168,6 @@ juce::StringArray optionNames (const CommandSpec& command)
     return names;
 }
 
-// What a terminal shows on a line, and so the help's widest line.
-constexpr int terminalWidth = 80;
-
 // Lines of at most WIDTH characters, each after INDENT spaces.
 juce::String wrapped (const juce::String& text, int indent, int width)
 {

@@ -5,6 +5,9 @@
 #include <iosfwd>
 #include <vector>
 
+// What a terminal shows on a line, and so the widest line of the help and of describe.
+inline constexpr int terminalWidth = 80;
+
 // What veltro-cli's commands take on their command lines.
 struct Options
 {

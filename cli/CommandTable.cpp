@@ -30,9 +30,10 @@ const std::vector<CommandSpec>& commandTable()
           "FILE.veltro",
           "Loads FILE as the editor's Load does and prints, for every control the editor's panel\n"
           "shows, in the panel's order, what it sends as the editor's boxes show it in the file's\n"
-          "mode: message type, channel and value with its name, and the curve, octave,\n"
-          "transposition, sustain or turning direction where the control has them (\"-\" where a box\n"
-          "shows nothing).",
+          "mode: message type (with the name the JSON gives it: \"2) CC (cc)\"), channel and value\n"
+          "with its name, and the curve, octave, transposition, sustain or turning direction where\n"
+          "the control has them (\"-\" where a box shows nothing). Boxes that would pass 80 columns\n"
+          "go on the next line, under the first.",
           "--model",
           {},
           describeCommand },
@@ -108,7 +109,7 @@ const std::vector<CommandSpec>& commandTable()
           "the mapping engine as dump starts it: the factory mapping, Tevrak 3, mode 2 (Cubase). What\n"
           "the program displays is printed; with -e, the value of each top-level expression is printed\n"
           "too, one a line, as display prints it. With --json, one document holds the values, what was\n"
-          "displayed and any error with its kind, line and column.\n"
+          "displayed, the files saved with their modes and any error with its kind, line and column.\n"
           "\n"
           "The language: integers (64-bit; overflow and division by zero are errors), strings with\n"
           "\\n \\t \\r \\\\ and \\\" escapes, symbols, lists, #t and #f, 'x for (quote x), and ; comments.\n"
@@ -126,8 +127,10 @@ const std::vector<CommandSpec>& commandTable()
           "returns each control's (ID \"legend\"); (load\n"
           "\"F.veltro\") loads as the editor's Load does; (save \"F.veltro\") saves as its Save does\n"
           "(a name that is empty, ., .. or ends in / is refused), but never over an existing file or\n"
-          "symbolic link, even one to a missing file, unless (save \"F.veltro\" 'replace); (dump)\n"
-          "prints what dump prints. Nothing else reaches files, processes or the network.\n"
+          "symbolic link, even one to a missing file, unless (save \"F.veltro\" 'replace), and as the\n"
+          "Save does names the mode the file holds, on standard error (\"7) User Defined (MCP) saved\n"
+          "to /home/me/F.veltro\"; with --json in the document's \"saved\"); (dump) prints what dump\n"
+          "prints. Nothing else reaches files, processes or the network.\n"
           "\n"
           "Limits make any program safe: {readerDepth} lists and quotes inside each other in the source, "
           "{evaluationDepth}\n"

@@ -1,4 +1,5 @@
 #include "DescribeCommand.h"
+#include "Arguments.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "Reporter.h"
@@ -27,6 +28,15 @@ juce::String shownText (const ControlBoxes::Box& box)
 {
     return box.selected >= 0 ? box.selectedText() : juce::String ("-");
 }
+// What a person reads for a box: what it shows and, beside a message type, the name the JSON
+// and scripts give it ("4) Pitch Bend (pitch-bend)"), so that the two words meet somewhere.
+juce::String printedText (int controlId, const ControlBoxes::Boxes& boxes, const ControlBoxes::Box& box)
+{
+    if (&box != &boxes.type || isKeyboard (controlId) || box.selected < 0)
+        return shownText (box);
+    return box.selectedText() + " (" + JsonOutput::messageType (messageTypes[box.selected].code).toString() + ")";
+}
+
 // The text after "N) " of an entry: its label.
 juce::String labelOf (const juce::String& entry)
 {
@@ -86,15 +96,34 @@ std::vector<DescribedControl> describeControls()
     {
         const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
                                                      map.getControlById (control.controlId), DeviceImage::get());
-        DescribedControl row { control.controlId, control.name, {}, {}, controlJson (control, boxes) };
+        DescribedControl row { control.controlId, control.name, {}, {}, {}, controlJson (control, boxes) };
         for (const auto* box : boxesToShow (control.controlId, boxes))
         {
             row.captions.add (box->caption);
             row.shown.add (shownText (*box));
+            row.printed.add (printedText (control.controlId, boxes, *box));
         }
         described.push_back (row);
     }
     return described;
+}
+
+juce::String withFields (const juce::String& start, const juce::StringArray& fields)
+{
+    const juce::String separator (" | ");
+    const auto indent = juce::String::repeatedString (" ", start.length());
+    juce::String text, line (start);
+    for (int i = 0; i < fields.size(); ++i)
+    {
+        if (i > 0 && line.length() + separator.length() + fields[i].length() > terminalWidth)
+        {
+            text << line << "\n";
+            line = indent + fields[i];
+        }
+        else
+            line << (i > 0 ? separator : juce::String()) << fields[i];
+    }
+    return text + line + "\n";
 }
 
 juce::String legendWithId (const DescribedControl& control)
@@ -123,9 +152,9 @@ void describeCurrentMapping (const juce::File& file, Reporter& reporter)
     {
         juce::StringArray fields;
         for (int i = 0; i < control.captions.size(); ++i)
-            fields.add (control.captions[i] + ": " + control.shown[i]);
+            fields.add (control.captions[i] + ": " + control.printed[i]);
         controls.add (control.json);
-        text << legendWithId (control).paddedRight (' ', nameWidth + 2) << fields.joinIntoString (" | ") << "\n";
+        text << withFields (legendWithId (control).paddedRight (' ', nameWidth + 2), fields);
     }
 
     auto root = reporter.document();

@@ -7,12 +7,14 @@
 class Reporter;
 
 // One control as the editor's panel shows it in the engine's current mode: its id, its
-// legend, each box's caption and what it shows ("-" for nothing), and the same typed as JSON.
+// legend, each box's caption and what it shows ("-" for nothing), what describe and diff
+// print for it (the same, with a message type's JSON name beside it: "2) CC (cc)"), and the
+// same typed as JSON.
 struct DescribedControl
 {
     int controlId;
     juce::String name;
-    juce::StringArray captions, shown;
+    juce::StringArray captions, shown, printed;
     juce::var json;
 };
 
@@ -21,6 +23,11 @@ std::vector<DescribedControl> describeControls();
 
 // "Flip (1)": a control's legend with its id, as describe and diff print it.
 juce::String legendWithId (const DescribedControl& control);
+
+// start, then the fields apart by " | ", and a newline; where the next field would pass the
+// terminal's width, it goes on the next line, indented to where the fields start. A field is
+// never cut: one wider than the room stands whole.
+juce::String withFields (const juce::String& start, const juce::StringArray& fields);
 
 // Reports what every control of the engine's current map sends, as the editor's boxes show
 // it, one line per control in surface order (or one JSON object); for describe.

@@ -66,8 +66,8 @@ int diffCommand (const Options& options, CommandIo& io)
         {
             if (from.shown[box] == to.shown[box])
                 continue;
-            text << legendWithId (from) << "  " << from.captions[box] << ": " << from.shown[box] << " -> "
-                 << to.shown[box] << "\n";
+            text << legendWithId (from) << "  " << from.captions[box] << ": " << from.printed[box] << " -> "
+                 << to.printed[box] << "\n";
             auto* difference = new juce::DynamicObject();
             difference->setProperty ("id", from.controlId);
             difference->setProperty ("name", from.name);

@@ -53,6 +53,11 @@ public:
     // Where a command writes its diagnostics (standard error, in the end).
     virtual std::ostream& diagnostics() = 0;
 
+    // A line a person reads beside the result, kept off standard output so that the result
+    // pipes clean (the mode a script's save wrote): standard error. With JSON the command's
+    // document says it instead.
+    virtual void note (const juce::String& line) = 0;
+
     // The command has ended: what is still held goes out.
     virtual void finish() {}
 
@@ -81,6 +86,7 @@ public:
     int usageError (const juce::String& message) override;
     std::ostream& commentary() override { return out; }
     std::ostream& diagnostics() override { return err; }
+    void note (const juce::String& line) override { err << line << "\n" << std::flush; }
     bool mayAsk() const override { return true; }
 };
 
@@ -97,6 +103,7 @@ public:
     int usageError (const juce::String& message) override { return fail (2, message); }
     std::ostream& commentary() override { return err; }
     std::ostream& diagnostics() override { return held; }
+    void note (const juce::String&) override {}
     bool mayAsk() const override { return false; }
     void finish() override;
 

@@ -137,7 +137,7 @@ juce::String notAFileName (const juce::String& name)
     return {};
 }
 
-void defineMappingFunctions (Interpreter& in)
+void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved)
 {
     in.defineBuiltin ("model", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
         const int productId = productIdForModel (argumentText (a[0]));
@@ -206,7 +206,7 @@ void defineMappingFunctions (Interpreter& in)
         return i.unspecified();
     });
 
-    in.defineBuiltin ("save", 1, 2, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("save", 1, 2, [onSaved] (Interpreter& i, const Args& a) -> Value {
         if (! Interpreter::isString (a[0]))
             return i.fail ("save: the file is a string, not " + i.describe (a[0]));
         const bool replace = a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
@@ -222,8 +222,11 @@ void defineMappingFunctions (Interpreter& in)
                            + "\" 'replace) replaces it");
         if (file.isDirectory())
             return i.fail ("save: " + file.getFullPathName() + " is a folder");
-        if (auto saved = Corvex::getInstance()->saveMapping (file); saved.failed())
+        auto* engine = Corvex::getInstance();
+        if (auto saved = engine->saveMapping (file); saved.failed())
             return i.fail ("save: " + file.getFullPathName() + ": " + saved.getErrorMessage());
+        if (onSaved)
+            onSaved (file, engine->getCurrentMode());
         return i.unspecified();
     });
 
@@ -264,11 +267,11 @@ juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
 }
 
 juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
-                        const ScriptOutput& onValue, const Script::Limits& limits)
+                        const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits)
 {
     Interpreter interpreter (limits);
     interpreter.onOutput = onOutput;
-    defineMappingFunctions (interpreter);
+    defineMappingFunctions (interpreter, onSaved);
     return interpreter.run (source, printValues ? onValue : ScriptOutput());
 }
 
@@ -276,7 +279,7 @@ juce::Result runScript (std::string_view source, bool printValues, std::ostream&
 {
     return runScript (
         source, printValues, [&out] (const juce::String& text) { out << text << std::flush; },
-        [&out] (const juce::String& value) { out << value << "\n"; }, limits);
+        [&out] (const juce::String& value) { out << value << "\n"; }, {}, limits);
 }
 
 juce::var typedScriptError (const juce::String& interpreterMessage)
@@ -354,13 +357,14 @@ int scriptCommand (const Options& options, CommandIo& io)
     const auto maxScriptBytes = Script::Limits().sourceBytes;
     juce::MemoryBlock bytes;
     juce::String source = "-e"; // the file's path, or where else the program came from
-    juce::Array<juce::var> values;
+    juce::Array<juce::var> values, saved;
     juce::String output;
     const auto document = [&] {
         auto made = reporter.document();
         made->setProperty ("source", source);
         made->setProperty ("values", values);
         made->setProperty ("output", output);
+        made->setProperty ("saved", saved);
         return made;
     };
     // Both forms: the text says where in front, the document says what and where apart.
@@ -402,6 +406,15 @@ int scriptCommand (const Options& options, CommandIo& io)
         [&] (const juce::String& value) {
             values.add (value);
             reporter.report (value + "\n", {});
+        },
+        [&] (const juce::File& file, int mode) {
+            // A mapping file holds one mode: say which, as the editor's Save does, off the
+            // output the program displays.
+            auto* written = new juce::DynamicObject();
+            written->setProperty ("file", file.getFullPathName());
+            written->setProperty ("mode", JsonOutput::mode (mode));
+            saved.add (juce::var (written));
+            reporter.note (dawModeListEntry (mode) + " saved to " + printableText (file.getFullPathName()));
         });
     if (ran.failed())
         return fail (ran.getErrorMessage());

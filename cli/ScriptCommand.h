@@ -14,15 +14,17 @@ juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages);
 
 // Runs a script against the mapping engine (as dump starts it: the factory mapping unless
 // the script loads one). What it displays goes to out; with printValues, the value of each
-// top-level expression too, one a line. The result holds the first error. The source is
-// UTF-8 bytes; the limits are the language's own unless given.
+// top-level expression too, one a line; the files it saves are not told. The result holds
+// the first error. The source is UTF-8 bytes; the limits are the language's own unless given.
 juce::Result runScript (std::string_view source, bool printValues, std::ostream& out,
                         const Script::Limits& limits = {});
 
-// The same, with what the script displays and each value it gives told apart.
+// The same, with what the script displays, each value it gives and each file its save wrote
+// (with the mode the file holds) told apart.
 using ScriptOutput = std::function<void (const juce::String&)>;
+using ScriptSaved = std::function<void (const juce::File&, int mode)>;
 juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
-                        const ScriptOutput& onValue, const Script::Limits& limits = {});
+                        const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits = {});
 
 // A failed run's error for script --json: {"code": 1, "kind": "syntax", "evaluation" or
 // "input", "message", "line", "column"}, the position as the interpreter gave it (null when

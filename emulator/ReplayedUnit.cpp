@@ -1,6 +1,7 @@
 #include "ReplayedUnit.h"
 #include "base/BoundedFile.h"
 #include "base/PrintableText.h"
+#include "base/Utf8.h"
 #include "ports/RecordingFile.h"
 #include <unordered_set>
 
@@ -86,8 +87,12 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
         return fail (0, "missing, not a plain file or over 64 MiB");
     const auto* text = static_cast<const char*> (data.getData());
     const auto size = data.getSize();
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) size))
+    // Every byte, strictly: JUCE's check stops at a NUL, and a line is read as text up to its
+    // first NUL, so bytes after one would reach the line reader unchecked.
+    if (! isValidUtf8 (text, size))
         return fail (0, "not UTF-8");
+    if (const auto nul = nulByteAt (text, size); ! nul.empty())
+        return fail (0, nul);
 
     // Line by line in place: the work follows the file's size, whatever its lines hold.
     bool headerSeen = false, anySent = false;

@@ -1,5 +1,6 @@
 #include "RecordingFile.h"
 #include "base/AtomicFile.h"
+#include "base/Utf8.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -71,7 +72,8 @@ juce::String firstLineOf (int fd)
     }
     const auto* end = static_cast<const char*> (std::memchr (buffer.get(), '\n', (size_t) got));
     const auto length = (size_t) (end != nullptr ? end - buffer.get() : got);
-    if (! juce::CharPointer_UTF8::isValidString (buffer.get(), (int) length))
+    // Strictly and with no NUL, as a replay reads a recording: JUCE's check stops at a NUL.
+    if (! isValidUtf8 (buffer.get(), length) || std::memchr (buffer.get(), 0, length) != nullptr)
         return {};
     return juce::String::fromUTF8 (buffer.get(), (int) length);
 }

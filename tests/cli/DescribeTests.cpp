@@ -84,11 +84,13 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
                 { panel->getValueLabel().getText(), &panel->getValueBox() },
                 { panel->getOptionLabel().getText(), &panel->getOptionBox() },
             };
-            // The text line of the control: its name, then "Caption: shown" per box.
+            // The text of the control: its name, then "Caption: shown" per box, on lines that go
+            // on indented where they would pass 80 columns.
             juce::String controlLine;
-            for (const auto& l : lines)
-                if (l.startsWith (control["name"].toString() + " (" + control["id"].toString() + ")  "))
-                    controlLine = l;
+            for (int l = 0; l < lines.size(); ++l)
+                if (lines[l].startsWith (control["name"].toString() + " (" + control["id"].toString() + ")  "))
+                    for (controlLine = lines[l]; lines[l + 1].startsWithChar (' ');)
+                        controlLine << " | " << lines[++l].trim();
             ASSERT_TRUE (controlLine.isNotEmpty()) << control["name"].toString();
             for (const auto& [caption, box] : boxes)
             {
@@ -138,7 +140,12 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
     // is "Expression*(GM)").
     const auto text = describe ({ userDefined.getFullPathName() }, scratch).out;
     EXPECT_TRUE (text.contains ("Mode: 7) User Defined (MCP)\n")) << text;
-    EXPECT_TRUE (text.contains ("\nFlip (1)        Msg Type: 2) CC | Channel: 5 | Message: 11) Expression*(GM)\n"))
+    EXPECT_TRUE (text.contains ("\nFlip (1)        Msg Type: 2) CC (cc) | Channel: 5 | Message: 11) Expression*(GM)\n"))
+        << text;
+    // The type as the box shows it and as the JSON names it; the fields that would pass 80
+    // columns on the next line, under the first.
+    EXPECT_TRUE (text.contains ("\nFader (21)      Msg Type: 4) Pitch Bend (pitch-bend) | Channel: 1\n"
+                                "                Message: 28) --\n"))
         << text;
     EXPECT_TRUE (text.contains ("| Octave: +2 |")) << text;
     EXPECT_TRUE (text.contains ("Clockwise: 2) No")) << text;

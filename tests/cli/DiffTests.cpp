@@ -1,5 +1,5 @@
 // veltro-cli diff: two mapping files compared as the editor shows them. The expected lines
-// are the editor's boxes as describe prints them ("Channel: 10", "7) User Defined (MCP)").
+// are the editor's boxes as describe prints them ("Channel: 10", "7) User Defined (MCP)", "2) CC (cc)").
 
 #include "EngineFixture.h"
 #include "CliRun.h"
@@ -28,6 +28,9 @@ TEST_F (DiffTest, filesAreComparedByWhatTheEditorShowsNotByTheirText)
         write ("channel2.veltro", "<map mode=\"User Defined\"><controls>"
                                   "<control id=\"1\" kind=\"button\" type=\"note\" chan=\"2\" value=\"36\"/>"
                                   "</controls></map>");
+    const auto cc = write ("cc.veltro", "<map mode=\"User Defined\"><controls>"
+                                        "<control id=\"1\" kind=\"button\" type=\"cc\" chan=\"10\" value=\"36\"/>"
+                                        "</controls></map>");
     const auto cubase = write ("cubase.veltro", "<map mode=\"Cubase\"/>");
     const auto broken = write ("broken.veltro", "<map mode=\"Cubase\">");
     const auto missing = file ("missing.veltro").getFullPathName();
@@ -44,6 +47,8 @@ TEST_F (DiffTest, filesAreComparedByWhatTheEditorShowsNotByTheirText)
         { "a file against itself", { cubase, cubase }, 0, "", "" },
         { "a changed channel", { flip, channel2 }, 1, "Flip (1)  Channel: 10 -> 2", "" },
         { "the other way round", { channel2, flip }, 1, "Flip (1)  Channel: 2 -> 10", "" },
+        // The type as the box shows it, and as the JSON names it.
+        { "a changed type", { flip, cc }, 1, "Flip (1)  Msg Type: 1) Note (note) -> 2) CC (cc)", "" },
         { "different modes", { flip, cubase }, 1, "Mode: 7) User Defined (MCP) -> 2) Cubase (MCP)", "" },
         { "a file that does not load", { flip, broken }, 2, "", "veltro-cli: " + broken + ": not well-formed XML" },
         { "a missing file", { missing, flip }, 2, "", "veltro-cli: " + missing + ": no such file" },
@@ -73,4 +78,11 @@ TEST_F (DiffTest, filesAreComparedByWhatTheEditorShowsNotByTheirText)
     EXPECT_EQ (document["differences"][0]["from"].toString(), "10");
     EXPECT_EQ (document["differences"][0]["to"].toString(), "2");
     EXPECT_TRUE (document["mode"].isVoid());
+
+    // The JSON's from and to are what the box shows, without the type's JSON name.
+    const auto retyped = juce::JSON::parse (runInProcess ({ "diff", "--json", flip, cc }).out.joinIntoString ("\n"));
+    ASSERT_EQ (retyped["differences"].size(), 2); // the type, and the value's name that goes with it
+    EXPECT_EQ (retyped["differences"][0]["box"].toString(), "Msg Type");
+    EXPECT_EQ (retyped["differences"][0]["from"].toString(), "1) Note");
+    EXPECT_EQ (retyped["differences"][0]["to"].toString(), "2) CC");
 }

@@ -3,6 +3,7 @@
 // their README); the other recordings are made here.
 #include "CliRun.h"
 #include "EngineFixture.h"
+#include "ports/RecordingFile.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,32 @@ TEST_F (RecordingTest, aFileThatIsNotARecordingIsRefusedWithTheReason)
         EXPECT_EQ (run.exitCode, 1) << c.what;
         EXPECT_TRUE (run.err.contains (c.reason)) << c.what << ": " << run.err;
     }
+
+    // Bytes, checked whole before any line is read: JUCE's own UTF-8 check stops at a NUL, and
+    // a line read as text ends at one, so what follows a NUL went unchecked.
+    const std::string start ("{\"format\":\"veltro-recording\",\"version\":1}");
+    const std::string ports ("{\"t\":0,\"event\":\"outputs\",\"names\":[\"Tevrak 3X MIDI\"]}");
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        juce::String reason;
+    } byteCases[] = {
+        { "a cut sequence at a line's end", start + "\n" + ports + "\xE2\x82\n", ": not UTF-8\n" },
+        { "the same after a NUL", start + std::string (1, '\0') + "\n" + ports + "\xE2\x82\n", ": not UTF-8\n" },
+        { "an overlong form, which JUCE takes", start + "\n" + ports.substr (0, 40) + "\xC0\xAF\"]}\n",
+          ": not UTF-8\n" },
+        { "a NUL after the header", start + std::string (1, '\0') + "x\n" + ports + "\n",
+          ": a NUL byte at line 1, column 42\n" },
+    };
+    for (const auto& c : byteCases)
+    {
+        const auto file = folder.getChildFile ("bytes.jsonl");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        const auto run = cli ({ "send", "--emulate", file.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 1) << c.what;
+        EXPECT_EQ (run.err, "veltro-cli: " + file.getFullPathName() + c.reason) << c.what;
+    }
 }
 
 TEST_F (RecordingTest, aMonitorsRecordingPlaysAtItsTimesAndEndsWithIt)
@@ -205,6 +232,23 @@ TEST_F (RecordingTest, aRecordedMonitorRehearsalReplaysAsTheSameNamedLines)
     EXPECT_EQ (replayed, played);
 }
 
+// A line whose last bytes are a cut UTF-8 sequence, held as given (a String made from raw
+// bytes keeps them): the check before the JSON reader once stepped a whole character from
+// there, over the line's end, which AddressSanitizer catches. A replay refuses such a file as
+// not UTF-8 before any line is read; the check stays safe without that.
+TEST (RecordingLines, aLineEndingInACutSequenceIsCheckedWithinItsBytes)
+{
+    for (const std::string bytes : { "\xE2\x82", "{\"names\":[\"Tevrak \xE2\x82", "{\"names\":[\"Tevrak \\\xE2\x82" })
+    {
+        const juce::String line (juce::CharPointer_UTF8 (bytes.data()),
+                                 juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+        ASSERT_EQ (line.getNumBytesAsUTF8(), bytes.size());
+        juce::var value;
+        EXPECT_TRUE (RecordingFile::readLine (line, value)) << bytes;
+        EXPECT_FALSE (value.isObject()) << bytes;
+    }
+}
+
 TEST_F (RecordingTest, recordRefusesWhatIsNotAnEarlierRecordingAndLeavesItAsItWas)
 {
     const auto notes = folder.getChildFile ("notes.txt");
@@ -219,6 +263,10 @@ TEST_F (RecordingTest, recordRefusesWhatIsNotAnEarlierRecordingAndLeavesItAsItWa
     ASSERT_EQ (::symlink ("nowhere.jsonl", dangling.getFullPathName().toRawUTF8()), 0);
     const auto directory = folder.getChildFile ("folder.jsonl");
     ASSERT_TRUE (directory.createDirectory().wasOk());
+    // A recording's header, then a NUL: JUCE's UTF-8 check and the line read both stop there.
+    const auto nul = folder.getChildFile ("nul.jsonl");
+    const char withNul[] = "{\"format\":\"veltro-recording\",\"version\":1}\0\xE2\x82\n";
+    ASSERT_TRUE (nul.replaceWithData (withNul, sizeof (withNul) - 1));
     const auto kept = folder.getChildFile ("kept.jsonl");
     ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--record", kept.getFullPathName() }).exitCode, 0);
     ASSERT_EQ (::chmod (kept.getFullPathName().toRawUTF8(), 0444), 0);
@@ -230,13 +278,10 @@ TEST_F (RecordingTest, recordRefusesWhatIsNotAnEarlierRecordingAndLeavesItAsItWa
         const char* reason;
     };
     const Case cases[] = {
-        { notes, "not a recording" },
-        { empty, "not a recording" },
-        { fifo, "not a regular file" },
-        { device, "not a regular file" },
-        { dangling, "a symbolic link to no file" },
-        { directory, "not a regular file" },
-        { kept, "write-protected" },
+        { notes, "not a recording" },        { empty, "not a recording" },
+        { nul, "not a recording" },          { fifo, "not a regular file" },
+        { device, "not a regular file" },    { dangling, "a symbolic link to no file" },
+        { directory, "not a regular file" }, { kept, "write-protected" },
     };
     for (const auto& c : cases)
     {
@@ -250,6 +295,7 @@ TEST_F (RecordingTest, recordRefusesWhatIsNotAnEarlierRecordingAndLeavesItAsItWa
     struct stat info = {};
     EXPECT_EQ (notes.loadFileAsString(), "my notes\n");
     EXPECT_EQ (empty.getSize(), 0);
+    EXPECT_EQ (nul.getSize(), (juce::int64) sizeof (withNul) - 1);
     EXPECT_TRUE (::lstat (fifo.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode));
     EXPECT_TRUE (device.isSymbolicLink() && device.getLinkedTarget() == juce::File ("/dev/null"));
     EXPECT_TRUE (dangling.isSymbolicLink());

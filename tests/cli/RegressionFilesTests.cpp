@@ -145,6 +145,26 @@ TEST_F (RegressionFilesTest, hostileScriptsEndWithTheErrorTheirFirstLineNames)
     EXPECT_FALSE (folder.withFileExtension ("veltro").exists());
 }
 
+// Each command that replays a recording: send matches what it sends against it, monitor
+// is played it. Both read the file before anything else runs.
+TEST_F (RegressionFilesTest, recordingsThatAreNotUtf8AreRefusedWholeBeforeAnyLineIsRead)
+{
+    const auto files =
+        regressions().getChildFile ("recording").findChildFiles (juce::File::findFiles, false, "*.jsonl");
+    ASSERT_GE (files.size(), 5);
+    for (const auto& f : files)
+    {
+        for (const auto* command : { "send", "monitor" })
+        {
+            const auto run = dump (f, folder, juce::String (command) + " --emulate");
+            // Exit code 1, not a signal: -1 here.
+            EXPECT_EQ (run.exitCode, 1) << command << " " << f.getFileName() << ": " << run.err;
+            EXPECT_EQ (run.err, "veltro-cli: " + f.getFullPathName() + ": not UTF-8\n") << command;
+            EXPECT_TRUE (run.out.isEmpty()) << command << " " << f.getFileName() << ": " << run.out;
+        }
+    }
+}
+
 TEST (RegressionCatalogues, hostileCataloguesAreRefusedAndWellFormedOnesRead)
 {
     const auto files = regressions().getChildFile ("catalogue").findChildFiles (juce::File::findFiles, false, "*.xml");

@@ -282,3 +282,55 @@ TEST_F (ScriptAndEditorTest, anErrorInsideAFunctionNamesItsOwnLineAndTheCallArou
     ASSERT_EQ (error["calls"].size(), 1);
     EXPECT_EQ (error["calls"][0].toString(), "pads called at line 6, column 1");
 }
+
+// A mapping file holds one mode: each save says which it wrote, as the editor's Save does
+// ("7) User Defined (MCP) saved to F.veltro"), on standard error so that what the program
+// displays pipes clean; with --json the document's "saved" says it.
+TEST_F (ScriptAndEditorTest, eachSaveNamesTheModeItWroteOffTheDisplayedOutput)
+{
+    const auto cubase = file ("cubase.veltro");
+    ASSERT_TRUE (engine->saveMapping (cubase).wasOk()); // the factory mapping: mode 2, Cubase
+    // Mode 7 set, then mode 2 loaded with a file; the first name without its extension.
+    const auto saving = [&] (const juce::File& user, const juce::File& copy) {
+        return "(mode 7) (save \"" + user.getFullPathName().dropLastCharacters (7) + "\") (display \"hi\")" + "(load \""
+               + cubase.getFullPathName() + "\") (save \"" + copy.getFullPathName() + "\")";
+    };
+    const auto user = file ("user.veltro"), copy = file ("copy.veltro");
+    const auto text = runInProcess ({ "script", "-e", saving (user, copy) });
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    EXPECT_EQ (text.out.joinIntoString ("\n"), "hi");
+    EXPECT_EQ (text.err, "7) User Defined (MCP) saved to " + user.getFullPathName() + "\n2) Cubase (MCP) saved to "
+                             + copy.getFullPathName() + "\n");
+    // The files hold the modes named.
+    for (const auto& [saved, mode] : { std::pair (user, userDefinedMode), std::pair (copy, cubaseMode) })
+    {
+        auto* loading = Corvex::getInstance(); // the runs above made engines of their own
+        ASSERT_TRUE (loading->loadMapping (saved).wasOk());
+        EXPECT_EQ (loading->getCurrentMode(), mode) << saved.getFileName();
+    }
+
+    // JSON: the document alone on standard output, the saves in it, those before an error too.
+    const auto user2 = file ("user2.veltro"), copy2 = file ("copy2.veltro");
+    const auto json = runInProcess ({ "script", "--json", "-e", saving (user2, copy2) + " (car 5)" });
+    EXPECT_EQ (json.exitCode, 1);
+    EXPECT_TRUE (json.err.isEmpty()) << json.err;
+    ASSERT_EQ (json.out.size(), 1) << json.out.joinIntoString ("\n");
+    const auto saved = juce::JSON::parse (json.out[0])["saved"];
+    ASSERT_EQ (saved.size(), 2) << json.out[0];
+    EXPECT_EQ (saved[0]["file"].toString(), user2.getFullPathName());
+    EXPECT_EQ ((int) saved[0]["mode"]["number"], 7);
+    EXPECT_EQ (saved[0]["mode"]["name"].toString(), "User Defined");
+    EXPECT_EQ (saved[1]["file"].toString(), copy2.getFullPathName());
+    EXPECT_EQ ((int) saved[1]["mode"]["number"], 2);
+
+    // A save refused writes no such line; a name from outside is printed so that it cannot
+    // act on the terminal.
+    const auto refused = runInProcess ({ "script", "-e", "(save \"" + user.getFullPathName() + "\")" });
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_FALSE (refused.err.contains ("saved to")) << refused.err;
+    const auto escaped = file ("a\x1b[2Jb.veltro");
+    const auto odd = runInProcess ({ "script", "-e", "(save \"" + escaped.getFullPathName() + "\")" });
+    ASSERT_EQ (odd.exitCode, 0) << odd.err;
+    EXPECT_TRUE (escaped.existsAsFile());
+    EXPECT_EQ (odd.err, "2) Cubase (MCP) saved to " + folder.getFullPathName() + "/a\\u001b[2Jb.veltro\n");
+}

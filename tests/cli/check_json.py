@@ -143,6 +143,11 @@ with tempfile.TemporaryDirectory() as folder:
     if json.loads(scripted).get("values") != ["3"]:
         failures.append(f"script: the values are not the expression's: {scripted}")
     check("script", ["-e", "(car 5)"], 1, expect_error="car: not a pair")
+    # Each save names the file and the mode it holds.
+    saving = check("script", ["-e", f'(mode 7) (save "{folder / "saved"}")'], 0)
+    if json.loads(saving).get("saved") != [{"file": str(folder / "saved.veltro"),
+                                            "mode": {"number": 7, "name": "User Defined"}}]:
+        failures.append(f"script: saved does not name the file and its mode: {saving}")
     check("script", ["-"], 1, stdin=b"(+ 1", expect_error="not closed")
     check("script", ["-"], 1, stdin=b"\xff\xfe", expect_error="not UTF-8")
     check("script", [], 2, expect_error="script needs a FILE")
