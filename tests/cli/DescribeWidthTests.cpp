@@ -86,8 +86,7 @@ TEST_F (DescribeWidthTest, everyLineOfEveryModeAndModelFitsEightyColumnsWithEver
     for (int mode = 0; mode < numDawModes; ++mode)
     {
         // The factory mapping of each mode, as the editor saves it.
-        Corvex::resetForTesting();
-        DeviceImage::get().restoreStartupState();
+        Corvex::startAfresh();
         engine = Corvex::getInstance();
         engine->setCurrentMode (mode);
         const auto saved = file ("mode" + juce::String (mode + 1) + ".veltro");
@@ -97,8 +96,7 @@ TEST_F (DescribeWidthTest, everyLineOfEveryModeAndModelFitsEightyColumnsWithEver
     }
     for (const auto& type : messageTypes)
     {
-        Corvex::resetForTesting();
-        DeviceImage::get().restoreStartupState();
+        Corvex::startAfresh();
         engine = Corvex::getInstance();
         engine->setCurrentMode (userDefinedMode);
         setWidestFields (type.code);
