@@ -1,3 +1,4 @@
+#include "Arguments.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "DescribeCommand.h"
@@ -66,8 +67,13 @@ int diffCommand (const Options& options, CommandIo& io)
         {
             if (from.shown[box] == to.shown[box])
                 continue;
-            text << legendWithId (from) << "  " << from.captions[box] << ": " << from.printed[box] << " -> "
-                 << to.printed[box] << "\n";
+            // Where the line would pass the terminal's width, the new value goes under the box's name.
+            const auto head = legendWithId (from) + "  ";
+            auto line = head + from.captions[box] + ": " + from.printed[box] + " -> " + to.printed[box];
+            if (line.length() > terminalWidth)
+                line = head + from.captions[box] + ": " + from.printed[box] + "\n"
+                       + juce::String::repeatedString (" ", head.length()) + "-> " + to.printed[box];
+            text << line << "\n";
             auto* difference = new juce::DynamicObject();
             difference->setProperty ("id", from.controlId);
             difference->setProperty ("name", from.name);

@@ -79,6 +79,18 @@ TEST_F (DiffTest, filesAreComparedByWhatTheEditorShowsNotByTheirText)
     EXPECT_EQ (document["differences"][0]["to"].toString(), "2");
     EXPECT_TRUE (document["mode"].isVoid());
 
+    // Two long names would pass 80 columns on one line: the new one goes under the box's name.
+    // The names are the controller numbers' (121, 84) as the editor's Message box lists them.
+    const auto jogWheel = [&] (const char* name, int value) {
+        return write (name, "<map mode=\"User Defined\"><controls><control id=\"18\" kind=\"jog-wheel\" type=\"cc\" "
+                            "chan=\"1\" value=\""
+                                + juce::String (value) + "\" clockwise=\"0\"/></controls></map>");
+    };
+    const auto wide = runInProcess ({ "diff", jogWheel ("reset.veltro", 121), jogWheel ("portamento.veltro", 84) });
+    EXPECT_EQ (wide.exitCode, 1);
+    EXPECT_EQ (wide.out, juce::StringArray ({ "Jog Wheel (18)  Message: 121) Reset All Contorllers(GM)",
+                                              "                -> 84) Portamento Control(GS)" }));
+
     // The JSON's from and to are what the box shows, without the type's JSON name.
     const auto retyped = juce::JSON::parse (runInProcess ({ "diff", "--json", flip, cc }).out.joinIntoString ("\n"));
     ASSERT_EQ (retyped["differences"].size(), 2); // the type, and the value's name that goes with it
