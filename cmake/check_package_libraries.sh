@@ -12,9 +12,18 @@ deb="$build/tevrak-x-veltro_${version}_amd64.deb"
 scratch=$(mktemp -d)
 xvfb=0
 app=0
+# The program writes its session into the scratch home when it is ended, so it must be gone
+# before that home is removed; one that does not end within ten seconds is killed.
+stop () {
+    kill "$1" 2>/dev/null || return 0
+    (sleep 10; kill -9 "$1" 2>/dev/null) &
+    watchdog=$!
+    wait "$1" 2>/dev/null || true
+    kill "$watchdog" 2>/dev/null || true
+}
 cleanup () {
-    [ "$app" -gt 0 ] && kill "$app" 2>/dev/null || true
-    [ "$xvfb" -gt 0 ] && kill "$xvfb" 2>/dev/null || true
+    [ "$app" -gt 0 ] && stop "$app"
+    [ "$xvfb" -gt 0 ] && stop "$xvfb"
     rm -rf "$scratch"
 }
 trap cleanup EXIT
