@@ -13,17 +13,25 @@ namespace RecordingFile
 namespace
 {
 // JUCE's JSON reader recurses on nesting and overflows on long whole numbers: a recording's
-// lines nest two deep and hold numbers of a few digits before any decimal point.
+// lines nest two deep and hold numbers of a few digits before any decimal point. It also
+// stops at the end of the first value and ignores the rest, so a line is one value and
+// nothing after it but spaces.
 bool withinLimits (const juce::String& line)
 {
     int depth = 0, digits = 0;
     bool afterPoint = false; // in a fraction or an exponent
-    bool inString = false;
+    bool inString = false, ended = false;
     // Byte by byte: every character looked for is ASCII, and a UTF-8 walk would step past the
     // end of a line whose last bytes are a cut multi-byte sequence.
     for (auto p = line.toRawUTF8(); *p != 0; ++p)
     {
         const auto c = *p;
+        if (ended)
+        {
+            if (c != ' ' && c != '\t')
+                return false;
+            continue;
+        }
         if (inString)
         {
             if (c == '\\' && *(++p) == 0)
@@ -47,7 +55,7 @@ bool withinLimits (const juce::String& line)
         else if ((c == '[' || c == '{') && ++depth > 4)
             return false;
         else if (c == ']' || c == '}')
-            --depth;
+            ended = --depth == 0;
     }
     return true;
 }
