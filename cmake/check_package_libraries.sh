@@ -16,7 +16,8 @@ app=0
 # before that home is removed; one that does not end within ten seconds is killed.
 stop () {
     kill "$1" 2>/dev/null || return 0
-    (sleep 10; kill -9 "$1" 2>/dev/null) &
+    # Its sleep must not hold the test's output open once the watchdog is stopped.
+    (sleep 10; kill -9 "$1") >/dev/null 2>&1 &
     watchdog=$!
     wait "$1" 2>/dev/null || true
     kill "$watchdog" 2>/dev/null || true
