@@ -15,6 +15,10 @@ juce::String diagnosticText (const juce::String& message);
 // Writes one diagnostic, on standard error or whatever err is.
 void writeDiagnostic (std::ostream& err, const juce::String& message);
 
+// From now on, diagnostics written to err are wrapped to width columns (for a terminal; in a
+// log or a pipe each stays one line, for grep).
+void wrapDiagnostics (std::ostream& err, int width);
+
 // What a command tells its user, chosen once from --json: text for a person, or JSON for a
 // script (standard output then holds JSON documents only, errors included).
 class Reporter

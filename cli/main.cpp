@@ -8,6 +8,7 @@
 #include "device/MappingTransmission.h"
 #include <alsa/asoundlib.h>
 #include <iostream>
+#include <unistd.h>
 
 // The ALSA library prints its own errors (no sequencer on the machine, for one) on the
 // terminal; the tool reports what matters itself.
@@ -17,6 +18,8 @@ int main (int argc, char* argv[])
 {
     snd_lib_error_set_handler (silentAlsaErrors);
     juce::ScopedJuceInitialiser_GUI juce;
+    if (isatty (STDERR_FILENO))
+        wrapDiagnostics (std::cerr, terminalWidth);
 
     juce::StringArray args;
     if (! argumentsFromUtf8 (argc, argv, args))
