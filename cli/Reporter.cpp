@@ -118,6 +118,13 @@ int TextReporter::usageError (const juce::String& message)
     return 2;
 }
 
+JsonReporter::JsonReporter (juce::String name, std::ostream& output, std::ostream& errors)
+    : Reporter (std::move (name), output, errors)
+{
+    // What is held reaches err in the end, wrapped as err wraps.
+    held.iword (wrapWidthSlot) = errors.iword (wrapWidthSlot);
+}
+
 void JsonReporter::report (const juce::String&, const juce::var& document)
 {
     if (! document.isVoid())

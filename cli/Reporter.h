@@ -99,7 +99,7 @@ public:
 class JsonReporter final : public Reporter
 {
 public:
-    using Reporter::Reporter;
+    JsonReporter (juce::String commandName, std::ostream& out, std::ostream& err);
 
     void report (const juce::String&, const juce::var& document) override;
     int failWith (int exitCode, const juce::String& message, const juce::var& document) override;

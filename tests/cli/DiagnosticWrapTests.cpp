@@ -78,6 +78,27 @@ TEST (DiagnosticWrap, aStreamNotMarkedForATerminalKeepsEachDiagnosticOnOneLine)
     EXPECT_EQ (written (message, 0), diagnosticText (message));
 }
 
+// With --json the diagnostics are held, then written to standard error as it wraps them; the
+// error document's message still has the words on one line and the command on its own.
+TEST (DiagnosticWrap, heldDiagnosticsAreWrappedAsTheirStreamAndTheJsonMessageStaysOneLine)
+{
+    std::ostringstream out, err;
+    wrapDiagnostics (err, 80);
+    const auto reporter = Reporter::make (true, "upgrade", out, err);
+    writeDiagnostic (reporter->diagnostics(), "stopped; the unit waits in firmware upgrade mode. Finish the upgrade "
+                                              "with:\n  veltro-cli upgrade --recover --model 3 --file /tmp/f.bin");
+    EXPECT_EQ (reporter->failed (3, {}), 3);
+    EXPECT_EQ (juce::String (err.str()), "veltro-cli: stopped; the unit waits in firmware upgrade mode.\n"
+                                         "  Finish the upgrade with:\n"
+                                         "  veltro-cli upgrade --recover --model 3 --file /tmp/f.bin\n");
+    const auto document = juce::JSON::parse (juce::String (out.str()));
+    EXPECT_EQ (document["error"]["message"].toString(),
+               "stopped; the unit waits in firmware upgrade mode. Finish the upgrade with: veltro-cli upgrade "
+               "--recover --model 3 --file /tmp/f.bin");
+    EXPECT_EQ (document["error"]["recoverCommand"].toString(),
+               "veltro-cli upgrade --recover --model 3 --file /tmp/f.bin");
+}
+
 // The tool marks standard error when it is a terminal: run under a pseudo-terminal (script(1)),
 // and in a pipe.
 TEST (DiagnosticWrap, onATerminalTheToolsDiagnosticsFitEightyColumnsAndInAPipeTheyStayOneLine)
