@@ -1,8 +1,8 @@
 #include "AboutComponent.h"
 #include "base/Version.h"
 
-const juce::String AboutComponent::copyrightLine { "Copyright (c) Zelvor Audio. All rights reserved." };
-const juce::String AboutComponent::licenceLine { "Free software under the GNU GPL, version 3 or later." };
+const juce::String AboutComponent::copyrightLine { veltroCopyright() };
+const juce::String AboutComponent::licenceLine { veltroLicence() };
 const juce::URL AboutComponent::makerSite { "https://www.zelvor-audio.example" };
 
 namespace

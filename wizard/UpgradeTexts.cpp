@@ -1,4 +1,5 @@
 #include "UpgradeTexts.h"
+#include "base/Version.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgradeEngine.h"
 
@@ -40,7 +41,8 @@ Box box (UpgradeView::Notice notice, const juce::String& reason)
         case Notice::about:
             return { Icon::none,
                      "\n\n" + UpgradeEngine::moduleName + "\n\nV" + UpgradeEngine::moduleVersion + "  Build B7",
-                     "Firmware upgrader for Zelvor Audio products.\nCopyright Zelvor Audio. All rights reserved." };
+                     "Firmware upgrader for Zelvor Audio products.\n" + juce::String (veltroCopyright()) + "\n"
+                         + veltroLicence() };
     }
     return { Icon::none, {}, reason };
 }

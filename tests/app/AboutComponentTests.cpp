@@ -1,4 +1,5 @@
 #include "app/AboutComponent.h"
+#include "wizard/UpgradeTexts.h"
 #include <gtest/gtest.h>
 
 TEST (AboutComponent, showsNameVersionAndLinkAtTheirPlaces)
@@ -54,6 +55,11 @@ TEST (AboutComponent, theLicenceLineSaysWhatTheLicenceFilesSay)
     ASSERT_TRUE (licence.contains ("Version 3, 29 June 2007"));
     ASSERT_TRUE (copyright.contains ("License: GPL-3+"));
     EXPECT_EQ (AboutComponent::licenceLine, "Free software under the GNU GPL, version 3 or later.");
+    // The GPL grants rights: no about box may say they are all reserved.
+    EXPECT_FALSE (AboutComponent::copyrightLine.containsIgnoreCase ("reserved"));
+    const auto wizardAbout = zelvor::UpgradeTexts::box (zelvor::UpgradeView::Notice::about, {});
+    EXPECT_TRUE (wizardAbout.message.contains (AboutComponent::licenceLine)) << wizardAbout.message;
+    EXPECT_FALSE (wizardAbout.message.containsIgnoreCase ("reserved")) << wizardAbout.message;
 
     AboutComponent about;
     for (auto* child : about.getChildren())
