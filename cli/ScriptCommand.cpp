@@ -223,8 +223,10 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved)
         if (file.isDirectory())
             return i.fail ("save: " + file.getFullPathName() + " is a folder");
         auto* engine = Corvex::getInstance();
-        if (auto saved = engine->saveMapping (file); saved.failed())
-            return i.fail ("save: " + file.getFullPathName() + ": " + saved.getErrorMessage());
+        juce::String why;
+        if (auto saved = engine->saveMapping (file, &why); saved.failed())
+            return i.fail ("save: "
+                           + (why.isNotEmpty() ? why : file.getFullPathName() + ": " + saved.getErrorMessage()));
         if (onSaved)
             onSaved (file, engine->getCurrentMode());
         return i.unspecified();

@@ -465,8 +465,10 @@ void ContentComponent::saveMappingFile (const juce::File& file)
 {
     if (auto* engine = Corvex::getInstance())
     {
-        if (const auto result = engine->saveMapping (file); result.failed())
-            showAlert ("Save Mapping", result.getErrorMessage());
+        // Below the message, the file and what stopped the write, as with Load.
+        juce::String why;
+        if (const auto result = engine->saveMapping (file, &why); result.failed())
+            showAlert ("Save Mapping", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
         else // a mapping file holds one mode: say which
             heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
     }

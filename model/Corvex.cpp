@@ -224,14 +224,18 @@ void Corvex::saveSettings()
         std::cerr << "The session could not be kept: " << saved.getErrorMessage() << "\n";
 }
 
-juce::Result Corvex::saveMapping (const juce::File& file)
+juce::Result Corvex::saveMapping (const juce::File& file, juce::String* why)
 {
     const auto text = MappingFile::toFileText (impl->current);
     if (text.isEmpty())
         return juce::Result::fail ("Could not save current mapping to disk");
 
-    if (! MappingFile::writeTextReplacing (file, text))
+    if (const auto written = MappingFile::writeTextReplacing (file, text); written.failed())
+    {
+        if (why != nullptr)
+            *why = written.getErrorMessage();
         return juce::Result::fail ("Failed to write mapping file");
+    }
 
     return juce::Result::ok();
 }

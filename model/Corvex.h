@@ -36,7 +36,8 @@ public:
     void setDeviceName (const juce::String& portName);
 
     juce::Result loadMapping (const juce::File& file);
-    juce::Result saveMapping (const juce::File& file);
+    // A failed write also gives, in why, the file and what stopped it ("PATH: write-protected").
+    juce::Result saveMapping (const juce::File& file, juce::String* why = nullptr);
 
     // Sends the device image to the chosen port through the installed sender.
     juce::Result sendMapping();

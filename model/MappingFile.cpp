@@ -51,10 +51,10 @@ juce::String toFileText (const juce::ValueTree& map)
     return xml->toString (format);
 }
 
-bool writeTextReplacing (const juce::File& file, const juce::String& text)
+juce::Result writeTextReplacing (const juce::File& file, const juce::String& text)
 {
     const auto utf8 = text.toUTF8();
-    return AtomicFile::write (file, utf8.getAddress(), utf8.sizeInBytes() - 1).wasOk();
+    return AtomicFile::write (file, utf8.getAddress(), utf8.sizeInBytes() - 1);
 }
 
 namespace

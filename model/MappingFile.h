@@ -16,8 +16,9 @@ juce::ValueTree readMapTree (const juce::File& file, juce::String* reason = null
 juce::String loadFailure (const juce::File& file, const juce::String& fallback);
 
 // Writes the text atomically (see AtomicFile): through a symbolic link to the file it names,
-// in place for a file with several hard links; true only when the whole text was written.
-bool writeTextReplacing (const juce::File& file, const juce::String& text);
+// in place for a file with several hard links; fails, naming the file and why, unless the whole
+// text was written.
+juce::Result writeTextReplacing (const juce::File& file, const juce::String& text);
 
 // The file a Save of this name writes: ".veltro" added when the name has no extension, so
 // that Load, which lists "*.veltro", finds it. Another extension is kept as typed.

@@ -197,7 +197,9 @@ TEST_F (ContentComponentTest, sendLoadAndSaveReportTheirResults)
     const juce::StringArray expected { "Send Mapping: No device selected\nChoose a port with Connect.",
                                        "Load Mapping: Could not load mapping data\n\n"
                                            + file ("missing.veltro").getFullPathName() + ": no such file",
-                                       "Save Mapping: Failed to write mapping file" };
+                                       "Save Mapping: Failed to write mapping file\n\n"
+                                           + file ("no-such-folder").getChildFile ("x.veltro").getFullPathName()
+                                           + ": cannot create a file in its folder (No such file or directory)" };
     EXPECT_EQ (alerts, expected);
 }
 

@@ -263,7 +263,9 @@ TEST_F (MappingFileTest, aFailedWriteReportsAndLeavesNoFileBehind)
     const auto notAFolder = file ("plain");
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
     const auto f = notAFolder.getChildFile ("map.veltro");
-    EXPECT_EQ (engine->saveMapping (f).getErrorMessage(), "Failed to write mapping file");
+    juce::String why;
+    EXPECT_EQ (engine->saveMapping (f, &why).getErrorMessage(), "Failed to write mapping file");
+    EXPECT_EQ (why, f.getFullPathName() + ": cannot create a file in its folder (Not a directory)");
     EXPECT_FALSE (f.exists());
 }
 
@@ -307,7 +309,9 @@ TEST_F (MappingFileTest, savingOverAFileKeepsItsPermissionsAndAWriteProtectedFil
     ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0444), 0);
     const auto before = f.loadFileAsString();
     ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 5, nullptr);
-    EXPECT_EQ (engine->saveMapping (f).getErrorMessage(), "Failed to write mapping file");
+    juce::String why;
+    EXPECT_EQ (engine->saveMapping (f, &why).getErrorMessage(), "Failed to write mapping file");
+    EXPECT_EQ (why, f.getFullPathName() + ": write-protected");
     EXPECT_EQ (f.loadFileAsString(), before);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
