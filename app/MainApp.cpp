@@ -95,14 +95,23 @@ juce::String MainApp::cannotOpenDisplayMessage()
 
 void MainApp::openFile (const juce::File& file)
 {
-    if (file == juce::File())
-        return;
-    // After the start-up has finished, as if the user had chosen the file with Load.
-    juce::MessageManager::callAsync ([this, file] {
-        if (mainWindow != nullptr)
-            if (auto* content = dynamic_cast<ContentComponent*> (mainWindow->getContentComponent()))
-                content->loadMappingFile (file);
-    });
+    if (file != juce::File())
+        filesToOpen.add (file);
+}
+
+bool MainApp::editorIsFree() const
+{
+    if (mainWindow == nullptr || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return false;
+    const auto* content = dynamic_cast<ContentComponent*> (mainWindow->getContentComponent());
+    return content != nullptr && ! content->isChoosingFile();
+}
+
+void MainApp::openNow (const juce::File& file)
+{
+    if (mainWindow != nullptr)
+        if (auto* content = dynamic_cast<ContentComponent*> (mainWindow->getContentComponent()))
+            content->loadMappingFile (file);
 }
 
 const juce::String MainApp::getApplicationVersion() { return juce::String ("V") + veltroVersion(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstanceActivation.h"
+#include "OpenQueue.h"
 #include "ui/DesktopTypeface.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,12 +30,16 @@ public:
 private:
     // Puts the editor in the shown window, then opens the file given, if any.
     void showEditor (const juce::File& fileToOpen);
-    // Loads a mapping file as the editor's Load does, once the window shows.
+    // Loads a mapping file as the editor's Load does, once the window shows and the editor
+    // has no dialog open.
     void openFile (const juce::File& file);
+    bool editorIsFree() const;
 
     std::unique_ptr<InstanceActivation> activation;
     std::unique_ptr<DesktopLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
+    OpenQueue filesToOpen { [this] { return editorIsFree(); }, [this] (const juce::File& f) { openNow (f); } };
+    void openNow (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainApp)
 };

@@ -349,9 +349,13 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
                                      : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                            | juce::FileBrowserComponent::warnAboutOverwriting;
         juce::Component::SafePointer<ContentComponent> safeThis (this);
+        choosingFile = true;
         chooser->launchAsync (chooserFlags, [safeThis, loading] (const juce::FileChooser& fc) {
             const auto file = fc.getResult();
-            if (safeThis == nullptr || file == juce::File())
+            if (safeThis == nullptr)
+                return;
+            safeThis->choosingFile = false;
+            if (file == juce::File())
                 return; // cancelled
             if (loading)
                 safeThis->loadMappingFile (file);

@@ -43,6 +43,8 @@ public:
     // Connect's answer: the port the mapping goes to, whose unit the editor then listens to.
     void connectTo (const juce::String& portName);
     void loadMappingFile (const juce::File& file);
+    // While Load's or Save's chooser is open (a native one is not a modal component).
+    bool isChoosingFile() const noexcept { return choosingFile; }
 
     // One .veltro file dropped on the window loads as Load does.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -106,6 +108,7 @@ private:
     juce::Point<float> lastMousePosition;
     bool aboutHintVisible = false;
     std::unique_ptr<juce::FileChooser> chooser;
+    bool choosingFile = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };
