@@ -103,6 +103,8 @@ juce::String refusal (int id, int mode, const juce::ValueTree& control, int type
     const auto prefix = "control " + juce::String (id) + " in mode " + dawModeListEntry (mode) + ": ";
     if (isKeyboard (id))
         return prefix + "the keyboard sends its notes; its boxes set curve, octave and transposition";
+    if (! Surface::isSelectable (id))
+        return prefix + "the editor cannot select it, so nothing sets it";
     const auto boxes = ControlBoxes::forControl (mode, id, kindOfControl (id), control, DeviceImage::get());
     if (! boxes.type.editable && ! boxes.channel.editable && ! boxes.value.editable)
         return prefix + "it can be set only in mode " + dawModeListEntry (userDefinedMode);
@@ -186,9 +188,17 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved)
         const auto control = controlArgument (i, "control", a[0], id);
         if (! control.isValid())
             return {};
+        // What the editor's boxes show: the type from the map, the channel and the value from the
+        // device image where the boxes read them (a pedal's, from the settings all modes share).
+        const int mode = Corvex::getInstance()->getCurrentMode();
+        const auto boxes = ControlBoxes::forControl (mode, id, Surface::kindOf (id), control, DeviceImage::get());
         const int typeCode = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
-        return i.list ({ i.string (scriptNameOfType (typeCode)), i.integer ((int) control[MapIds::chan]),
-                         i.integer ((int) control[MapIds::value]) });
+        const bool read = ! isKeyboard (id);
+        const int channel =
+            read && boxes.channel.selected >= 0 ? boxes.channel.selected + 1 : (int) control[MapIds::chan];
+        const int value =
+            read && boxes.value.selected >= 0 ? boxes.value.values[boxes.value.selected] : (int) control[MapIds::value];
+        return i.list ({ i.string (scriptNameOfType (typeCode)), i.integer (channel), i.integer (value) });
     });
 
     in.defineBuiltin ("controls", 0, 0, [] (Interpreter& i, const Args&) -> Value {

@@ -43,7 +43,7 @@ MixerSection::MixerSection()
             sharedButton = &button;
             button.setButtonText (MappableButton::sharedButtonState == 0 ? "1" : "2");
         }
-        if (p.controlId == 23)
+        if (p.controlId != sharedButtonId && ! Surface::isSelectable (p.controlId))
         {
             button.setEnabled (false);
             button.setInterceptsMouseClicks (false, false);

@@ -65,6 +65,7 @@ inline constexpr int jogWheel = 18;
 inline constexpr int progButton = 19;
 inline constexpr int jogButton = 20;
 inline constexpr int fader = 21;
+inline constexpr int master = 23;             // drawn on the panel, disabled
 inline constexpr int sharedTransportOn = 24;  // the shared transport button in state 1
 inline constexpr int sharedTransportOff = 25; // ... in state 0
 inline constexpr int keyboard = 31;

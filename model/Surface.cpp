@@ -5,16 +5,26 @@ namespace Surface
 const std::vector<Placement>& buttonPlacements()
 {
     static const std::vector<Placement> placements {
-        { 1, "Flip", 67, 94, 25, 25 },     { 2, "R", 177, 54, 25, 25 },
-        { 3, "W", 208, 54, 25, 25 },       { 4, "<<", 146, 92, 25, 25 },
-        { 5, ">>", 177, 92, 25, 25 },      { 6, "Loop", 208, 92, 25, 25 },
-        { 7, "Stop", 146, 130, 25, 25 },   { 8, "Play", 177, 130, 25, 25 },
-        { 9, "Rec", 208, 130, 25, 25 },    { 10, "1<", 36, 135, 25, 25 },
-        { 11, "REC", 67, 135, 25, 25 },    { 12, ">1", 36, 173, 25, 25 },
-        { 13, "SOLO", 67, 173, 25, 25 },   { 14, "<<8", 36, 214, 25, 25 },
-        { 15, "MUTE", 67, 214, 25, 25 },   { 16, "8>>", 36, 252, 25, 25 },
-        { 19, "Prog", 208, 17, 25, 25 },   { 20, "Jog", 146, 17, 25, 25 },
-        { 23, "Master", 67, 252, 25, 25 }, { sharedButtonId, "Pan", 146, 54, 25, 25 },
+        { 1, "Flip", 67, 94, 25, 25 },
+        { 2, "R", 177, 54, 25, 25 },
+        { 3, "W", 208, 54, 25, 25 },
+        { 4, "<<", 146, 92, 25, 25 },
+        { 5, ">>", 177, 92, 25, 25 },
+        { 6, "Loop", 208, 92, 25, 25 },
+        { 7, "Stop", 146, 130, 25, 25 },
+        { 8, "Play", 177, 130, 25, 25 },
+        { 9, "Rec", 208, 130, 25, 25 },
+        { 10, "1<", 36, 135, 25, 25 },
+        { 11, "REC", 67, 135, 25, 25 },
+        { 12, ">1", 36, 173, 25, 25 },
+        { 13, "SOLO", 67, 173, 25, 25 },
+        { 14, "<<8", 36, 214, 25, 25 },
+        { 15, "MUTE", 67, 214, 25, 25 },
+        { 16, "8>>", 36, 252, 25, 25 },
+        { 19, "Prog", 208, 17, 25, 25 },
+        { 20, "Jog", 146, 17, 25, 25 },
+        { ControlId::master, "Master", 67, 252, 25, 25 },
+        { sharedButtonId, "Pan", 146, 54, 25, 25 },
     };
     return placements;
 }
@@ -114,5 +124,15 @@ std::vector<ShownControl> shownControls()
     shown.push_back ({ ControlId::jogWheel, "Jog Wheel" });
     shown.push_back ({ ControlId::fader, "Fader" });
     return shown;
+}
+
+bool isSelectable (int controlId)
+{
+    if (controlId == ControlId::master)
+        return false;
+    for (const auto& control : shownControls())
+        if (control.controlId == controlId)
+            return true;
+    return false;
 }
 } // namespace Surface

@@ -50,4 +50,8 @@ struct ShownControl
 
 // Every control the surface shows, in the order the surface creates their buttons.
 std::vector<ShownControl> shownControls();
+
+// Whether a user can select the control on the surface and so set it: every control shown but
+// the Master button, which is drawn disabled. The controls not shown (22, 26 to 30) neither.
+bool isSelectable (int controlId);
 } // namespace Surface

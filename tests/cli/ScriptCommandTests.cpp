@@ -93,6 +93,11 @@ TEST_F (ScriptAndEditorTest, scriptErrorsNameTheControlAndTheRule)
         { "(set-control! 31 \"note\" 1 1)", "set-control!: control 31 in mode 2) Cubase (MCP): the keyboard sends its "
                                             "notes; its boxes set curve, octave and transposition" },
         { "(control 99)", "control: there is no control 99" },
+        // Drawn disabled, or not on the panel: a setting would not survive a save and a load.
+        { "(mode 7) (set-control! \"Master\" \"cc\" 3 7)",
+          "set-control!: control 23 in mode 7) User Defined (MCP): the editor cannot select it, so nothing sets it" },
+        { "(mode 7) (set-control! 22 \"cc\" 5 0)",
+          "set-control!: control 22 in mode 7) User Defined (MCP): the editor cannot select it, so nothing sets it" },
         { "(model 7)", "model: the model is 3, 4, 5, 6 or 8, not 7" },
         { "(mode 12)", "mode: the mode is a number from 1 to 11 or a mode name, not 12" },
         { "(save \"" + existing.getFullPathName() + "\")", "save: " + existing.getFullPathName() + " exists; (save \""
@@ -255,6 +260,41 @@ TEST_F (ScriptAndEditorTest, controlsAreNamedByTheirLegendAsWellAsTheirId)
                                        "(length (controls))" });
     ASSERT_EQ (pairs.exitCode, 0) << pairs.err;
     EXPECT_EQ (pairs.out.joinIntoString (" "), "#t 29");
+}
+
+// (control ...) answers what the editor's boxes show for the same file, whose pedals, shared by
+// all modes, take a file's settings only in User Defined mode.
+TEST_F (ScriptAndEditorTest, controlAnswersWhatTheEditorsBoxesShowForTheSameFile)
+{
+    const char* typeNames[] = { "note", "cc", "program", "pitch-bend" };
+    for (const int mode : { cubaseMode, userDefinedMode })
+    {
+        SCOPED_TRACE (mode);
+        const auto saved = file ("pedal" + juce::String (mode) + ".veltro");
+        const auto made = runCli ({ "script", "-e",
+                                    "(mode " + juce::String (mode + 1) + ") (set-control! \"Sus\" \"cc\" 5 5) (save \""
+                                        + saved.getFullPathName() + "\")" },
+                                  folder);
+        ASSERT_EQ (made.exitCode, 0) << made.err;
+        const auto asked = runCli (
+            { "script", "-e", "(load \"" + saved.getFullPathName() + "\") (control \"Sus\") (control \"Flip\")" },
+            folder);
+        ASSERT_EQ (asked.exitCode, 0) << asked.err;
+
+        panel->loadMappingFile (saved);
+        juce::StringArray shown;
+        for (const int id : { ControlId::sustainPedal, 1 })
+        {
+            select (id);
+            const auto& values = panel->getValueBox().values;
+            const int item = panel->getValueBox().getSelectedItemIndex();
+            shown.add ("(" + juce::String (typeNames[panel->getTypeBox().getSelectedItemIndex()]) + " "
+                       + juce::String (panel->getChannelBox().getSelectedId()) + " "
+                       + juce::String (juce::isPositiveAndBelow (item, values.size()) ? values[item] : -1) + ")");
+        }
+        EXPECT_EQ (asked.out, shown);
+        EXPECT_EQ (shown[0], mode == userDefinedMode ? "(cc 5 5)" : "(cc 1 64)");
+    }
 }
 
 // The README's example with a channel out of range: the error is where set-control! is, in
