@@ -474,7 +474,9 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         return upgradeDone;
     }
     if (interruption.wasSignalled())
-        return stoppedBySignal (request, version, interruption.mayHaveTouchedUnit(), err);
+        return stoppedBySignal (
+            request, version,
+            interruption.mayHaveTouchedUnit() && (engine.hasAskedUnit() || unitWaitingInUpgradeMode()), err);
     if (unitWaitingInUpgradeMode())
     {
         writeDiagnostic (err, waitingAdvice (request, version));

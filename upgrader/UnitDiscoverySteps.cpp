@@ -61,6 +61,10 @@ juce::Result UpgradeEngine::enter()
             for (int attempt = 0; attempt < 3 && ! entered && ! aborted; ++attempt)
             {
                 waitMs (100);
+                // A stop (a signal to the command line) asks nothing more of the unit.
+                if (stopRequested)
+                    break;
+                askedUnit = true;
                 sendEnterRequest (*output, productId);
 
                 for (int pass = 0; pass < 8; ++pass)
@@ -88,6 +92,12 @@ juce::Result UpgradeEngine::enter()
     }
 
     setBusy (false);
+
+    if (! entered && stopRequested && ! askedUnit)
+    {
+        setCompletedStep (Step::connect);
+        return juce::Result::fail ("Stopped before the unit was asked into upgrade mode");
+    }
 
     if (entered)
     {

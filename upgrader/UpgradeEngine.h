@@ -69,6 +69,9 @@ public:
     // signal handler.
     void requestStop() noexcept { stopRequested = true; }
     bool isStopRequested() const noexcept { return stopRequested; }
+    // Whether Enter has asked a unit into upgrade mode: a stop that comes before leaves the
+    // unit as it was.
+    bool hasAskedUnit() const noexcept { return askedUnit; }
     bool isFinalResetRunning() const noexcept { return finalResetIsRunning; }
 
     // Sends every unit in upgrade mode the reset packet; true when none is left.
@@ -144,7 +147,7 @@ private:
     UpgradeOptions options;
     int recoveryProductId = 0; // none
     bool resetUnitsOnClose = true;
-    std::atomic<bool> stopRequested { false }, finalResetIsRunning { false };
+    std::atomic<bool> stopRequested { false }, finalResetIsRunning { false }, askedUnit { false };
     StepStates stepEnabled {};
 
     UpgradeView& view;

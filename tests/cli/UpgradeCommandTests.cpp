@@ -195,6 +195,27 @@ TEST_F (UpgradeCommandTest, aSignalDuringTheConnectWaitEndsTheWaitAtOnce)
     EXPECT_TRUE (juce::String (err.str()).contains ("stopped before anything was sent")) << err.str();
 }
 
+// Enter waits a moment before it asks: a signal then leaves the unit as it was.
+TEST_F (UpgradeCommandTest, aSignalBeforeTheEnterRequestLeavesTheUnitInNormalModeAndSaysNothingChanged)
+{
+    auto request = withFile (makeImage (600));
+    request.onEvent = [] (const juce::String& event, const juce::NamedValueSet& fields) {
+        if (event == "step" && fields["step"].toString() == "enter")
+            ::raise (SIGTERM);
+    };
+    int arrived = 0;
+    EmulatedTevrakUnit::Faults faults;
+    faults.onArrival = [&arrived] (juce::uint8, int) { ++arrived; };
+    unit->setFaults (faults);
+
+    EXPECT_EQ (run (request), upgradeInterrupted);
+    EXPECT_TRUE (juce::String (err.str()).contains ("stopped before anything was sent to a unit; nothing changed."))
+        << err.str();
+    EXPECT_FALSE (juce::String (out.str() + err.str()).contains ("Unable to enter")) << out.str() << err.str();
+    EXPECT_EQ (arrived, 0) << "the unit was asked after the signal";
+    EXPECT_EQ (unit->getMode(), EmulatedTevrakUnit::Mode::normal);
+}
+
 TEST_F (UpgradeCommandTest, theBarShowsTheTransfersOwnShareAndPipedOutputEachPhaseOnce)
 {
     const auto image = makeImage (2048);
