@@ -254,6 +254,7 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
     bool haveOperand = false;
     const int operandCount = juce::StringArray::fromTokens (operand, " ", "").size(); // diff takes two files
     juce::StringArray valuesTaken; // an option that holds one value: a second would drop the first
+    juce::String programArgument;
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
@@ -294,11 +295,17 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
                             + (operand.isEmpty() ? juce::String() : " " + operand)),
                    false;
         haveOperand = true;
+        programArgument = arg;
         if (arg == "-" && operand.contains ("|-"))
             options.standardInput = true;
         else
             options.file = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
     }
+    // A second program would go unrun without a word, and any save in it with it.
+    if (options.expressionGiven && haveOperand)
+        return (error = "-e gives the program, and so does " + shown (programArgument)
+                        + ": give one (one -e holds any number of expressions)"),
+               false;
     return true;
 }
 

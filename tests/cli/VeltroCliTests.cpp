@@ -170,6 +170,15 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
           "veltro-cli: --emulate takes normal, upgrade or a recording: \"normla\" is neither a mode nor a file\n" },
         // Options that hold one value take it once, under either of their names.
         { { "script", "-e", "1", "-e", "2" }, 2, "veltro-cli: -e given twice: it takes one value\n" },
+        // A program after -e, or a file beside it, would go unrun: a save in it with it.
+        { { "script", "-e", "(mode 7)", "(save \"f.veltro\")" },
+          2,
+          "veltro-cli: -e gives the program, and so does \"(save \"f.veltro\")\": give one (one -e holds any "
+          "number of expressions)\n" },
+        { { "script", "pads.scm", "-e", "1" },
+          2,
+          "veltro-cli: -e gives the program, and so does \"pads.scm\": give one (one -e holds any number of "
+          "expressions)\n" },
         { { "script", "--expression=1", "--expression", "2" },
           2,
           "veltro-cli: --expression given twice: it takes one value\n" },
