@@ -144,6 +144,14 @@ bool wantsJson (const juce::StringArray& args)
 
 int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in)
 {
+    // --json before the command counts as after it.
+    if ((argv[0] == "--json" || argv[0].startsWith ("--json=")) && argv.size() > 1)
+    {
+        juce::StringArray moved (argv);
+        moved.remove (0);
+        moved.add (argv[0]);
+        return runCommandLine (moved, out, err, in);
+    }
     const auto name = argv[0];
     juce::StringArray args (argv);
     args.remove (0);
@@ -159,24 +167,31 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
         return reporter->usageError ("unknown command: " + given + "; the commands are "
                                      + commandNames.joinIntoString (", "));
     };
+    const bool helpWanted = name == "--help" || name == "-h" || name == "help";
+    const bool versionWanted = name == "--version" || name == "-V";
+    // Standard output with --json holds JSON only, and help and the version are text.
+    if ((helpWanted || versionWanted) && wantsJson (argv))
+        return reporter->usageError (name + " prints text: run it without --json");
     if (name == "help" && ! args.isEmpty())
     {
         // Every name is checked before any help is printed.
         for (const auto& wanted : args)
-            if (findCommand (wanted) == nullptr)
+            if (wanted != "help" && findCommand (wanted) == nullptr)
                 return unknown (wanted);
-        for (const auto& wanted : args)
-            out << (wanted == args[0] ? "" : "\n") << commandHelp (*findCommand (wanted));
+        for (int i = 0; i < args.size(); ++i)
+            out << (i == 0 ? "" : "\n") << (args[i] == "help" ? mainHelp() : commandHelp (*findCommand (args[i])));
         return 0;
     }
-    if ((name == "--help" || name == "-h" || name == "help") && args.isEmpty())
+    if ((helpWanted || versionWanted) && ! args.isEmpty())
+        return reporter->usageError (name + " takes nothing after it: " + args.joinIntoString (" "));
+    if (helpWanted)
         return (out << mainHelp()), 0;
-    if ((name == "--version" || name == "-V") && args.isEmpty())
+    if (versionWanted)
         return (out << versionText()), 0;
 
-    return name.isEmpty()
-               ? reporter->usageError ("no command given; the commands are " + commandNames.joinIntoString (", "))
-               : unknown (name);
+    if (name.isEmpty() || name == "--json" || name.startsWith ("--json="))
+        return reporter->usageError ("no command given; the commands are " + commandNames.joinIntoString (", "));
+    return unknown (name);
 }
 
 bool commandLineWritesUnit (const juce::StringArray& argv)

@@ -191,6 +191,7 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
         { { "catalogue", "--server-url", "http://x/" },
           2,
           "veltro-cli: --server-url takes an https address, not \"http://x/\"\n" },
+        { { "--version", "extra" }, 2, "veltro-cli: --version takes nothing after it: extra\n" },
     };
     for (const auto& c : cases)
     {
@@ -204,6 +205,41 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
         }
         EXPECT_TRUE (run.out.isEmpty()) << c.args.joinIntoString (" ");
     }
+}
+
+// --json counts wherever it stands, before the command too; help and the version are text,
+// so with --json they are refused (standard output then holds JSON only).
+TEST_F (VeltroCliTest, jsonBeforeTheCommandCountsAsAfterItAndTextOnlyWordsRefuseIt)
+{
+    const struct
+    {
+        juce::StringArray args;
+        int exitCode;
+        juce::String message; // the error's, or empty for a result
+    } cases[] = {
+        { { "--json", "frobnicate" }, 2, "unknown command: frobnicate; the commands are dump, describe" },
+        { { "--json" }, 2, "no command given; the commands are dump" },
+        { { "-V", "--json" }, 2, "-V prints text: run it without --json" },
+        { { "help", "--json", "send" }, 2, "help prints text: run it without --json" },
+        { { "--json", "dump", "--mode", "7" }, 0, {} },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = runInProcess (c.args);
+        EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ");
+        EXPECT_TRUE (run.err.isEmpty()) << run.err;
+        ASSERT_EQ (run.out.size(), 1) << c.args.joinIntoString (" ");
+        const auto document = juce::JSON::parse (run.out[0]);
+        if (c.message.isEmpty())
+            EXPECT_EQ (document["command"].toString(), "dump");
+        else
+            EXPECT_TRUE (document["error"]["message"].toString().startsWith (c.message)) << run.out[0];
+    }
+    // help names help as a command it knows.
+    const auto helpHelp = runInProcess ({ "help", "help", "send" });
+    EXPECT_EQ (helpHelp.exitCode, 0) << helpHelp.err;
+    EXPECT_TRUE (helpHelp.out[0].startsWith ("usage: veltro-cli COMMAND")) << helpHelp.out[0];
+    EXPECT_TRUE (helpHelp.out.contains ("usage: veltro-cli send [OPTIONS] [FILE.veltro]"));
 }
 
 TEST_F (VeltroCliTest, anArgumentThatIsNotUtf8GivesTheUsageAndExitCode2)
