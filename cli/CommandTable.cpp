@@ -209,8 +209,9 @@ const std::vector<OptionSpec>& optionTable()
           "write every message sent and received, with its port and time, and every change of the port "
           "lists, to FILE as it happens (JSON Lines; the schema is cli/schemas/recording.schema.json); an "
           "existing FILE is replaced only when it is an earlier recording (a regular file, or a link to one, "
-          "starting with a recording's header line, not write-protected) and is not one of the command's "
-          "own files; anything else is refused before anything is sent",
+          "starting with a recording's header line, not write-protected, not being recorded into by "
+          "another command) and is not one of the command's own files; anything else is refused before "
+          "anything is sent",
           false },
         { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", false },
         { "--count", 0, "N", "stop after N messages", false },

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -61,6 +62,11 @@ bool withinLimits (const juce::String& line)
 }
 
 juce::String lastError() { return juce::String (std::strerror (errno)); }
+
+// Two commands recording into one file would write over each other, each from its own offset,
+// and leave runs of NUL bytes: the first one holds the file until it ends.
+const char* const inUse = "in use: another command is recording into it";
+bool lockedForUs (int fd) { return ::flock (fd, LOCK_EX | LOCK_NB) == 0; }
 
 bool sameInode (const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -143,6 +149,9 @@ juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
         const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
             return refuse ("cannot be created (" + lastError() + ")");
+        // Another command may have opened it since: then it is theirs, left as it is.
+        if (! lockedForUs (fd))
+            return ::close (fd), refuse (inUse);
         writer = std::make_unique<Writer> (fd, file);
         return juce::Result::ok();
     }
@@ -156,6 +165,8 @@ juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
     if (fd < 0)
         return refuse ("cannot be written (" + lastError() + ")");
     auto opened = std::make_unique<Writer> (fd, juce::File());
+    if (! lockedForUs (fd))
+        return refuse (inUse);
     struct stat now = {};
     if (::fstat (fd, &now) != 0 || ! S_ISREG (now.st_mode) || ! sameInode (now, info))
         return refuse ("replaced while it was checked");

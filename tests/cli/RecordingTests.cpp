@@ -4,6 +4,8 @@
 #include "CliRun.h"
 #include "EngineFixture.h"
 #include "ports/RecordingFile.h"
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -253,6 +255,27 @@ TEST (RecordingLines, aLineEndingInACutSequenceIsCheckedWithinItsBytes)
         EXPECT_TRUE (RecordingFile::readLine (line, value)) << bytes;
         EXPECT_FALSE (value.isObject()) << bytes;
     }
+}
+
+// Two commands recording into one file once wrote over each other and left runs of NUL bytes.
+TEST_F (RecordingTest, aRecordingAnotherCommandIsWritingIsLeftToIt)
+{
+    const auto busy = folder.getChildFile ("busy.jsonl");
+    ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--record", busy.getFullPathName() }).exitCode, 0);
+    const auto before = busy.loadFileAsString();
+
+    // Held as a running --record holds it.
+    const int held = ::open (busy.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE (held, 0);
+    ASSERT_EQ (::flock (held, LOCK_EX | LOCK_NB), 0);
+    const auto refused = cli ({ "monitor", "--emulate", "normal", "--count", "1", "--record", busy.getFullPathName() });
+    EXPECT_EQ (refused.exitCode, 1);
+    EXPECT_TRUE (refused.err.contains (busy.getFullPathName() + ": in use: another command is recording into it"))
+        << refused.err;
+    EXPECT_EQ (busy.loadFileAsString(), before);
+    ::close (held);
+
+    EXPECT_EQ (cli ({ "send", "--emulate", "normal", "--record", busy.getFullPathName() }).exitCode, 0);
 }
 
 TEST_F (RecordingTest, recordRefusesWhatIsNotAnEarlierRecordingAndLeavesItAsItWas)
