@@ -3,6 +3,8 @@
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/ProductCatalogue.h"
+#include "upgrader/FirmwarePackets.h"
+#include "base/PrintableText.h"
 
 juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce::StringArray& messages)
 {
@@ -22,6 +24,13 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
     handler.openDevices (unit.getUpgradePortName());
     if (auto loaded = handler.loadFirmware (image); loaded.failed())
         return loaded;
+    // The transfer refuses such an image without a reason; the upgrade command gives it.
+    if (const auto size = image.getSize(); ! zelvor::FirmwarePackets::isImageSizeAcceptable (size))
+        return juce::Result::fail ("Firmware exception! (" + printableText (image.getFullPathName())
+                                   + (size < zelvor::FirmwarePackets::minImageBytes
+                                          ? ": under " + juce::String (zelvor::FirmwarePackets::minImageBytes)
+                                          : ": over " + juce::String (zelvor::FirmwarePackets::maxImageBytes))
+                                   + " bytes)");
     const auto result = handler.upgradeFirmware();
     handler.closeDevices();
 

@@ -506,7 +506,9 @@ int upgradeCommand (const Options& options, CommandIo& io)
     }
     else if (options.fromServer == (options.file != juce::File()))
     {
-        return reporter.usageError ("name a firmware file with --file, or take it from the server with --server");
+        return reporter.usageError (options.fromServer ? "--file and --server both name the firmware: give one"
+                                                       : "name a firmware file with --file, or take it from the "
+                                                         "server with --server");
     }
     if (options.version.isNotEmpty() && ! options.fromServer)
         return reporter.usageError ("--version goes with --server");

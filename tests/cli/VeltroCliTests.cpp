@@ -192,6 +192,12 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
           2,
           "veltro-cli: --server-url takes an https address, not \"http://x/\"\n" },
         { { "--version", "extra" }, 2, "veltro-cli: --version takes nothing after it: extra\n" },
+        { { "upgrade", "--file", "f.bin", "--server", "--yes" },
+          2,
+          "veltro-cli: --file and --server both name the firmware: give one\n" },
+        { { "upgrade", "--yes" },
+          2,
+          "veltro-cli: name a firmware file with --file, or take it from the server with --server\n" },
     };
     for (const auto& c : cases)
     {
@@ -331,9 +337,11 @@ TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
         int exitCode;
         const char* err;
     };
+    const juce::String smallReason ("Firmware exception! (" + small.getFullPathName() + ": under 512 bytes)");
+    const juce::String noneReason ("Firmware exception! (" + file ("none.bin").getFullPathName() + ": no such file)");
     const Case cases[] = {
-        { { "firmware-dump", small.getFullPathName() }, 1, "Firmware exception!" },
-        { { "firmware-dump", file ("none.bin").getFullPathName() }, 1, "Firmware exception!" },
+        { { "firmware-dump", small.getFullPathName() }, 1, smallReason.toRawUTF8() },
+        { { "firmware-dump", file ("none.bin").getFullPathName() }, 1, noneReason.toRawUTF8() },
         { { "firmware-dump" }, 2, "Run 'veltro-cli firmware-dump --help'." },
         { { "firmware-dump", "--mode", "1", small.getFullPathName() }, 2, "Run 'veltro-cli firmware-dump --help'." },
     };
