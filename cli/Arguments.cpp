@@ -168,7 +168,16 @@ juce::StringArray optionNames (const CommandSpec& command)
     return names;
 }
 
-// Lines of at most WIDTH characters, each after INDENT spaces.
+// Text as written in the table, its paragraphs (apart by an empty line) wrapped to the terminal.
+juce::String paragraphs (const juce::String& text)
+{
+    juce::String result;
+    for (const auto& paragraph : juce::StringArray::fromTokens (text.replace ("\n\n", "\x01"), "\x01", ""))
+        result << wrapped (paragraph.replaceCharacter ('\n', ' '), 0, terminalWidth) << "\n";
+    return result;
+}
+} // namespace
+
 juce::String wrapped (const juce::String& text, int indent, int width)
 {
     juce::String result, line;
@@ -185,15 +194,6 @@ juce::String wrapped (const juce::String& text, int indent, int width)
         result << juce::String::repeatedString (" ", indent) << line << "\n";
     return result;
 }
-// Text as written in the table, its paragraphs (apart by an empty line) wrapped to the terminal.
-juce::String paragraphs (const juce::String& text)
-{
-    juce::String result;
-    for (const auto& paragraph : juce::StringArray::fromTokens (text.replace ("\n\n", "\x01"), "\x01", ""))
-        result << wrapped (paragraph.replaceCharacter ('\n', ' '), 0, terminalWidth) << "\n";
-    return result;
-}
-} // namespace
 
 const CommandSpec* findCommand (const juce::String& name)
 {

@@ -72,7 +72,7 @@ public:
     bool askOkCancel (const juce::String&, const juce::String& message, const juce::String&, const juce::String&)
     {
         endBar();
-        out << printableText (message.trim().replace ("\n", " ")) << "\n";
+        out << wrapped (printableText (message.trim().replace ("\n", " ")), 0, terminalWidth);
         if (request.assumeYes)
             return true;
         if (! request.interactive)
@@ -82,7 +82,9 @@ public:
         }
         out << "Continue? [y/N] " << std::flush;
         std::string answer;
-        std::getline (in, answer);
+        // Ended without an answer (Ctrl+C, Ctrl+D): what follows starts on a line of its own.
+        if (! std::getline (in, answer))
+            out << "\n" << std::flush;
         return answer == "y" || answer == "Y" || answer == "yes";
     }
 

@@ -40,6 +40,23 @@ TEST_F (UpgradeCommandTest, writesTheFileIntoTheOnlyUnitAndSaysSo)
                          "Installing...", "Your firmware has been upgraded!" })
         EXPECT_TRUE (text.contains (phase)) << phase << "\n" << text;
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+    // The warning too fits a terminal's 80 columns.
+    for (const auto& line : juce::StringArray::fromTokens (text, "\r\n", {}))
+        EXPECT_LE (line.length(), 80) << line;
+    EXPECT_TRUE (text.startsWith ("* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its\n"))
+        << text;
+}
+
+// Asked at a terminal and given no answer (Ctrl+D, or Ctrl+C, which also stops the read): the
+// prompt's line ends, so that what follows starts on a line of its own.
+TEST_F (UpgradeCommandTest, aQuestionLeftWithoutAnAnswerEndsItsLine)
+{
+    auto request = withFile (makeImage (600));
+    request.assumeYes = false;
+    request.interactive = true;
+    EXPECT_EQ (run (request), 1);
+    EXPECT_TRUE (juce::String (out.str()).endsWith ("Continue? [y/N] \n")) << out.str();
+    EXPECT_TRUE (unit->getReceived().empty());
 }
 
 TEST_F (UpgradeCommandTest, refusesWithoutConfirmationOrWithTwoUnits)
