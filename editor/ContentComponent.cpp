@@ -341,27 +341,7 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
     }
     else if (clicked == &loadButton || clicked == &saveButton)
     {
-        const bool loading = clicked == &loadButton;
-        chooser = std::make_unique<juce::FileChooser> (loading ? "Load Mapping" : "Save Mapping", juce::File(),
-                                                       "*.veltro", true);
-        const int chooserFlags = loading
-                                     ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                                     : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                           | juce::FileBrowserComponent::warnAboutOverwriting;
-        juce::Component::SafePointer<ContentComponent> safeThis (this);
-        choosingFile = true;
-        chooser->launchAsync (chooserFlags, [safeThis, loading] (const juce::FileChooser& fc) {
-            const auto file = fc.getResult();
-            if (safeThis == nullptr)
-                return;
-            safeThis->choosingFile = false;
-            if (file == juce::File())
-                return; // cancelled
-            if (loading)
-                safeThis->loadMappingFile (file);
-            else
-                safeThis->saveChosenFile (file);
-        });
+        chooseFile (clicked == &loadButton);
     }
     else if (clicked == &firmwareButton)
     {
@@ -437,58 +417,6 @@ void ContentComponent::stateChanged (UnitListener::State state)
                             false);
             break;
     }
-}
-
-bool ContentComponent::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return files.size() == 1 && juce::File (files[0]).hasFileExtension ("veltro");
-}
-
-void ContentComponent::filesDropped (const juce::StringArray& files, int, int)
-{
-    if (isInterestedInFileDrag (files))
-        loadMappingFile (juce::File (files[0]));
-}
-
-void ContentComponent::loadMappingFile (const juce::File& file)
-{
-    auto* engine = Corvex::getInstance();
-    if (engine == nullptr)
-        return;
-
-    auto result = juce::Result::ok();
-    engine->getHistory().perform ([&] { result = engine->loadMapping (file); });
-    // Below the message, the file and the reason, in the words veltro-cli uses.
-    if (result.failed())
-        showAlert ("Load Mapping", result.getErrorMessage() + "\n\n" + MappingFile::loadFailure (file, "not loaded"));
-
-    showRestoredState();
-}
-
-void ContentComponent::saveMappingFile (const juce::File& file)
-{
-    if (auto* engine = Corvex::getInstance())
-    {
-        // Below the message, the file and what stopped the write, as with Load.
-        juce::String why;
-        if (const auto result = engine->saveMapping (file, &why); result.failed())
-            showAlert ("Save Mapping", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
-        else // a mapping file holds one mode: say which
-            heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
-    }
-}
-
-void ContentComponent::saveChosenFile (const juce::File& chosen)
-{
-    const auto file = MappingFile::withDefaultExtension (chosen);
-    if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
-        return saveMappingFile (file);
-
-    juce::Component::SafePointer<ContentComponent> safeThis (this);
-    askToReplace (file, [safeThis, file] (bool replace) {
-        if (replace && safeThis != nullptr)
-            safeThis->saveMappingFile (file);
-    });
 }
 
 void ContentComponent::showAboutBox()

@@ -43,6 +43,9 @@ public:
     // Connect's answer: the port the mapping goes to, whose unit the editor then listens to.
     void connectTo (const juce::String& portName);
     void loadMappingFile (const juce::File& file);
+    // Opens Load's or Save's chooser, in the folder of the last file loaded or saved.
+    void chooseFile (bool loading);
+    const juce::File& folderForNextChooser() const noexcept { return lastFolder; }
     // While Load's or Save's chooser is open (a native one is not a modal component).
     bool isChoosingFile() const noexcept { return choosingFile; }
 
@@ -109,6 +112,7 @@ private:
     bool aboutHintVisible = false;
     std::unique_ptr<juce::FileChooser> chooser;
     bool choosingFile = false;
+    juce::File lastFolder; // the last file's, where the next chooser opens
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

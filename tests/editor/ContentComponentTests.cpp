@@ -191,9 +191,14 @@ TEST_F (ContentComponentTest, aMapLackingControlsNeverCrashesThePanel)
 
 TEST_F (ContentComponentTest, sendLoadAndSaveReportTheirResults)
 {
+    const auto folderBefore = panel->folderForNextChooser();
     panel->sendToController();
     panel->loadMappingFile (file ("missing.veltro"));
     panel->saveMappingFile (file ("no-such-folder").getChildFile ("x.veltro"));
+    // Failures move the chooser nowhere and claim no load or save.
+    EXPECT_EQ (panel->folderForNextChooser(), folderBefore);
+    EXPECT_FALSE (panel->getHeardLine().getText().contains ("loaded from")) << panel->getHeardLine().getText();
+    EXPECT_FALSE (panel->getHeardLine().getText().contains ("saved to")) << panel->getHeardLine().getText();
     const juce::StringArray expected { "Send Mapping: No device selected\nChoose a port with Connect.",
                                        "Load Mapping: Could not load mapping data\n\n"
                                            + file ("missing.veltro").getFullPathName() + ": no such file",
@@ -245,7 +250,10 @@ TEST_F (ContentComponentTest, sendingFromThePanelGivesTheBytesOfTheCommandLineDu
     panel->saveMappingFile (saved);
     // A mapping file holds one mode; the line under the surface says which was written.
     EXPECT_EQ (panel->getHeardLine().getText(), "7) User Defined (MCP) saved to edited.veltro");
+    EXPECT_EQ (panel->folderForNextChooser(), saved.getParentDirectory());
     panel->loadMappingFile (saved); // so both sides start from the same file
+    // The line no longer speaks of the save, and says what the load brought.
+    EXPECT_EQ (panel->getHeardLine().getText(), "7) User Defined (MCP) loaded from edited.veltro");
 
     VirtualMidiPorts ports;
     EmulatedTevrakUnit unit (ports, tevrak (3).portName);

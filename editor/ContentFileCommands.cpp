@@ -1,0 +1,93 @@
+// The editor's file commands: Load and Save through a chooser, a file dropped on the window,
+// and what each says when it is done.
+
+#include "ContentComponent.h"
+#include "model/MappingFile.h"
+#include "model/EditHistory.h"
+#include "model/Corvex.h"
+#include "base/PrintableText.h"
+
+void ContentComponent::chooseFile (bool loading)
+{
+    // Where the last file was loaded or saved; at first the folder the program started in.
+    chooser =
+        std::make_unique<juce::FileChooser> (loading ? "Load Mapping" : "Save Mapping", lastFolder, "*.veltro", true);
+    const int chooserFlags = loading ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                     : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                           | juce::FileBrowserComponent::warnAboutOverwriting;
+    juce::Component::SafePointer<ContentComponent> safeThis (this);
+    choosingFile = true;
+    chooser->launchAsync (chooserFlags, [safeThis, loading] (const juce::FileChooser& fc) {
+        const auto file = fc.getResult();
+        if (safeThis == nullptr)
+            return;
+        safeThis->choosingFile = false;
+        if (file == juce::File())
+            return; // cancelled
+        if (loading)
+            safeThis->loadMappingFile (file);
+        else
+            safeThis->saveChosenFile (file);
+    });
+}
+
+bool ContentComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && juce::File (files[0]).hasFileExtension ("veltro");
+}
+
+void ContentComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (isInterestedInFileDrag (files))
+        loadMappingFile (juce::File (files[0]));
+}
+
+void ContentComponent::loadMappingFile (const juce::File& file)
+{
+    auto* engine = Corvex::getInstance();
+    if (engine == nullptr)
+        return;
+
+    auto result = juce::Result::ok();
+    engine->getHistory().perform ([&] { result = engine->loadMapping (file); });
+    // Below the message, the file and the reason, in the words veltro-cli uses.
+    if (result.failed())
+        showAlert ("Load Mapping", result.getErrorMessage() + "\n\n" + MappingFile::loadFailure (file, "not loaded"));
+
+    showRestoredState();
+    // A file holds one mode: say which it brought, over whatever the line said before.
+    if (result.wasOk())
+    {
+        lastFolder = file.getParentDirectory();
+        heardLine.show (modeBox.getText() + " loaded from " + printableText (file.getFileName()), false);
+    }
+}
+
+void ContentComponent::saveMappingFile (const juce::File& file)
+{
+    if (auto* engine = Corvex::getInstance())
+    {
+        // Below the message, the file and what stopped the write, as with Load.
+        juce::String why;
+        if (const auto result = engine->saveMapping (file, &why); result.failed())
+            showAlert ("Save Mapping", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
+        else // a mapping file holds one mode: say which
+        {
+            lastFolder = file.getParentDirectory();
+            heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
+        }
+    }
+}
+
+void ContentComponent::saveChosenFile (const juce::File& chosen)
+{
+    const auto file = MappingFile::withDefaultExtension (chosen);
+    if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
+        return saveMappingFile (file);
+
+    juce::Component::SafePointer<ContentComponent> safeThis (this);
+    askToReplace (file, [safeThis, file] (bool replace) {
+        if (replace && safeThis != nullptr)
+            safeThis->saveMappingFile (file);
+    });
+}
