@@ -1,4 +1,6 @@
 #include "BoundedFile.h"
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,5 +40,35 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
     if (! ok)
         contents.reset();
     return ok;
+}
+
+juce::String sizeText (juce::int64 bytes)
+{
+    constexpr juce::int64 kib = 1024, mib = 1024 * kib;
+    if (bytes >= mib && bytes % mib == 0)
+        return juce::String (bytes / mib) + " MiB";
+    if (bytes >= kib && bytes % kib == 0)
+        return juce::String (bytes / kib) + " KiB";
+    return juce::String (bytes) + " bytes";
+}
+
+juce::String whyNotRead (const juce::File& file, juce::int64 maxBytes)
+{
+    const auto path = file.getFullPathName();
+    struct stat info = {};
+    if (::stat (path.toRawUTF8(), &info) != 0)
+        return errno == ENOENT ? juce::String ("no such file")
+                               : "cannot be read (" + juce::String (std::strerror (errno)) + ")";
+    if (S_ISDIR (info.st_mode))
+        return "a folder, not a file";
+    if (! S_ISREG (info.st_mode))
+        return "not a regular file";
+    if ((juce::int64) info.st_size > maxBytes)
+        return "over " + sizeText (maxBytes);
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return "cannot be read (" + juce::String (std::strerror (errno)) + ")";
+    ::close (fd);
+    return "cannot be read whole";
 }
 } // namespace BoundedFile

@@ -9,4 +9,11 @@
 namespace BoundedFile
 {
 bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents);
+
+// Why read fails for the file, in words that say what to fix: "no such file", "a folder, not
+// a file", "not a regular file", "over 1 MiB", "cannot be read (Permission denied)".
+juce::String whyNotRead (const juce::File& file, juce::int64 maxBytes);
+
+// "1 MiB", "64 KiB", "512 bytes".
+juce::String sizeText (juce::int64 bytes);
 } // namespace BoundedFile

@@ -190,8 +190,8 @@ int decodeCommand (const Options& options, CommandIo& io)
     }
     else if (! BoundedFile::read (options.file, maxDecodeInputBytes, text))
     {
-        return io.reporter.fail (1, "Could not read " + printableText (options.file.getFullPathName())
-                                        + " (missing, not a plain file or over 1 MiB)");
+        return io.reporter.fail (1, "Could not read " + printableText (options.file.getFullPathName()) + " ("
+                                        + BoundedFile::whyNotRead (options.file, maxDecodeInputBytes) + ")");
     }
     return runDecode (text, io.reporter);
 }

@@ -338,15 +338,7 @@ juce::var typedScriptError (const juce::String& interpreterMessage)
     return juce::var (error);
 }
 
-juce::String byteSize (juce::int64 bytes)
-{
-    constexpr juce::int64 kib = 1024, mib = 1024 * kib;
-    if (bytes >= mib && bytes % mib == 0)
-        return juce::String (bytes / mib) + " MiB";
-    if (bytes >= kib && bytes % kib == 0)
-        return juce::String (bytes / kib) + " KiB";
-    return juce::String (bytes) + " bytes";
-}
+juce::String byteSize (juce::int64 bytes) { return BoundedFile::sizeText (bytes); }
 
 juce::String withScriptFacts (const juce::String& text)
 {
@@ -399,7 +391,7 @@ int scriptCommand (const Options& options, CommandIo& io)
     {
         source = options.file.getFullPathName();
         if (! BoundedFile::read (options.file, maxScriptBytes, bytes))
-            return fail ("cannot be read (missing, not a plain file or over " + byteSize (maxScriptBytes) + ")");
+            return fail (BoundedFile::whyNotRead (options.file, maxScriptBytes));
     }
     else
     {

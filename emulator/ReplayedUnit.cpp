@@ -84,7 +84,7 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
     };
     juce::MemoryBlock data;
     if (! BoundedFile::read (recording, maxRecordingBytes, data))
-        return fail (0, "missing, not a plain file or over 64 MiB");
+        return fail (0, BoundedFile::whyNotRead (recording, maxRecordingBytes));
     const auto* text = static_cast<const char*> (data.getData());
     const auto size = data.getSize();
     // Every byte, strictly: JUCE's check stops at a NUL, and a line is read as text up to its

@@ -42,10 +42,9 @@ TEST (DiagnosticWrap, aLongDiagnosticBreaksAfterItsPunctuationAndKeepsQuotesPath
           "veltro-cli: no mode\n  \"" + juce::String::repeatedString ("x, y ", 20)
               + "\";\n  the modes are 1) Nuendo\n" },
         { "a bracket stays whole",
-          "/tmp/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/u/v/w/x/y/z/s.scm: cannot be read "
-          "(missing, not a plain file or over 1 MiB)",
-          "veltro-cli: /tmp/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/u/v/w/x/y/z/s.scm:\n"
-          "  cannot be read (missing, not a plain file or over 1 MiB)\n" },
+          "Load File: Firmware exception! (/tmp/a/b/c/d/e/f/g/h/i/j/k/l/m/tevrak_3x_f.bin: under 512 bytes)",
+          "veltro-cli: Load File:\n"
+          "  Firmware exception! (/tmp/a/b/c/d/e/f/g/h/i/j/k/l/m/tevrak_3x_f.bin: under 512 bytes)\n" },
         { "a path with spaces, longer than a line, is not broken",
           "/home/me/My Music Files/Tevrak Mappings For The Studio Session Of Next Tuesday.veltro: "
           "not well-formed XML",
