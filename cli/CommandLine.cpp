@@ -116,7 +116,9 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args, std::
     Rehearsal rehearsal (options);
     run.io.rehearsal = &rehearsal;
     if (options.portName.isEmpty() && command.traits.sendsToOnePort)
-        options.portName = rehearsal.unit.getPortName();
+        options.portName = rehearsal.unit.getMode() == EmulatedTevrakUnit::Mode::upgrade
+                               ? rehearsal.unit.getUpgradePortName() // the one port it shows then
+                               : rehearsal.unit.getPortName();
     const int exitCode = recorded (run, options, std::move (recording));
     reporter->finish();
     // Standard output holds only the command's JSON: the rehearsal's line is commentary.

@@ -1,4 +1,5 @@
 #include "MonitorCommand.h"
+#include <algorithm>
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "Rehearsal.h"
@@ -72,8 +73,14 @@ juce::String choosePort (const juce::String& given, juce::String& reason)
             controllers.addIfNotAlreadyThere (name);
     if (controllers.size() == 1)
         return controllers[0];
-    reason = (controllers.isEmpty() ? "No controller input port."
-                                    : "More than one controller input port: name one with --port.")
+    const bool waiting = std::any_of (inputs.begin(), inputs.end(), [] (const juce::String& name) {
+        return name.containsIgnoreCase (upgradePortWord);
+    });
+    reason = (controllers.isEmpty() ? juce::String ("No controller input port.")
+                                          + (waiting ? " A unit waits in firmware upgrade mode: it plays nothing until "
+                                                       "its firmware upgrade is finished."
+                                                     : "")
+                                    : juce::String ("More than one controller input port: name one with --port."))
              + listOfPorts (inputs);
     return {};
 }

@@ -16,7 +16,8 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
     // A unit waiting in upgrade mode takes only firmware: a mapping sent there is lost.
     if (portName.containsIgnoreCase (upgradePortWord))
         return juce::Result::fail (printableText (portName)
-                                   + ": the unit is in firmware upgrade mode and takes no mapping");
+                                   + ": the unit is in firmware upgrade mode and takes no mapping: finish its "
+                                     "firmware upgrade first");
 
     bool listed = false;
     auto output = ports.openOutputNamed (portName, &listed);

@@ -413,10 +413,22 @@ TEST_F (VeltroCliTest, rehearsalsRunTheRealCommandsAgainstAnEmulatedUnitAndSayWh
         EXPECT_EQ (run.out[run.out.size() - 1], c.lastLine) << c.args.joinIntoString (" ");
         EXPECT_FALSE (run.out.contains ("Done!")) << c.args.joinIntoString (" ");
     }
-    const auto refused = cli ({ "send", "--emulate", "upgrade", "--port", "Zelvor firmware upgrade" });
-    EXPECT_TRUE (
-        refused.err.contains ("Zelvor firmware upgrade: the unit is in firmware upgrade mode and takes no mapping"))
-        << refused.err;
+    // Named or not, the port of a unit waiting in upgrade mode is refused with the reason and
+    // what to do; the rehearsal's port is the one the unit shows.
+    for (const auto& args : { juce::StringArray { "send", "--emulate", "upgrade", "--port", "Zelvor firmware upgrade" },
+                              juce::StringArray { "send", "--emulate", "upgrade" } })
+    {
+        const auto refused = cli (args);
+        EXPECT_EQ (refused.exitCode, 1);
+        EXPECT_TRUE (refused.err.contains ("Zelvor firmware upgrade: the unit is in firmware upgrade mode and takes no "
+                                           "mapping: finish its firmware upgrade first"))
+            << refused.err;
+    }
+    const auto listening = cli ({ "monitor", "--emulate", "upgrade", "--count", "1" });
+    EXPECT_EQ (listening.exitCode, 1);
+    EXPECT_TRUE (listening.err.contains ("A unit waits in firmware upgrade mode: it plays nothing until its firmware "
+                                         "upgrade is finished."))
+        << listening.err;
 
     // A send holds what dump prints: product, mode and the 152 data bytes as nibble pairs.
     const auto dumped = cli ({ "dump", "--mode", "User Defined" });
