@@ -479,9 +479,23 @@ private:
         return frame;
     }
 
+    // "(3): it takes 4", "(0): it takes 1 or 2", "(1): it takes 2 or more".
+    static juce::String countText (size_t given, int least, int most)
+    {
+        const auto expected = most < 0            ? juce::String (least) + " or more"
+                              : least == most     ? juce::String (least)
+                              : most == least + 1 ? juce::String (least) + " or " + juce::String (most)
+                                                  : juce::String (least) + " to " + juce::String (most);
+        return "wrong number of arguments (" + juce::String ((int) given) + "): it takes " + expected;
+    }
+
     EnvironmentPtr wrongCount (const Cell& function, size_t given)
     {
-        fail (name (function.name) + ": wrong number of arguments (" + juce::String ((int) given) + ")");
+        int least = 0;
+        auto at = function.car;
+        for (; at->kind == Kind::pair; at = at->cdr)
+            ++least;
+        fail (name (function.name) + ": " + countText (given, least, at->kind == Kind::symbol ? -1 : least));
         return nullptr;
     }
 
@@ -489,8 +503,8 @@ private:
     {
         const int count = (int) arguments.size();
         if (count < entry.minArguments || (entry.maxArguments >= 0 && count > entry.maxArguments))
-            return fail (juce::String::fromUTF8 (entry.name.c_str()) + ": wrong number of arguments ("
-                         + juce::String (count) + ")");
+            return fail (juce::String::fromUTF8 (entry.name.c_str()) + ": "
+                         + countText (arguments.size(), entry.minArguments, entry.maxArguments));
         return entry.function (interpreter, arguments);
     }
 };
