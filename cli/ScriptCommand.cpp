@@ -15,6 +15,7 @@
 #include "model/Surface.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "ports/Wire.h"
+#include "ports/RecordingFile.h"
 
 namespace
 {
@@ -139,7 +140,7 @@ juce::String notAFileName (const juce::String& name)
     return {};
 }
 
-void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved)
+void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const juce::File& programFile)
 {
     in.defineBuiltin ("model", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
         const int productId = productIdForModel (argumentText (a[0]));
@@ -216,7 +217,7 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved)
         return i.unspecified();
     });
 
-    in.defineBuiltin ("save", 1, 2, [onSaved] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("save", 1, 2, [onSaved, programFile] (Interpreter& i, const Args& a) -> Value {
         if (! Interpreter::isString (a[0]))
             return i.fail ("save: the file is a string, not " + i.describe (a[0]));
         const bool replace = a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
@@ -232,6 +233,9 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved)
                            + "\" 'replace) replaces it");
         if (file.isDirectory())
             return i.fail ("save: " + file.getFullPathName() + " is a folder");
+        // 'replace is for an earlier mapping, never for the program itself.
+        if (programFile != juce::File() && RecordingFile::sameFile (file, programFile))
+            return i.fail ("save: " + file.getFullPathName() + " is the program being run");
         auto* engine = Corvex::getInstance();
         juce::String why;
         if (auto saved = engine->saveMapping (file, &why); saved.failed())
@@ -279,11 +283,12 @@ juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
 }
 
 juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
-                        const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits)
+                        const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits,
+                        const juce::File& programFile)
 {
     Interpreter interpreter (limits);
     interpreter.onOutput = onOutput;
-    defineMappingFunctions (interpreter, onSaved);
+    defineMappingFunctions (interpreter, onSaved, programFile);
     return interpreter.run (source, printValues ? onValue : ScriptOutput());
 }
 
@@ -419,7 +424,8 @@ int scriptCommand (const Options& options, CommandIo& io)
             written->setProperty ("mode", JsonOutput::mode (mode));
             saved.add (juce::var (written));
             reporter.note (dawModeListEntry (mode) + " saved to " + printableText (file.getFullPathName()));
-        });
+        },
+        {}, options.standardInput ? juce::File() : options.file);
     if (ran.failed())
         return fail (ran.getErrorMessage());
     reporter.report ({}, document().get());

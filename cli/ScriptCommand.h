@@ -23,8 +23,10 @@ juce::Result runScript (std::string_view source, bool printValues, std::ostream&
 // (with the mode the file holds) told apart.
 using ScriptOutput = std::function<void (const juce::String&)>;
 using ScriptSaved = std::function<void (const juce::File&, int mode)>;
+// A save never writes over programFile, the program being run.
 juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
-                        const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits = {});
+                        const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits = {},
+                        const juce::File& programFile = {});
 
 // A failed run's error for script --json: {"code": 1, "kind": "syntax", "evaluation" or
 // "input", "message", "line", "column"}, the position as the interpreter gave it (null when

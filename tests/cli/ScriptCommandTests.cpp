@@ -262,6 +262,23 @@ TEST_F (ScriptAndEditorTest, controlsAreNamedByTheirLegendAsWellAsTheirId)
     EXPECT_EQ (pairs.out.joinIntoString (" "), "#t 29");
 }
 
+// A program that names itself in a save, 'replace or not, is left as it was.
+TEST_F (ScriptAndEditorTest, aSaveNeverWritesOverTheProgramBeingRun)
+{
+    const auto program = file ("pads.scm");
+    const auto link = file ("link.scm");
+    const juce::String source ("(mode 7)\n(save \"" + program.getFullPathName() + "\" 'replace)\n");
+    ASSERT_TRUE (program.replaceWithText (source, false, false, "\n"));
+    ASSERT_TRUE (program.createSymbolicLink (link, true));
+    for (const auto& run : { program, link })
+    {
+        const auto ran = runCli ({ "script", run.getFullPathName() }, folder);
+        EXPECT_EQ (ran.exitCode, 1);
+        EXPECT_TRUE (ran.err.contains ("save: " + program.getFullPathName() + " is the program being run")) << ran.err;
+        EXPECT_EQ (program.loadFileAsString(), source);
+    }
+}
+
 // (control ...) answers what the editor's boxes show for the same file, whose pedals, shared by
 // all modes, take a file's settings only in User Defined mode.
 TEST_F (ScriptAndEditorTest, controlAnswersWhatTheEditorsBoxesShowForTheSameFile)
