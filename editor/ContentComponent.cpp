@@ -209,6 +209,8 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
             engine->getHistory().perform ([&map] { map.resetToDefaults(); });
         }
         refresh();
+        // Nothing asks before a reset: say what happened and how to take it back.
+        heardLine.show (modeBox.getText() + " reset to its factory settings (Ctrl+Z takes it back)", false);
         return true;
     }
     if ((code == 'L' || code == 'l') && ! key.getModifiers().isCommandDown())

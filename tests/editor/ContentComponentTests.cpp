@@ -161,6 +161,8 @@ TEST_F (ContentComponentTest, resetKeyRestoresTheModeAndTheImageOutsideProTools)
     panel->keyPressed (juce::KeyPress ('R'));
     EXPECT_EQ (image().keyboardHeader[1], 8);
     EXPECT_EQ ((int) engine->getCurrentMap().getControlById (4)["value"], 91);
+    // Nothing asked first: the line says what happened and how to take it back.
+    EXPECT_EQ (panel->getHeardLine().getText(), "2) Cubase (MCP) reset to its factory settings (Ctrl+Z takes it back)");
 }
 
 TEST_F (ContentComponentTest, choosingAModelChangesOnlyTheProductAndThePicture)
