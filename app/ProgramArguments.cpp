@@ -46,6 +46,9 @@ juce::String ProgramArguments::whyNotHandedOver (const juce::File& file)
 {
     if (! file.exists())
         return "no such file";
+    // In the words the editor's Load uses for the same file.
+    if (file.isDirectory())
+        return "a folder, not a file";
     if (! file.existsAsFile())
         return "not a regular file";
     if (! juce::FileInputStream (file).openedOk())

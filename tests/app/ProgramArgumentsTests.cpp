@@ -78,7 +78,7 @@ TEST_F (RealWindowTest, aSecondStartWithAFileItCannotOpenSaysWhyAndFails)
         { "missing.veltro",
           "tevrak-x-veltro: " + home.getChildFile ("missing.veltro").getFullPathName() + ": no such file\n" },
         { "folder.veltro",
-          "tevrak-x-veltro: " + home.getChildFile ("folder.veltro").getFullPathName() + ": not a regular file\n" },
+          "tevrak-x-veltro: " + home.getChildFile ("folder.veltro").getFullPathName() + ": a folder, not a file\n" },
         // "--" ends the options: a name that starts with "-" is a file all the same.
         { "-- -gone.veltro",
           "tevrak-x-veltro: " + home.getChildFile ("-gone.veltro").getFullPathName() + ": no such file\n" },
