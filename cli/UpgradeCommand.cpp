@@ -43,6 +43,9 @@ juce::String nextCommand (const UpgradeRequest& request, const juce::String& dow
     }
     if (request.force)
         command << " --force";
+    // A rehearsal's unit goes with its process: the next command rehearses the unit as it was left.
+    if (request.rehearsed)
+        command << (recover ? " --emulate upgrade" : " --emulate normal");
     return command;
 }
 
@@ -319,6 +322,7 @@ int upgradeCommand (const Options& options, CommandIo& io)
     request.leaveUpgradeMode = options.leaveUpgradeMode;
     request.force = options.force;
     request.serverUrl = options.serverUrl;
+    request.rehearsed = io.rehearsal != nullptr;
     request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO) && reporter.mayAsk();
     // The events as they come, one a line, and the result last.
     request.onEvent = [&reporter] (const juce::String& event, const juce::NamedValueSet& details) {

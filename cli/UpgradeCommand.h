@@ -20,6 +20,7 @@ struct UpgradeRequest
     bool leaveUpgradeMode = false; // only ask a waiting unit to leave upgrade mode
     bool force = false;            // take a file named for another model of the line
     juce::String serverUrl;        // with fromServer: another firmware server (https); empty: the configured one
+    bool rehearsed = false;        // an emulated unit stands in (--emulate normal or upgrade)
 
     // Told of each step begun, each transfer phase, the transfer's progress and the Connect
     // wait, as {"event": ..., ...}: what --json prints as it goes.

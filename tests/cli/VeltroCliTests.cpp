@@ -526,9 +526,20 @@ TEST_F (VeltroCliTest, aSecondSignalEndsTheUpgradeAtOnceAndStillSaysHowToFinish)
                                    { { 4000, "INT" }, { 4050, "INT" } }, folder);
     EXPECT_EQ (run.exitCode, 3) << run.err;
     EXPECT_TRUE (run.err.contains ("veltro-cli: stopped at once")) << run.err;
-    EXPECT_TRUE (run.err.contains ("veltro-cli upgrade --recover --model 3 --file " + firmware.getFullPathName()))
-        << run.err;
+    // A rehearsal's unit ends with its process: the command named rehearses the waiting unit.
+    const juce::String next ("veltro-cli upgrade --recover --model 3 --file " + firmware.getFullPathName()
+                             + " --emulate upgrade");
+    EXPECT_TRUE (run.err.contains ("\n  " + next + "\n")) << run.err;
     EXPECT_LT (run.afterLastSignalMs, 1000.0);
+
+    // Run as named (the image made small, so that it is quick), it finishes the job.
+    firmware.replaceWithData (image.data(), 1024);
+    juce::StringArray args;
+    args.addTokens (next.fromFirstOccurrenceOf ("veltro-cli ", false, false), " ", "");
+    args.add ("--yes");
+    const auto finished = cli (args);
+    EXPECT_EQ (finished.exitCode, 0) << finished.err;
+    EXPECT_TRUE (finished.out.contains ("Your firmware has been upgraded!")) << finished.out.joinIntoString ("\n");
 }
 
 TEST_F (VeltroCliTest, helpNamesTheModelsOfTheTable)
