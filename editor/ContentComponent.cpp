@@ -82,6 +82,16 @@ ContentComponent::ContentComponent()
         listenTo (engine->getDeviceName());
     }
     stateChanged (unitListener.getState());
+    // Said on standard error too, where a person starting the program from a menu never looks.
+    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getSessionSetAside().reason.isNotEmpty())
+    {
+        const auto& aside = engine->getSessionSetAside();
+        heardLine.show ("The last session could not be read (" + printableText (aside.reason) + ")"
+                            + (aside.keptAs != juce::File() ? ": kept as " + printableText (aside.keptAs.getFileName())
+                                                            : juce::String())
+                            + ". Factory settings loaded.",
+                        false);
+    }
 
     setWantsKeyboardFocus (true);
     setSize (panelWidth, panelHeight);

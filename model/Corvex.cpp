@@ -29,7 +29,8 @@ struct Corvex::Impl
         Session::State state;
         if (const auto loaded = Session::load (file, state); loaded.failed())
         {
-            SettingsFile::setAside (file, loaded.getErrorMessage());
+            const auto keptAs = SettingsFile::setAside (file, loaded.getErrorMessage());
+            setAside = { loaded.getErrorMessage(), keptAs != file ? keptAs : juce::File() };
             return;
         }
         modes.removeAllChildren (nullptr);
@@ -65,6 +66,7 @@ struct Corvex::Impl
     juce::String deviceName;
     int productId = defaultKeyboardModel.productId;
     juce::ValueTree modes { MapIds::modes };
+    SessionSetAside setAside;
     juce::ValueTree current;
     int currentModeIndex = cubaseMode;
     std::unique_ptr<EditHistory> history;
@@ -82,6 +84,8 @@ Corvex::Sender mappingSender;
 } // namespace
 
 Corvex::Corvex() : impl (std::make_unique<Impl>()) {}
+
+const Corvex::SessionSetAside& Corvex::getSessionSetAside() const { return impl->setAside; }
 
 Corvex::~Corvex()
 {

@@ -84,6 +84,15 @@ public:
     // needs a clean engine for each of several mappings.
     static void startAfresh (bool keepSession = false);
 
+    // When the last run's session could not be read at the start: why, and where it is kept
+    // (the run then starts from the factory state). Empty reason: it was read, or there was none.
+    struct SessionSetAside
+    {
+        juce::String reason;
+        juce::File keptAs;
+    };
+    const SessionSetAside& getSessionSetAside() const;
+
     // Writes the session a moment after the edits settle as well as when the engine goes, so
     // that a run ended by a kill or a power cut loses at most the last second (the program).
     void keepSessionAsEdited();

@@ -398,3 +398,20 @@ TEST_F (ContentComponentTest, oneVeltroFileDroppedOnTheWindowLoadsAsLoadDoes)
     EXPECT_EQ (alerts, juce::StringArray ("Load Mapping: Could not load mapping data\n\n"
                                           + file ("gone.veltro").getFullPathName() + ": no such file"));
 }
+
+// A session that could not be read is said on standard error and, for a start from a menu,
+// under the surface: why, where it is kept, and that the editor starts afresh.
+TEST_F (ContentComponentTest, aSessionThatCouldNotBeReadIsNamedUnderTheSurface)
+{
+    panel.reset();
+    Corvex::deleteInstance(); // quits as the program does, writing the session
+    ASSERT_TRUE (Corvex::getSettingsFile().replaceWithText ("not a session"));
+    DeviceImage::get().restoreStartupState();
+    Corvex::startAfresh (true); // the next start reads it
+    engine = Corvex::getInstance();
+    panel = std::make_unique<ContentComponent>();
+    const auto text = panel->getHeardLine().getText();
+    EXPECT_TRUE (text.startsWith ("The last session could not be read (")) << text;
+    EXPECT_TRUE (text.contains ("): kept as Tevx.conf.bad-")) << text;
+    EXPECT_TRUE (text.endsWith (". Factory settings loaded.")) << text;
+}

@@ -213,6 +213,10 @@ TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
         const auto aside = settings.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false,
                                                                          settings.getFileName() + ".bad-*");
         EXPECT_EQ (aside.size(), 1) << c.what;
+        // The window says it too: the engine keeps why and where.
+        EXPECT_TRUE (engine->getSessionSetAside().reason.isNotEmpty()) << c.what;
+        EXPECT_TRUE (message.contains (engine->getSessionSetAside().reason)) << c.what;
+        EXPECT_EQ (engine->getSessionSetAside().keptAs, aside[0]) << c.what;
         for (const auto& f : aside)
             f.deleteRecursively();
         engine->setCurrentMode (9);
