@@ -162,7 +162,7 @@ int runDecode (const juce::MemoryBlock& text, Reporter& reporter)
 
     std::ostringstream out;
     if (transfers.empty())
-        out << "no complete transfer in " << messages << " messages\n";
+        out << "no complete transfer in " << messages << (messages == 1 ? " message\n" : " messages\n");
     for (const auto& transfer : transfers)
         printTransfer (transfer, out);
     for (const auto& problem : problems)

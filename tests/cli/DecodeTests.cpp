@@ -77,6 +77,7 @@ TEST_F (DecodeTest, everyDepartureIsNamedWithItsLine)
         { "cut short", firstLines (100), "violation: the stream ends inside a transfer" },
         { "two transfers", lines.joinIntoString ("\n") + "\n" + lines.joinIntoString ("\n"), "violation: 2 transfers" },
         { "nothing", "", "no complete transfer in 0 messages" },
+        { "a lone note", "90 3C 40\n", "no complete transfer in 1 message\n" },
         { "binary", juce::String::charToString (0x7F) + "\x01\x02", "violation" },
     };
     for (const auto& c : cases)
