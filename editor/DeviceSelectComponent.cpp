@@ -33,7 +33,7 @@ DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectC
     // Black on the dialog's light grey: the look's own white label text barely shows on it.
     emptyNote.setColour (juce::Label::textColourId, juce::Colours::black);
     addChildComponent (emptyNote);
-    emptyNote.setVisible (listed.isEmpty());
+    showWhetherListed();
     setSize (300, 200);
     startTimer (ChooserDialog::refreshIntervalMs);
 }
@@ -44,7 +44,14 @@ void DeviceSelectComponent::refresh()
 {
     listed = ChooserDialog::refreshBox (comboBox, listed, listControllerPorts(), selectedPort);
     selectedPort = listed[comboBox.getSelectedItemIndex()];
+    showWhetherListed();
+}
+
+void DeviceSelectComponent::showWhetherListed()
+{
     emptyNote.setVisible (listed.isEmpty());
+    // With nothing to connect to, Connect does nothing: it is drawn so.
+    connectButton.setEnabled (! listed.isEmpty());
 }
 
 void DeviceSelectComponent::resized()

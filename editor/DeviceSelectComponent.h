@@ -37,6 +37,7 @@ private:
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void timerCallback() override { refresh(); }
+    void showWhetherListed();
 
     juce::ComboBox comboBox;
     juce::StringArray listed; // the port each entry of the box stands for

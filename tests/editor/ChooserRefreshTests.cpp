@@ -57,11 +57,13 @@ TEST (ChooserRefresh, thePortChooserShowsAControllerPluggedInWhileOpenAndKeepsTh
     EXPECT_EQ (chooser.getEmptyNote().getText(), "No Tevrak X controller found. Plug one in: it appears here.");
     EXPECT_GE (chooser.getEmptyNote().getY(), chooser.getComboBox().getBottom());
     EXPECT_LE (chooser.getEmptyNote().getBottom(), chooser.getConnectButton().getY());
+    EXPECT_FALSE (chooser.getConnectButton().isEnabled()) << "Connect drawn as if it could connect to nothing";
 
     auto first = std::make_unique<EmulatedTevrakUnit> (ports, tevrak (3).portName, tevrak (3).productId);
     chooser.refresh();
     EXPECT_EQ (chooser.selectedPort, tevrak (3).portName);
     EXPECT_FALSE (chooser.getEmptyNote().isVisible());
+    EXPECT_TRUE (chooser.getConnectButton().isEnabled());
 
     EmulatedTevrakUnit second (ports, tevrak (8).portName, tevrak (8).productId);
     chooser.refresh();
