@@ -167,15 +167,20 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
                     sending.add (juce::var (control));
                 }
                 line->setProperty ("controls", request.named ? juce::var (sending) : juce::var());
-                reporter.report (juce::String (arrival.time, 3).paddedLeft (' ', 9) + "  "
-                                     + Wire::toHex (arrival.bytes).paddedRight (' ', 10) + "  "
-                                     + MonitorMessages::text (meaning, arrival.bytes)
-                                     + (request.named ? "  "
-                                                            + (names.isEmpty() ? juce::String ("not in this mapping")
-                                                                               : names.joinIntoString (" or "))
-                                                      : juce::String())
-                                     + "\n",
-                                 line.get());
+                const auto head = juce::String (arrival.time, 3).paddedLeft (' ', 9) + "  "
+                                  + Wire::toHex (arrival.bytes).paddedRight (' ', 10) + "  ";
+                auto text = head + MonitorMessages::text (meaning, arrival.bytes);
+                if (request.named)
+                {
+                    const auto controlsText =
+                        names.isEmpty() ? juce::String ("not in this mapping") : names.joinIntoString (" or ");
+                    // Past 80 columns the controls go on the next line, under the message.
+                    text << (text.length() + 2 + controlsText.length() > terminalWidth
+                                 ? "\n" + juce::String::repeatedString (" ", head.length())
+                                 : juce::String ("  "))
+                         << controlsText;
+                }
+                reporter.report (text + "\n", line.get());
             }
             if (request.count > 0 && seen >= request.count)
                 break;

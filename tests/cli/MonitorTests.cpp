@@ -98,6 +98,19 @@ TEST_F (MonitorTest, aRehearsalNamesEveryMessageAsTheControlThatSentIt)
     EXPECT_TRUE (run.out[run.out.size() - 1].contains ("\"ok\":true")) << run.out.joinIntoString ("\n");
 }
 
+// The factory Cubase mapping names the modulation wheel's message as "Mod or Master", past
+// 80 columns on its line: the controls go on below, under the message.
+TEST_F (MonitorTest, aLineThatWouldPassEightyColumnsPutsItsControlsUnderTheMessage)
+{
+    const auto run = runCli ({ "monitor", "--emulate", "normal", "--play" }, folder);
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    for (const auto& line : run.out)
+        EXPECT_LE (line.length(), 80) << line;
+    const int at = run.out.indexOf (juce::String::repeatedString (" ", 23) + "Mod or Master");
+    ASSERT_GT (at, 0) << run.out.joinIntoString ("\n");
+    EXPECT_TRUE (run.out[at - 1].endsWith ("1 Modulation(GM)  value 127")) << run.out[at - 1];
+}
+
 TEST_F (MonitorTest, aMessageNamedAsAnotherControlFailsTheRehearsal)
 {
     ASSERT_TRUE (engine->loadMapping (distinctMapping()).wasOk());

@@ -224,18 +224,24 @@ TEST_F (RecordingTest, aRecordedMonitorRehearsalReplaysAsTheSameNamedLines)
         cli ({ "monitor", "--emulate", recording.getFullPathName(), "--mapping", mapping.getFullPathName() });
     ASSERT_EQ (replay.exitCode, 0) << replay.err;
 
-    // The lines without their times (the first column, 9 characters and two spaces).
-    const auto withoutTimes = [] (juce::StringArray lines) {
+    // The lines without their times (the first column, 9 characters and two spaces); a
+    // message is a line with a time (its controls may go on below it).
+    int messages = 0;
+    const auto withoutTimes = [&messages] (juce::StringArray lines) {
+        messages = 0;
         for (auto& line : lines)
             if (line.substring (0, 9).trim().containsOnly ("0123456789.") && line.substring (0, 9).trim().isNotEmpty())
+            {
                 line = line.substring (11);
+                ++messages;
+            }
         return lines;
     };
     auto replayed = withoutTimes (replay.out);
     const auto played = withoutTimes (live.out);
     ASSERT_GT (played.size(), 30) << played.joinIntoString ("\n");
     EXPECT_EQ (replayed[replayed.size() - 1],
-               "replay: all " + juce::String (played.size() - 2) + " recorded messages were played");
+               "replay: all " + juce::String (messages) + " recorded messages were played");
     replayed.remove (replayed.size() - 1);
     EXPECT_EQ (replayed, played);
 }
