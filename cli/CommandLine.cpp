@@ -146,13 +146,20 @@ bool wantsJson (const juce::StringArray& args)
 
 int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in)
 {
-    // --json before the command counts as after it.
-    if ((argv[0] == "--json" || argv[0].startsWith ("--json=")) && argv.size() > 1)
+    // --json before the command counts as after it: the first other word is the command.
+    const auto isJsonWord = [] (const juce::String& arg) { return arg == "--json" || arg.startsWith ("--json="); };
+    if (isJsonWord (argv[0]))
     {
         juce::StringArray moved (argv);
-        moved.remove (0);
-        moved.add (argv[0]);
-        return runCommandLine (moved, out, err, in);
+        int leading = 0;
+        while (leading < moved.size() && isJsonWord (moved[leading]))
+            ++leading;
+        if (leading < moved.size())
+        {
+            for (int i = 0; i < leading; ++i)
+                moved.move (0, moved.size() - 1);
+            return runCommandLine (moved, out, err, in);
+        }
     }
     const auto name = argv[0];
     juce::StringArray args (argv);

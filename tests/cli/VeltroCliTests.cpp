@@ -225,9 +225,13 @@ TEST_F (VeltroCliTest, jsonBeforeTheCommandCountsAsAfterItAndTextOnlyWordsRefuse
     } cases[] = {
         { { "--json", "frobnicate" }, 2, "unknown command: frobnicate; the commands are dump, describe" },
         { { "--json" }, 2, "no command given; the commands are dump" },
+        // Once moved each time, two of them went round for ever.
+        { { "--json", "--json" }, 2, "no command given; the commands are dump" },
+        { { "--json", "--json=1", "frobnicate" }, 2, "unknown command: frobnicate" },
         { { "-V", "--json" }, 2, "-V prints text: run it without --json" },
         { { "help", "--json", "send" }, 2, "help prints text: run it without --json" },
         { { "--json", "dump", "--mode", "7" }, 0, {} },
+        { { "--json", "--json", "dump", "--mode", "7" }, 0, {} },
     };
     for (const auto& c : cases)
     {
