@@ -1,6 +1,9 @@
 #include "Reporter.h"
 #include "JsonOutput.h"
 #include "base/PrintableText.h"
+#include <string>
+#include <utility>
+#include <vector>
 
 juce::String diagnosticText (const juce::String& message)
 {
@@ -17,13 +20,23 @@ const int wrapWidthSlot = std::ios_base::xalloc();
 // One line of a diagnostic in lines of at most width, the later ones indented. A break falls
 // only after ", ", "; ", ": " or ". " outside double quotes and brackets, so a quoted value or
 // a path stays whole, never right after the prefix and never before a command one would copy;
-// a piece longer than the width stays whole.
-juce::String wrappedLine (const juce::String& line, int width)
+// a piece longer than the width breaks between its words, unless it names a path.
+juce::String wrappedLine (const juce::String& text, int width)
 {
-    juce::StringArray pieces;
+    // As characters, each step in constant time: a message may echo a value of any length.
+    using Text = std::basic_string<juce::juce_wchar>;
+    Text line;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        line.push_back (p.getAndAdvance());
+    const auto asText = [] (const juce::String& s) { return Text (s.toUTF32().getAddress()); };
+    const auto prefix = asText (diagnosticPrefix), tool = asText ("veltro-cli");
+    const auto startsAt = [&line] (size_t at, const Text& word) { return line.compare (at, word.size(), word) == 0; };
+
+    std::vector<Text> pieces;
     bool quoted = false;
-    int bracketed = 0, start = 0;
-    for (int i = line.startsWith (diagnosticPrefix) ? diagnosticPrefix.length() : 0; i + 1 < line.length(); ++i)
+    int bracketed = 0;
+    size_t start = 0;
+    for (size_t i = startsAt (0, prefix) ? prefix.size() : 0; i + 1 < line.size(); ++i)
     {
         const auto c = line[i];
         if (c == '"')
@@ -32,38 +45,54 @@ juce::String wrappedLine (const juce::String& line, int width)
             ++bracketed;
         else if (c == ')')
             bracketed = juce::jmax (0, bracketed - 1);
-        else if (! quoted && bracketed == 0 && line[i + 1] == ' ' && juce::String (",;:.").containsChar (c)
-                 && ! line.substring (i + 2).startsWith ("veltro-cli"))
+        else if (! quoted && bracketed == 0 && line[i + 1] == ' ' && (c == ',' || c == ';' || c == ':' || c == '.')
+                 && ! startsAt (i + 2, tool))
         {
-            pieces.add (line.substring (start, i + 1));
+            pieces.push_back (line.substr (start, i + 1 - start));
             start = i + 2;
         }
     }
-    pieces.add (line.substring (start));
+    pieces.push_back (line.substr (start));
 
-    // A piece too long for a line of its own breaks between its words, unless it names a path.
-    juce::StringArray fitted;
+    std::vector<Text> fitted;
     for (const auto& piece : pieces)
     {
-        if (piece.length() + 2 > width && ! piece.containsChar ('/'))
-            fitted.addTokens (piece, " ", "\"");
-        else
-            fitted.add (piece);
-    }
-    pieces = fitted;
-
-    const juce::String indent ("  ");
-    juce::String result, current;
-    for (const auto& piece : pieces)
-    {
-        if (current.trim().isNotEmpty() && current.length() + 1 + piece.length() > width)
+        if ((int) piece.size() + 2 <= width || piece.find ('/') != Text::npos)
         {
-            result << current << "\n";
-            current = indent;
+            fitted.push_back (piece);
+            continue;
         }
-        current << (current.trim().isEmpty() ? "" : " ") << piece;
+        Text word;
+        bool inQuotes = false;
+        for (const auto c : piece)
+        {
+            inQuotes = c == '"' ? ! inQuotes : inQuotes;
+            if (c != ' ' || inQuotes)
+                word.push_back (c);
+            else if (! word.empty())
+                fitted.push_back (std::exchange (word, {}));
+        }
+        if (! word.empty())
+            fitted.push_back (word);
     }
-    return result + current;
+
+    Text result, current;
+    bool currentHasText = false;
+    for (const auto& piece : fitted)
+    {
+        if (currentHasText && current.size() + 1 + piece.size() > (size_t) width)
+        {
+            result += current + (juce::juce_wchar) '\n';
+            current = asText ("  ");
+            currentHasText = false;
+        }
+        if (currentHasText)
+            current.push_back (' ');
+        current += piece;
+        currentHasText = true;
+    }
+    result += current;
+    return juce::String (juce::CharPointer_UTF32 (result.c_str()));
 }
 } // namespace
 
