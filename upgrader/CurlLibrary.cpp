@@ -25,7 +25,8 @@ const CurlLibrary* open()
         && resolve (library, "curl_easy_cleanup", curl.easyCleanup)
         && resolve (library, "curl_easy_setopt", curl.easySetopt)
         && resolve (library, "curl_easy_perform", curl.easyPerform)
-        && resolve (library, "curl_easy_getinfo", curl.easyGetinfo) && resolve (library, "curl_version", curl.version);
+        && resolve (library, "curl_easy_getinfo", curl.easyGetinfo) && resolve (library, "curl_version", curl.version)
+        && resolve (library, "curl_easy_strerror", curl.easyStrerror);
     return found && curl.globalInit (CURL_GLOBAL_DEFAULT) == CURLE_OK ? &curl : nullptr;
 }
 } // namespace

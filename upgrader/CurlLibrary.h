@@ -16,6 +16,7 @@ struct CurlLibrary
     decltype (&::curl_easy_perform) easyPerform = nullptr;
     decltype (&::curl_easy_getinfo) easyGetinfo = nullptr;
     decltype (&::curl_version) version = nullptr;
+    decltype (&::curl_easy_strerror) easyStrerror = nullptr;
 
     // The library, opened and initialised once for the process; nullptr when it cannot be.
     static const CurlLibrary* get();

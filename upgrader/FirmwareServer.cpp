@@ -117,11 +117,11 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
     HttpsResponse response;
     const auto address = url.toString (true);
     if (! isHttpsAddress (address) || deadlineMs <= 0)
-        return response;
+        return (response.failure = deadlineMs <= 0 ? "out of time" : "not an https address"), response;
 
     const auto* lib = CurlLibrary::get();
     if (lib == nullptr)
-        return response;
+        return (response.failure = "libcurl cannot be loaded"), response;
     std::unique_ptr<CURL, decltype (lib->easyCleanup)> curl (lib->easyInit(), lib->easyCleanup);
     if (curl == nullptr)
         return response;
@@ -168,6 +168,12 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
     response.complete = readBody && result == CURLE_OK && transfer.framing.endIsKnown (response.body.getSize());
     if (! response.complete)
         response.body.reset();
+    if (! answered)
+        response.failure = juce::String (lib->easyStrerror (result));
+    else if (! response.connected)
+        response.failure = "a redirect away from https";
+    else if (status < 200 || status > 299)
+        response.failure = "answered " + juce::String (status);
     return response;
 }
 
@@ -193,7 +199,7 @@ bool ResponseFraming::endIsKnown (size_t bodyBytes) const
     return (juce::uint64) first.getLargeIntValue() == (juce::uint64) bodyBytes;
 }
 
-bool isServerReachable (const juce::URL& url, int deadlineMs)
+bool isServerReachable (const juce::URL& url, int deadlineMs, juce::String* why)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + deadlineMs;
     for (int attempt = 0; attempt < 3; ++attempt)
@@ -202,6 +208,8 @@ bool isServerReachable (const juce::URL& url, int deadlineMs)
         const auto response = fetchHttps (url, 2000, juce::jmin (left, 5000), false, 0);
         if (response.connected && response.status >= 200 && response.status <= 299)
             return true;
+        if (why != nullptr)
+            *why = response.failure;
         if (attempt < 2)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     }
@@ -235,8 +243,11 @@ juce::Result fetchFirmwareList (const juce::String& baseUrl, int productId, juce
 
     // One deadline for the whole request, so that a slow server cannot hold the wizard.
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + catalogueDeadlineMs;
-    if (! isServerReachable (address, catalogueDeadlineMs))
-        return juce::Result::fail ("The firmware server is currently unavailable.");
+    // After the message, why, in libcurl's words: a certificate, no network, a time-out.
+    juce::String why;
+    if (! isServerReachable (address, catalogueDeadlineMs, &why))
+        return juce::Result::fail ("The firmware server is currently unavailable."
+                                   + (why.isNotEmpty() ? " (" + printableText (why) + ")" : juce::String()));
 
     const auto left = (int) (deadline - juce::Time::getMillisecondCounterHiRes());
     const auto response = fetchHttps (address, 5000, left, true, maxCatalogueBytes);

@@ -31,6 +31,7 @@ struct HttpsResponse
     int status = 0;
     juce::MemoryBlock body;
     bool complete = false; // the whole body arrived as the server framed it, within the cap
+    juce::String failure;  // when no usable answer came, why ("Couldn't connect to server", "answered 404")
 
     // A 200 answer whose whole, non-empty body arrived: the only kind that may be used. A
     // 206 or any other success code carries something other than the whole file.
@@ -56,8 +57,9 @@ struct ResponseFraming
 HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadlineMs, bool readBody,
                           juce::int64 maxBodyBytes, const std::function<bool()>& shouldStop = {});
 
-// Up to three tries of the address within the deadline; true on a 2xx answer.
-bool isServerReachable (const juce::URL& url, int deadlineMs);
+// Up to three tries of the address within the deadline; true on a 2xx answer. Otherwise why
+// the last try failed goes to why, when given.
+bool isServerReachable (const juce::URL& url, int deadlineMs, juce::String* why = nullptr);
 
 // Largest catalogue body read, and how long the catalogue request may take.
 inline constexpr juce::int64 maxCatalogueBytes = 1024 * 1024;

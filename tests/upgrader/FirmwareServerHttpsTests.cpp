@@ -92,13 +92,17 @@ TEST_F (FirmwareServerTest, serversThatFailValidationOrDoNotAnswerAreUnavailable
         const char* path;
         const char* error;
     };
+    // After the message, why, in the words of libcurl 7.88 (Debian 12) or of the program.
     const Case cases[] = {
-        { "OTHERHOST", "good/", "The firmware server is currently unavailable." },
-        { "SELFSIGNED", "good/", "The firmware server is currently unavailable." },
-        { "EXPIRED", "good/", "The firmware server is currently unavailable." },
-        { "GOOD", "empty/", "The firmware server is currently unavailable." },         // 404
-        { "GOOD", "redirect-http/", "The firmware server is currently unavailable." }, // leaves https
-        { "STALL", "good/", "The firmware server is currently unavailable." },         // time-out
+        { "OTHERHOST", "good/",
+          "The firmware server is currently unavailable. (SSL peer certificate or SSH remote key was not OK)" },
+        { "SELFSIGNED", "good/",
+          "The firmware server is currently unavailable. (SSL peer certificate or SSH remote key was not OK)" },
+        { "EXPIRED", "good/",
+          "The firmware server is currently unavailable. (SSL peer certificate or SSH remote key was not OK)" },
+        { "GOOD", "empty/", "The firmware server is currently unavailable. (answered 404)" },
+        { "GOOD", "redirect-http/", "The firmware server is currently unavailable. (Unsupported protocol)" },
+        { "STALL", "good/", "The firmware server is currently unavailable. (Timeout was reached)" },
     };
     for (const auto& c : cases)
     {
