@@ -34,12 +34,12 @@ private:
     // has no dialog open.
     void openFile (const juce::File& file);
     bool editorIsFree() const;
+    void openNow (const juce::File& file);
 
     std::unique_ptr<InstanceActivation> activation;
     std::unique_ptr<DesktopLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
     OpenQueue filesToOpen { [this] { return editorIsFree(); }, [this] (const juce::File& f) { openNow (f); } };
-    void openNow (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainApp)
 };

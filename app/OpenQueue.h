@@ -16,7 +16,6 @@ public:
     ~OpenQueue() override;
 
     void add (const juce::File& file);
-    size_t waiting() const noexcept { return files.size(); }
 
 private:
     void timerCallback() override;
