@@ -9,6 +9,7 @@
 #include "JsonOutput.h"
 #include "MonitorMessages.h"
 #include "PortNames.h"
+#include "upgrader/PortFunctions.h"
 #include "base/PrintableText.h"
 #include "upgrader/ProductCatalogue.h"
 #include "model/Corvex.h"
@@ -73,9 +74,7 @@ juce::String choosePort (const juce::String& given, juce::String& reason)
             controllers.addIfNotAlreadyThere (name);
     if (controllers.size() == 1)
         return controllers[0];
-    const bool waiting = std::any_of (inputs.begin(), inputs.end(), [] (const juce::String& name) {
-        return name.containsIgnoreCase (upgradePortWord);
-    });
+    const bool waiting = std::any_of (inputs.begin(), inputs.end(), zelvor::isUpgradePortName);
     reason = (controllers.isEmpty() ? juce::String ("No controller input port.")
                                           + (waiting ? " A unit waits in firmware upgrade mode: it plays nothing until "
                                                        "its firmware upgrade is finished."

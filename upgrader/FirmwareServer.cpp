@@ -170,7 +170,7 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
         response.body.reset();
     if (! answered)
         response.failure = juce::String (lib->easyStrerror (result));
-    else if (! response.connected)
+    else if (redirectLeft)
         response.failure = "a redirect away from https";
     else if (status < 200 || status > 299)
         response.failure = "answered " + juce::String (status);
