@@ -1,4 +1,5 @@
 #include "ProgramArguments.h"
+#include "base/DiskPath.h"
 #include "base/Version.h"
 
 ProgramArguments ProgramArguments::read (const juce::StringArray& arguments)
@@ -38,8 +39,8 @@ juce::File ProgramArguments::file() const
 {
     if (fileName.isEmpty())
         return {};
-    return fileName.startsWithChar ('/') ? juce::File (fileName)
-                                         : juce::File::getCurrentWorkingDirectory().getChildFile ("./" + fileName);
+    // Taken as the system opens it: a leading "~" is a name, ".." is taken after links.
+    return DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), fileName);
 }
 
 juce::String ProgramArguments::whyNotHandedOver (const juce::File& file)

@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "DiskPath.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,25 +46,6 @@ bool writeInPlace (const juce::File& target, const char* data, size_t numBytes)
     return ::close (fd) == 0 && ok;
 }
 
-// The file a path names once symbolic links are followed (the path itself when it is none).
-juce::File resolveLinks (const juce::File& file)
-{
-    auto path = file;
-    // As the system does, give up on a chain of links that is too long or loops.
-    for (int hop = 0; hop < 40; ++hop)
-    {
-        struct stat info = {};
-        if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
-            return path;
-        char buffer[4096];
-        const auto n = ::readlink (path.getFullPathName().toRawUTF8(), buffer, sizeof (buffer) - 1);
-        if (n <= 0)
-            return path;
-        const juce::String target (juce::CharPointer_UTF8 (buffer), juce::CharPointer_UTF8 (buffer + n));
-        path = path.getParentDirectory().getChildFile (target);
-    }
-    return path;
-}
 } // namespace
 
 bool writeAll (int fd, const char* data, size_t numBytes)
@@ -88,7 +70,10 @@ bool isWriteProtected (const juce::String& path, unsigned int mode)
 
 juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode)
 {
-    const auto target = resolveLinks (file);
+    // The file the system would open: a link is followed where it stands.
+    juce::File target;
+    if (const auto resolved = DiskPath::resolve (file.getFullPathName(), target); resolved.failed())
+        return failure (file, "cannot create a file in its folder (" + resolved.getErrorMessage() + ")");
     const auto targetPath = target.getFullPathName();
 
     struct stat existing = {};

@@ -1,6 +1,7 @@
 #include "Arguments.h"
 #include "ScriptCommand.h"
 #include "upgrader/FirmwareServer.h"
+#include "base/DiskPath.h"
 #include "base/Utf8.h"
 #include "base/PrintableText.h"
 #include <cstring>
@@ -80,7 +81,7 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
         options.emulate = value;
         if (value != "normal" && value != "upgrade")
         {
-            options.replay = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            options.replay = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
             // A mistyped mode is not a recording to look for.
             if (! options.replay.exists())
                 return (error = "--emulate takes normal, upgrade or a recording: " + shown (value)
@@ -98,19 +99,19 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
     {
         if (value.isEmpty())
             return (error = "--file takes a firmware file"), false;
-        options.file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        options.file = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
     }
     else if (name == "--mapping")
     {
         if (value.isEmpty())
             return (error = "--mapping takes a mapping file"), false;
-        options.mapping = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        options.mapping = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
     }
     else if (name == "--record")
     {
         if (value.isEmpty())
             return (error = "--record takes a file to write"), false;
-        options.record = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        options.record = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
     }
     else if (name == "--count" || name == "--seconds")
     {
@@ -287,7 +288,7 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
         }
         if (haveOperand && operandCount == 2 && options.otherFile == juce::File())
         {
-            options.otherFile = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
+            options.otherFile = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), arg);
             continue;
         }
         if (operand.isEmpty() || haveOperand)
@@ -299,7 +300,7 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
         if (arg == "-" && operand.contains ("|-"))
             options.standardInput = true;
         else
-            options.file = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
+            options.file = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), arg);
     }
     // A second program would go unrun without a word, and any save in it with it.
     if (options.expressionGiven && haveOperand)

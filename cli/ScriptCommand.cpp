@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Reporter.h"
 #include "base/BoundedFile.h"
+#include "base/DiskPath.h"
 #include "base/Utf8.h"
 #include "Arguments.h"
 #include "JsonOutput.h"
@@ -42,7 +43,7 @@ juce::String argumentText (const Value& v)
 
 juce::File fileArgument (const Value& v)
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile (Interpreter::textOf (v));
+    return DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), Interpreter::textOf (v));
 }
 
 // The control a legend names, as the panel prints it ("Flip", "Pan 1"); in another case only

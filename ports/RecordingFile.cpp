@@ -1,4 +1,5 @@
 #include "RecordingFile.h"
+#include "base/DiskPath.h"
 #include "base/AtomicFile.h"
 #include "base/Utf8.h"
 #include <cerrno>
@@ -115,7 +116,10 @@ bool sameFile (const juce::File& a, const juce::File& b)
     const bool secondExists = ::stat (b.getFullPathName().toRawUTF8(), &second) == 0;
     if (firstExists && secondExists)
         return sameInode (first, second);
-    return ! firstExists && ! secondExists && a.getLinkedTarget() == b.getLinkedTarget();
+    // Two names of a file not made yet: where the system would make each.
+    juce::File whereA, whereB;
+    return ! firstExists && ! secondExists && DiskPath::resolve (a.getFullPathName(), whereA).wasOk()
+           && DiskPath::resolve (b.getFullPathName(), whereB).wasOk() && whereA == whereB;
 }
 
 Writer::~Writer()
