@@ -1,33 +1,37 @@
 #include "Json.h"
+#include "Utf8.h"
+#include <string>
 #include <cmath>
 
 namespace Json
 {
 juce::String quoted (const juce::String& text)
 {
-    juce::String out;
-    out.preallocateBytes (text.getNumBytesAsUTF8() + 2);
-    out << '"';
+    // A JUCE string measures itself on every append: the text is built where appending is cheap.
+    std::string out;
+    out.reserve (text.getNumBytesAsUTF8() + 2);
+    out += '"';
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
         switch (c)
         {
-            case '"': out << "\\\""; break;
-            case '\\': out << "\\\\"; break;
-            case '\b': out << "\\b"; break;
-            case '\f': out << "\\f"; break;
-            case '\n': out << "\\n"; break;
-            case '\r': out << "\\r"; break;
-            case '\t': out << "\\t"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
             default:
                 if (c < 0x20 || c == 0x7F)
-                    out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+                    appendUnicodeEscape (out, (unsigned int) c);
                 else
-                    out << juce::String::charToString (c);
+                    appendUtf8 (out, (unsigned int) c);
         }
     }
-    return out << '"';
+    out += '"';
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
 juce::String write (const juce::var& value)

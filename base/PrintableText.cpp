@@ -1,4 +1,6 @@
 #include "PrintableText.h"
+#include "Utf8.h"
+#include <string>
 
 namespace
 {
@@ -13,23 +15,24 @@ bool needsEscape (juce::juce_wchar c)
 
 juce::String printableText (const juce::String& text)
 {
-    juce::String out;
-    out.preallocateBytes (text.getNumBytesAsUTF8());
+    // A JUCE string measures itself on every append: the text is built where appending is cheap.
+    std::string out;
+    out.reserve (text.getNumBytesAsUTF8());
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
         if (c == '\t')
-            out << "\\t";
+            out += "\\t";
         else if (c == '\n')
-            out << "\\n";
+            out += "\\n";
         else if (c == '\r')
-            out << "\\r";
+            out += "\\r";
         else if (needsEscape (c))
-            out << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+            appendUnicodeEscape (out, (unsigned int) c);
         else
-            out << juce::String::charToString (c);
+            appendUtf8 (out, (unsigned int) c);
     }
-    return out;
+    return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
 juce::String printableLines (const juce::String& text)

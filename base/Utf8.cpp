@@ -1,4 +1,5 @@
 #include "Utf8.h"
+#include <cstdio>
 
 bool isValidUtf8 (const char* text, std::size_t size)
 {
@@ -54,4 +55,37 @@ std::string nulByteAt (const char* bytes, std::size_t size)
             ++column;
     }
     return {};
+}
+
+void appendUnicodeEscape (std::string& out, unsigned int codePoint)
+{
+    char buffer[16];
+    const int n = std::snprintf (buffer, sizeof (buffer), "\\u%04x", codePoint);
+    out.append (buffer, (size_t) n);
+}
+
+void appendUtf8 (std::string& out, unsigned int c)
+{
+    if (c < 0x80)
+    {
+        out += (char) c;
+        return;
+    }
+    char bytes[4];
+    size_t n = 0;
+    if (c < 0x800)
+        bytes[n++] = (char) (0xC0 | (c >> 6));
+    else
+    {
+        if (c < 0x10000)
+            bytes[n++] = (char) (0xE0 | (c >> 12));
+        else
+        {
+            bytes[n++] = (char) (0xF0 | (c >> 18));
+            bytes[n++] = (char) (0x80 | ((c >> 12) & 0x3F));
+        }
+        bytes[n++] = (char) (0x80 | ((c >> 6) & 0x3F));
+    }
+    bytes[n++] = (char) (0x80 | (c & 0x3F));
+    out.append (bytes, n);
 }

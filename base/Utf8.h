@@ -9,3 +9,10 @@ bool isValidUtf8 (const char* bytes, std::size_t size);
 // "a NUL byte at line L, column C" for the first NUL in the text (columns count characters),
 // or empty when there is none. Text read as a C string would end there and hide the rest.
 std::string nulByteAt (const char* bytes, std::size_t size);
+
+// Appends "\\uXXXX" (four lower-case hex digits, more for a code point beyond them): the
+// escape JSON and our printable text share.
+void appendUnicodeEscape (std::string& out, unsigned int codePoint);
+
+// Appends a code point as UTF-8.
+void appendUtf8 (std::string& out, unsigned int codePoint);
