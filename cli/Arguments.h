@@ -81,6 +81,7 @@ struct CommandTraits
     bool onlyListens = false;     // sends nothing: a recording played back is played, not matched
     bool sendsToOnePort = false;  // without --port, the emulated unit's port is the one
     bool reportsAsItGoes = false; // with --json, one object a line and the result last
+    int troubleCode = 1;          // the exit code of a run that could not do its work (diff's is 2)
 };
 
 // One command: what it is called and does, the options it takes and what runs it. The

@@ -136,24 +136,34 @@ juce::String versionText()
 }
 } // namespace
 
+namespace
+{
+bool isJsonWord (const juce::String& arg) { return arg == "--json" || arg.startsWith ("--json="); }
+
+// --json before the command counts as after it: the first other word is the command.
+int commandWordIndex (const juce::StringArray& argv)
+{
+    int leading = 0;
+    while (leading < argv.size() && isJsonWord (argv[leading]))
+        ++leading;
+    return leading;
+}
+} // namespace
+
 bool wantsJson (const juce::StringArray& args)
 {
     for (const auto& arg : args)
-        if (arg == "--json" || arg.startsWith ("--json="))
+        if (isJsonWord (arg))
             return true;
     return false;
 }
 
 int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in)
 {
-    // --json before the command counts as after it: the first other word is the command.
-    const auto isJsonWord = [] (const juce::String& arg) { return arg == "--json" || arg.startsWith ("--json="); };
     if (isJsonWord (argv[0]))
     {
         juce::StringArray moved (argv);
-        int leading = 0;
-        while (leading < moved.size() && isJsonWord (moved[leading]))
-            ++leading;
+        const int leading = commandWordIndex (moved);
         if (leading < moved.size())
         {
             for (int i = 0; i < leading; ++i)
@@ -198,13 +208,17 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
     if (versionWanted)
         return (out << versionText()), 0;
 
-    if (name.isEmpty() || name == "--json" || name.startsWith ("--json="))
+    if (name.isEmpty() || isJsonWord (name))
         return reporter->usageError ("no command given; the commands are " + commandNames.joinIntoString (", "));
     return unknown (name);
 }
 
-bool commandLineWritesUnit (const juce::StringArray& argv)
+int exitCodeWithOutputLost (const juce::StringArray& argv, int exitCode)
 {
-    const auto* command = findCommand (argv[0]);
-    return command != nullptr && command->traits.writes != UnitWrite::nothing;
+    const auto* command = findCommand (argv[commandWordIndex (argv)]);
+    if (command != nullptr && command->traits.writes != UnitWrite::nothing)
+        return exitCode;
+    const int trouble = command != nullptr ? command->traits.troubleCode : 1;
+    // diff's 1 says the files differ, which output that never arrived did not show.
+    return exitCode == 0 || (exitCode == 1 && trouble != 1) ? trouble : exitCode;
 }

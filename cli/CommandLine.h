@@ -9,9 +9,10 @@
 // returns the exit code.
 int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in);
 
-// Whether a run of this command line has done its work on a unit even when its output could
-// not be written afterwards.
-bool commandLineWritesUnit (const juce::StringArray& argv);
+// The exit code of a run whose standard output could not be written: the command's code for
+// trouble (diff's 2, as diff(1) has it), unless it had already failed otherwise, or it wrote
+// a unit, whose work is done by then and keeps its code.
+int exitCodeWithOutputLost (const juce::StringArray& argv, int exitCode);
 
 // Whether --json is anywhere on the command line, so that every error is JSON.
 bool wantsJson (const juce::StringArray& args);

@@ -11,6 +11,7 @@ namespace
 constexpr CommandTraits sending { UnitWrite::mapping, false, true, true };
 constexpr CommandTraits upgrading { UnitWrite::firmware, false, false, true };
 constexpr CommandTraits listening { UnitWrite::nothing, true, false, true };
+constexpr CommandTraits comparing { UnitWrite::nothing, false, false, false, 2 }; // as diff(1)
 } // namespace
 
 const std::vector<CommandSpec>& commandTable()
@@ -147,17 +148,13 @@ const std::vector<CommandSpec>& commandTable()
           "--expression",
           {},
           scriptCommand },
-        { "diff",
-          "print how two mapping files differ, as the editor would show and send them",
-          "A.veltro B.veltro",
+        { "diff", "print how two mapping files differ, as the editor would show and send them", "A.veltro B.veltro",
           "Loads each file as describe does, from the factory mapping, and prints the files' modes\n"
           "when they differ, then one line for each box of a control that shows something else:\n"
           "the control's legend and id, the box, and what it shows in A -> in B. Files that differ\n"
           "only in how their XML is written are equal. Exit codes, as diff(1): 0 the same, 1 they\n"
           "differ, 2 usage or a file that does not load.",
-          "--model",
-          {},
-          diffCommand },
+          "--model", comparing, diffCommand },
         { "catalogue",
           "list the firmware versions the server offers for a model",
           "",

@@ -40,12 +40,11 @@ int main (int argc, char* argv[])
 
     int exitCode = runCommandLine (args, std::cout, std::cerr, std::cin);
     // What a command prints is its result: output that never arrived (a full disk, a closed
-    // pipe) is a failure, not a success. A command that writes into the unit has done its work
-    // there by then, and keeps its code.
-    if (! std::cout.flush() && exitCode == 0 && ! commandLineWritesUnit (args))
+    // pipe) is a failure, not a success, and is said.
+    if (! std::cout.flush())
     {
         writeDiagnostic (std::cerr, "standard output could not be written");
-        exitCode = 1;
+        exitCode = exitCodeWithOutputLost (args, exitCode);
     }
 
     Corvex::deleteInstance();

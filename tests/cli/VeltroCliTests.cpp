@@ -267,18 +267,44 @@ TEST_F (VeltroCliTest, anArgumentThatIsNotUtf8GivesTheUsageAndExitCode2)
     }
 }
 
-// /dev/full takes nothing: every write to it fails as on a full disk.
+// /dev/full takes nothing: every write to it fails as on a full disk. The run says so and ends
+// with the command's code for trouble; one that wrote into a unit keeps its code, as its work
+// is done, wherever --json stands.
 TEST_F (VeltroCliTest, outputThatCannotBeWrittenFailsInsteadOfSucceeding)
 {
+    const auto reason = folder.getChildFile ("reason.veltro"), cubase = folder.getChildFile ("cubase.veltro");
+    ASSERT_EQ (cli ({ "script", "-e", "(mode \"Reason\") (save \"" + reason.getFullPathName() + "\")" }).exitCode, 0);
+    ASSERT_EQ (cli ({ "script", "-e", "(save \"" + cubase.getFullPathName() + "\")" }).exitCode, 0);
+    const auto differ = "diff " + reason.getFullPathName().quoted() + " " + cubase.getFullPathName().quoted();
+    const auto same = "diff " + cubase.getFullPathName().quoted() + " " + cubase.getFullPathName().quoted();
+
     const auto errFile = folder.getChildFile ("cli.err");
-    for (const char* args : { "dump", "dump --json", "ports", "script -e 42" })
+    const struct
     {
-        const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " " + args + " >/dev/full 2>"
+        juce::String args;
+        int exitCode;
+        bool lost = true; // whether it had anything to print
+    } cases[] = {
+        { "dump", 1 },
+        { "dump --json", 1 },
+        { "ports", 1 },
+        { "script -e 42", 1 },
+        { differ, 2 },      // diff(1): 1 says they differ, 2 that it could not say
+        { same, 0, false }, // equal files print nothing, and nothing is lost
+        { "--json " + differ, 2 },
+        { "send --emulate normal", 0 },
+        { "send --json --emulate normal", 0 },
+        { "--json send --emulate normal", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " " + c.args + " >/dev/full 2>"
                              + errFile.getFullPathName().quoted();
         const int status = std::system (command.toRawUTF8());
-        ASSERT_TRUE (WIFEXITED (status)) << args;
-        EXPECT_EQ (WEXITSTATUS (status), 1) << args;
-        EXPECT_TRUE (errFile.loadFileAsString().contains ("veltro-cli: standard output could not be written")) << args;
+        ASSERT_TRUE (WIFEXITED (status)) << c.args;
+        EXPECT_EQ (WEXITSTATUS (status), c.exitCode) << c.args;
+        EXPECT_EQ (errFile.loadFileAsString().contains ("veltro-cli: standard output could not be written"), c.lost)
+            << c.args << ": " << errFile.loadFileAsString();
     }
 }
 
