@@ -1,5 +1,6 @@
 #include "EndOfRun.h"
 #include "model/Corvex.h"
+#include "base/AtomicFile.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +17,7 @@ void onSignal (int number)
     // Only what is safe in a signal handler: the message thread does the rest.
     if (signalsSeen++ > 0)
     {
+        AtomicFile::removeUnfinished(); // a session write cut short leaves nothing beside it
         std::signal (number, SIG_DFL);
         std::raise (number);
         return;

@@ -1,6 +1,12 @@
 #include "AtomicFile.h"
 #include "DiskPath.h"
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <mutex>
+#include <random>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +16,133 @@ namespace AtomicFile
 {
 namespace
 {
+// The temporary files of the writes under way, where a signal handler can reach them.
+struct Unfinished
+{
+    enum State : int
+    {
+        free,
+        claimed,
+        listed
+    };
+    std::atomic<int> state { free };
+    char path[PATH_MAX] {};
+};
+std::array<Unfinished, 8> unfinished;
+
+void endAfterRemoving (int number)
+{
+    removeUnfinished();
+    std::signal (number, SIG_DFL);
+    std::raise (number); // delivered, by its default action, once this handler returns
+}
+
+void removeOnEndingSignals()
+{
+    static std::once_flag once;
+    std::call_once (once, [] {
+        for (const int number : { SIGINT, SIGTERM, SIGHUP })
+        {
+            struct sigaction current = {};
+            if (::sigaction (number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+                continue; // a program's own handler, or an ignored signal, stays as it is
+            struct sigaction action = {};
+            action.sa_handler = endAfterRemoving;
+            sigemptyset (&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            ::sigaction (number, &action, nullptr);
+        }
+    });
+}
+
+// A temporary file of one write, listed before it is made and until it is gone: a signal that
+// comes while the system makes the file (which can wait on the disk's journal) finds it listed.
+class TemporaryBeside final
+{
+public:
+    // Makes the file, with a random name beside the target and no access for others yet.
+    explicit TemporaryBeside (const juce::File& target)
+    {
+        for (auto& entry : unfinished)
+        {
+            int expected = Unfinished::free;
+            if (entry.state.compare_exchange_strong (expected, Unfinished::claimed))
+            {
+                slot = &entry;
+                break;
+            }
+        }
+        const auto stem = target.getSiblingFile ("." + target.getFileName() + ".").getFullPathName().toStdString();
+        std::random_device random;
+        static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+        {
+            path = stem;
+            for (int i = 0; i < 6; ++i)
+                path += letters[random() % (sizeof (letters) - 1)];
+            struct stat existing = {};
+            if (::lstat (path.c_str(), &existing) == 0)
+                continue; // another's file, never to be listed
+            list();
+            fd = ::open (path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+            {
+                unlist();
+                if (errno != EEXIST)
+                    break;
+            }
+        }
+    }
+
+    ~TemporaryBeside()
+    {
+        if (fd >= 0)
+            ::close (fd);
+        if (! kept)
+            ::unlink (path.c_str());
+        unlist();
+        if (slot != nullptr)
+            slot->state = Unfinished::free;
+    }
+
+    // Written to after the file was made: the descriptor, closed here; false when it fails.
+    int descriptor() const { return fd; }
+    bool close()
+    {
+        const bool closed = ::close (fd) == 0;
+        fd = -1;
+        return closed;
+    }
+    // Renamed over the target, or left on purpose: no longer removed.
+    void keep()
+    {
+        unlist();
+        kept = true;
+    }
+    const std::string& getPath() const { return path; }
+
+private:
+    void list()
+    {
+        if (slot != nullptr && path.size() < sizeof (Unfinished::path))
+        {
+            std::memcpy (slot->path, path.c_str(), path.size() + 1);
+            slot->state = Unfinished::listed;
+        }
+    }
+    void unlist()
+    {
+        if (slot != nullptr)
+            slot->state = Unfinished::claimed;
+    }
+
+    Unfinished* slot = nullptr;
+    std::string path;
+    int fd = -1;
+    bool kept = false;
+    JUCE_DECLARE_NON_COPYABLE (TemporaryBeside)
+};
+
 juce::Result failure (const juce::File& file, const juce::String& what)
 {
     return juce::Result::fail (file.getFullPathName() + ": " + what);
@@ -48,6 +181,13 @@ bool writeInPlace (const juce::File& target, const char* data, size_t numBytes)
 
 } // namespace
 
+void removeUnfinished() noexcept
+{
+    for (auto& entry : unfinished)
+        if (entry.state.load() == Unfinished::listed)
+            ::unlink (entry.path);
+}
+
 bool writeAll (int fd, const char* data, size_t numBytes)
 {
     while (numBytes > 0)
@@ -84,22 +224,17 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
         return failure (file, "write-protected");
 
     const auto folder = target.getParentDirectory();
-    auto pattern = (folder.getChildFile ("." + target.getFileName() + ".XXXXXX").getFullPathName()).toStdString();
-    const int fd = ::mkstemp (pattern.data());
+    removeOnEndingSignals();
+    TemporaryBeside temp (target);
+    const int fd = temp.descriptor();
     if (fd < 0)
         return failure (file, "cannot create a file in its folder (" + lastError() + ")");
-    const juce::File temp { juce::String (pattern.c_str()) };
-    bool keepTemp = false;
-    const juce::ScopeGuard removeTemp { [&] {
-        if (! keepTemp)
-            ::unlink (pattern.c_str());
-    } };
 
     const auto mode = replacing ? (existing.st_mode & 07777) : ((mode_t) newFileMode & ~currentUmask());
     // The reason is the one of the call that failed.
     bool ok = writeAll (fd, static_cast<const char*> (data), numBytes) && ::fchmod (fd, mode) == 0 && ::fsync (fd) == 0;
     const auto error = ok ? juce::String() : lastError();
-    if (::close (fd) != 0 && ok)
+    if (! temp.close() && ok)
         return failure (file, "could not write the whole content (" + lastError() + ")");
     if (! ok)
         return failure (file, "could not write the whole content (" + error + ")");
@@ -108,15 +243,16 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
     {
         if (! writeInPlace (target, static_cast<const char*> (data), numBytes))
         {
-            keepTemp = true; // the new content stays whole beside the file
-            return failure (file, "could not write in place; the new content is in " + temp.getFullPathName());
+            temp.keep(); // the new content stays whole beside the file
+            return failure (file, "could not write in place; the new content is in "
+                                      + juce::String::fromUTF8 (temp.getPath().c_str()));
         }
         return juce::Result::ok();
     }
 
-    if (::rename (pattern.c_str(), targetPath.toRawUTF8()) != 0)
+    if (::rename (temp.getPath().c_str(), targetPath.toRawUTF8()) != 0)
         return failure (file, "could not replace the file (" + lastError() + ")");
-    keepTemp = true; // renamed: nothing left to remove
+    temp.keep(); // renamed: nothing left to remove
     syncFolder (folder);
     return juce::Result::ok();
 }

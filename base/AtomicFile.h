@@ -15,6 +15,12 @@ namespace AtomicFile
 // umask. The failure says what went wrong.
 juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode = 0666);
 
+// Removes the temporary files of the writes now under way. Safe in a signal handler: a handler
+// that ends the process calls it first, so that no half-written file is left beside a target.
+// Where a signal would end the process at once (its default action), the first write installs
+// a handler that does so and then ends the process by the same signal.
+void removeUnfinished() noexcept;
+
 // Writes all the bytes to an open file, through interrupted calls; false when one fails.
 bool writeAll (int fd, const char* data, size_t numBytes);
 

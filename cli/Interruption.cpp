@@ -1,5 +1,6 @@
 #include "Interruption.h"
 #include "base/PrintableText.h"
+#include "base/AtomicFile.h"
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -30,6 +31,7 @@ void onSignal (int)
     if (seen >= 2 && exitCode != 0 && ! (engine != nullptr && engine->isFinalResetRunning()))
     {
         [[maybe_unused]] const auto written = ::write (STDERR_FILENO, advice, adviceLength.load());
+        AtomicFile::removeUnfinished();
         ::_exit (exitCode);
     }
 }
