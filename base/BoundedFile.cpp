@@ -7,7 +7,7 @@
 
 namespace BoundedFile
 {
-bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents)
+bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, size_t spareBytes)
 {
     contents.reset();
     // Non-blocking, so that opening a FIFO with no writer cannot hang.
@@ -18,12 +18,25 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
     struct stat info = {};
     bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (juce::int64) info.st_size <= maxBytes;
 
-    juce::MemoryOutputStream out (contents, false);
-    char buffer[16384];
+    // Read straight into room for what the file holds now, and a byte more to see it grow: a
+    // block grown step by step would be copied at every step.
+    size_t used = 0, room = ok ? (size_t) info.st_size + 1 : 0;
+    if (ok)
+        contents.setSize (room + spareBytes, true);
     while (ok)
     {
-        const auto room = maxBytes + 1 - (juce::int64) out.getDataSize();
-        const auto n = ::read (fd, buffer, (size_t) juce::jmin ((juce::int64) sizeof (buffer), room));
+        if (used == room)
+        {
+            // It grew while it was read: more room, up to a byte past the cap.
+            room = (size_t) juce::jmin ((juce::int64) room * 2, maxBytes + 1);
+            if (used == room)
+            {
+                ok = false;
+                break;
+            }
+            contents.setSize (room + spareBytes, true);
+        }
+        const auto n = ::read (fd, static_cast<char*> (contents.getData()) + used, room - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -31,14 +44,21 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
             ok = n == 0;
             break;
         }
-        out.write (buffer, (size_t) n);
-        ok = (juce::int64) out.getDataSize() <= maxBytes; // a file that grew past the cap
+        used += (size_t) n;
+        ok = (juce::int64) used <= maxBytes; // a file that grew past the cap
     }
     ::close (fd);
-    out.flush();
 
-    if (! ok)
+    if (ok)
+    {
+        contents.setSize (used + spareBytes, true);
+        if (spareBytes > 0)
+            std::memset (static_cast<char*> (contents.getData()) + used, 0, spareBytes);
+    }
+    else
+    {
         contents.reset();
+    }
     return ok;
 }
 

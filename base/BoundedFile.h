@@ -8,7 +8,9 @@
 // larger than maxBytes.
 namespace BoundedFile
 {
-bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents);
+// spareBytes: that many zero bytes follow the content, for a reader that looks a little past
+// its end; the content is then the block less them.
+bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, size_t spareBytes = 0);
 
 // Why read fails for the file, in words that say what to fix: "no such file", "a folder, not
 // a file", "not a regular file", "over 1 MiB", "cannot be read (Permission denied)".

@@ -1,5 +1,7 @@
 #include "Utf8.h"
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 bool isValidUtf8 (const char* text, std::size_t size)
 {
@@ -7,6 +9,17 @@ bool isValidUtf8 (const char* text, std::size_t size)
     const auto* end = p + size;
     while (p < end)
     {
+        // Eight ASCII bytes at once: most text is ASCII, and this keeps long files quick.
+        while (end - p >= 8)
+        {
+            std::uint64_t word;
+            std::memcpy (&word, p, sizeof (word));
+            if ((word & 0x8080808080808080ull) != 0)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned lead = *p++;
         if (lead < 0x80)
             continue;
@@ -43,6 +56,9 @@ bool isValidUtf8 (const char* text, std::size_t size)
 
 std::string nulByteAt (const char* bytes, std::size_t size)
 {
+    const auto* nul = static_cast<const char*> (std::memchr (bytes, 0, size));
+    if (nul == nullptr)
+        return {};
     int line = 1, column = 1;
     for (std::size_t i = 0; i < size; ++i)
     {

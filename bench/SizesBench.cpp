@@ -116,5 +116,24 @@ int main()
                      large / small > 15 ? "  over 15" : "");
         std::fflush (stdout);
     }
+
+    // A long recording, read as a replay reads it before it plays: megabytes a second.
+    {
+        std::string body = "{\"format\":\"veltro-recording\",\"version\":1}\n";
+        const std::string line =
+            "{\"t\":1234.5,\"event\":\"received\",\"port\":\"Tevrak 3X MIDI\",\"bytes\":[176,7,100]}\n";
+        body.reserve (50'000'000 + line.size());
+        while (body.size() < 50'000'000)
+            body += line;
+        const auto file = scratchFile ("veltro-bench-50mb.jsonl", body);
+        const auto ms = bestMs ([&file] {
+            VirtualMidiPorts ports;
+            juce::Result loaded = juce::Result::ok();
+            ReplayedUnit unit (ports, file, false, loaded);
+        });
+        std::printf ("\n%-42s %12.1f MB/s (target: 300 or more)\n", "reading a 50 MB recording",
+                     (double) body.size() / 1e6 / (ms / 1000.0));
+        file.deleteFile();
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "base/PrintableText.h"
 #include "base/Utf8.h"
 #include "ports/RecordingFile.h"
+#include "ports/RecordingLine.h"
 #include <unordered_set>
 
 class ReplayedUnit::PortReceiver final : public VirtualMidiPorts::Receiver
@@ -18,20 +19,6 @@ private:
 
 namespace
 {
-bool readBytes (const juce::var& value, Wire::Bytes& bytes)
-{
-    const auto* array = value.getArray();
-    if (array == nullptr || array->isEmpty() || array->size() > RecordingFile::maxLineBytes)
-        return false;
-    for (const auto& byte : *array)
-    {
-        if (! byte.isInt() || (int) byte < 0 || (int) byte > 255)
-            return false;
-        bytes.push_back ((juce::uint8) (int) byte);
-    }
-    return true;
-}
-
 double now() { return juce::Time::getMillisecondCounterHiRes(); }
 } // namespace
 
@@ -83,10 +70,10 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
                                    + (line > 0 ? ":" + juce::String (line) : juce::String()) + ": " + why);
     };
     juce::MemoryBlock data;
-    if (! BoundedFile::read (recording, maxRecordingBytes, data))
+    if (! BoundedFile::read (recording, maxRecordingBytes, data, RecordingLine::paddingBytes))
         return fail (0, BoundedFile::whyNotRead (recording, maxRecordingBytes));
     const auto* text = static_cast<const char*> (data.getData());
-    const auto size = data.getSize();
+    const auto size = data.getSize() - RecordingLine::paddingBytes;
     // Every byte, strictly: JUCE's check stops at a NUL, and a line is read as text up to its
     // first NUL, so bytes after one would reach the line reader unchecked.
     if (! isValidUtf8 (text, size))
@@ -94,72 +81,78 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
     if (const auto nul = nulByteAt (text, size); ! nul.empty())
         return fail (0, nul);
 
-    // Line by line in place: the work follows the file's size, whatever its lines hold.
+    // Line by line: the work follows the file's size, whatever its lines hold.
+    events.reserve (size / 64); // a message's line is about 80 bytes
+    juce::String lastPort;
+    std::string lastPortBytes;
+    double lastTime = 0;
     bool headerSeen = false, anySent = false;
-    int portListChanges = 0, number = 0;
-    for (size_t start = 0; start < size;)
-    {
-        const auto* newline = static_cast<const char*> (std::memchr (text + start, '\n', size - start));
-        const auto end = newline != nullptr ? (size_t) (newline - text) : size;
-        const auto length = end - start - (end > start && text[end - 1] == '\r' ? 1 : 0);
-        const auto lineStart = start;
-        start = end + 1;
-        ++number;
-        if (length == 0)
-            continue;
-        if (length > (size_t) RecordingFile::maxLineBytes)
-            return fail (number, "not a line of a recording");
-        juce::var line;
-        if (! RecordingFile::readLine (juce::String::fromUTF8 (text + lineStart, (int) length), line))
-            return fail (number, "not a line of a recording");
-        if (! line.isObject())
-            return fail (number, "not a JSON object");
+    int portListChanges = 0, failedLine = 0;
+    const auto read = RecordingLine::readLines (text, size, failedLine, [&] (int, RecordingLine::Line& line) {
         if (! headerSeen)
         {
-            if (! RecordingFile::isHeader (line))
-                return fail (number, "not a recording of version 1");
+            if (! line.isHeader)
+                return juce::Result::fail ("not a recording of version 1");
             headerSeen = true;
-            continue;
+            return juce::Result::ok();
         }
         Event event;
-        event.time = line["t"];
-        const auto kind = line["event"].toString();
+        const auto& kind = line.event;
         if (kind == "outputs" || kind == "inputs")
         {
-            const auto* names = line["names"].getArray();
-            if (names == nullptr)
-                return fail (number, "a port list without names");
-            if (names->size() > maxPortsInList)
-                return fail (number, "a port list of over " + juce::String (maxPortsInList)
-                                         + " ports, the most a list may hold");
+            if (! line.names.has_value())
+                return juce::Result::fail ("a port list without names");
+            if (line.names->size() > maxPortsInList)
+                return juce::Result::fail ("a port list of over " + juce::String (maxPortsInList)
+                                           + " ports, the most a list may hold");
             if (++portListChanges > maxPortListChanges)
-                return fail (number, "over " + juce::String (maxPortListChanges)
-                                         + " port list changes, the most a recording may hold");
+                return juce::Result::fail ("over " + juce::String (maxPortListChanges)
+                                           + " port list changes, the most a recording may hold");
             event.kind = kind == "outputs" ? Event::Kind::outputs : Event::Kind::inputs;
-            for (const auto& name : *names)
-                event.names.add (name.toString());
+            event.names = std::move (*line.names);
         }
         else if (kind == "sent" || kind == "received")
         {
             event.kind = kind == "sent" ? Event::Kind::sent : Event::Kind::received;
-            event.port = line["port"].toString();
-            if (event.port.isEmpty() || ! readBytes (line["bytes"], event.bytes))
-                return fail (number, "a message without its port or bytes");
+            if (line.port.empty() || ! line.bytes.has_value())
+                return juce::Result::fail ("a message without its port or bytes");
+            // Most lines name the port the line before named: one text for them all.
+            if (line.port != lastPortBytes)
+            {
+                lastPortBytes = line.port;
+                lastPort = juce::String::fromUTF8 (line.port.data(), (int) line.port.size());
+            }
+            event.port = lastPort;
+            event.bytes = std::move (*line.bytes);
+        }
+        else
+        {
+            return juce::Result::fail ("an event this program does not know: "
+                                       + juce::String::fromUTF8 (kind.data(), (int) kind.size()).quoted());
+        }
+        // Times go forward: a recording is played in its order, at its pace.
+        if (! line.timeMs.has_value())
+            return juce::Result::fail ("an event without its time (t)");
+        if (*line.timeMs < lastTime)
+            return juce::Result::fail ("t: " + juce::String (*line.timeMs) + " ms is before the line above ("
+                                       + juce::String (lastTime) + " ms)");
+        event.time = lastTime = *line.timeMs;
+        if (event.kind == Event::Kind::sent || event.kind == Event::Kind::received)
+        {
             // A listening program makes none of the recording's sends: they were a rehearsal's.
             if (event.kind == Event::Kind::sent && ! programSends)
-                continue;
+                return juce::Result::ok();
             anySent = anySent || event.kind == Event::Kind::sent;
             recordedSends += event.kind == Event::Kind::sent ? 1 : 0;
             recordedMessages += event.kind == Event::Kind::received ? 1 : 0;
             // What follows a send is its answer; what comes before any send, the unit said unasked.
             event.unasked = event.kind == Event::Kind::received && ! anySent;
         }
-        else
-        {
-            return fail (number, "an event this program does not know: " + kind.quoted());
-        }
         events.push_back (std::move (event));
-    }
+        return juce::Result::ok();
+    });
+    if (read.failed())
+        return fail (failedLine, read.getErrorMessage());
     if (! headerSeen)
         return fail (0, "empty");
     return juce::Result::ok();

@@ -1,4 +1,5 @@
 #include "RecordingFile.h"
+#include "RecordingLine.h"
 #include "base/DiskPath.h"
 #include "base/AtomicFile.h"
 #include "base/Utf8.h"
@@ -14,54 +15,6 @@ namespace RecordingFile
 {
 namespace
 {
-// JUCE's JSON reader recurses on nesting and overflows on long whole numbers: a recording's
-// lines nest two deep and hold numbers of a few digits before any decimal point. It also
-// stops at the end of the first value and ignores the rest, so a line is one value and
-// nothing after it but spaces.
-bool withinLimits (const juce::String& line)
-{
-    int depth = 0, digits = 0;
-    bool afterPoint = false; // in a fraction or an exponent
-    bool inString = false, ended = false;
-    // Byte by byte: every character looked for is ASCII, and a UTF-8 walk would step past the
-    // end of a line whose last bytes are a cut multi-byte sequence.
-    for (auto p = line.toRawUTF8(); *p != 0; ++p)
-    {
-        const auto c = *p;
-        if (ended)
-        {
-            if (c != ' ' && c != '\t')
-                return false;
-            continue;
-        }
-        if (inString)
-        {
-            if (c == '\\' && *(++p) == 0)
-                break;
-            if (*p == '"' && c != '\\')
-                inString = false;
-            continue;
-        }
-        // The whole part is what overflows; a fraction or an exponent is read as a double.
-        if (juce::CharacterFunctions::isDigit (c))
-        {
-            if (++digits > (afterPoint ? 20 : 12))
-                return false;
-            continue;
-        }
-        const bool point = digits > 0 && (c == '.' || c == 'e' || c == 'E');
-        afterPoint = point || (afterPoint && (c == '-' || c == '+'));
-        digits = 0;
-        if (c == '"')
-            inString = true;
-        else if ((c == '[' || c == '{') && ++depth > 4)
-            return false;
-        else if (c == ']' || c == '}')
-            ended = --depth == 0;
-    }
-    return true;
-}
-
 juce::String lastError() { return juce::String (std::strerror (errno)); }
 
 // Two commands recording into one file would write over each other, each from its own offset,
@@ -71,8 +24,8 @@ bool lockedForUs (int fd) { return ::flock (fd, LOCK_EX | LOCK_NB) == 0; }
 
 bool sameInode (const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The first line of an open file, read from its start and never more than a line's limit.
-juce::String firstLineOf (int fd)
+// Whether an open file starts with a recording's header, reading at most a line's limit.
+bool startsWithHeader (int fd)
 {
     juce::HeapBlock<char> buffer ((size_t) maxLineBytes);
     ssize_t got = 0;
@@ -87,27 +40,14 @@ juce::String firstLineOf (int fd)
     }
     const auto* end = static_cast<const char*> (std::memchr (buffer.get(), '\n', (size_t) got));
     const auto length = (size_t) (end != nullptr ? end - buffer.get() : got);
-    // Strictly and with no NUL, as a replay reads a recording: JUCE's check stops at a NUL.
+    // Strictly and with no NUL, as a replay reads a recording.
     if (! isValidUtf8 (buffer.get(), length) || std::memchr (buffer.get(), 0, length) != nullptr)
-        return {};
-    return juce::String::fromUTF8 (buffer.get(), (int) length);
+        return false;
+    RecordingLine::Reader reader;
+    RecordingLine::Line header;
+    return reader.read (buffer.get(), length, header).wasOk() && header.isHeader;
 }
 } // namespace
-
-bool readLine (const juce::String& line, juce::var& value)
-{
-    if (line.getNumBytesAsUTF8() > (size_t) maxLineBytes || ! withinLimits (line))
-        return false;
-    value = juce::JSON::parse (line);
-    return true;
-}
-
-bool isHeader (const juce::var& firstLine)
-{
-    const auto& version = firstLine["version"];
-    return firstLine.isObject() && firstLine["format"].isString() && firstLine["format"].toString() == formatName
-           && version.isInt() && (int) version == formatVersion;
-}
 
 bool sameFile (const juce::File& a, const juce::File& b)
 {
@@ -174,8 +114,7 @@ juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
     struct stat now = {};
     if (::fstat (fd, &now) != 0 || ! S_ISREG (now.st_mode) || ! sameInode (now, info))
         return refuse ("replaced while it was checked");
-    juce::var header;
-    if (! readLine (firstLineOf (fd), header) || ! isHeader (header))
+    if (! startsWithHeader (fd))
         return refuse ("not a recording" + onlyRecordings);
     writer = std::move (opened);
     return juce::Result::ok();

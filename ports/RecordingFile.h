@@ -12,15 +12,6 @@ constexpr const char* formatName = "veltro-recording";
 constexpr int formatVersion = 1;
 constexpr int maxLineBytes = 64 * 1024;
 
-// One line read as JSON (void when it is not JSON); false, with nothing read, when it is
-// longer than maxLineBytes, nests deeper than a recording does or holds a number too long
-// to read safely.
-bool readLine (const juce::String& line, juce::var& value);
-
-// Whether a first line is the header this program writes: the format's name and the version
-// as the whole number 1 (not 1.0, "1" or true, which JUCE would compare equal to it).
-bool isHeader (const juce::var& firstLine);
-
 // Whether two paths name one file: the same device and inode where the file exists, so that
 // links and other spellings are caught; the same path otherwise.
 bool sameFile (const juce::File& a, const juce::File& b);

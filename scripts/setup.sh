@@ -12,7 +12,7 @@ packages=(
     juce-modules-source libcurl4-openssl-dev libexpat1-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
-    libgtest-dev
+    libgtest-dev libsimdjson-dev
     xvfb xdotool x11-utils imagemagick fonts-dejavu-core
     python3 python3-jsonschema openssl ca-certificates util-linux clang-format man-db bash-completion
     dpkg-dev file lintian desktop-file-utils appstream shared-mime-info

@@ -4,6 +4,7 @@
 #include "CliRun.h"
 #include "EngineFixture.h"
 #include "ports/RecordingFile.h"
+#include "ports/RecordingLine.h"
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -94,8 +95,16 @@ TEST_F (RecordingTest, aReplayWithMessagesLeftUnsentFails)
 {
     const auto sent = folder.getChildFile ("send.jsonl");
     ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--record", sent.getFullPathName() }).exitCode, 0);
-    // The same send twice over: the second half is never sent.
-    sent.appendText (sent.loadFileAsString().fromFirstOccurrenceOf ("\n", false, false), false, false, "\n");
+    // The same send twice over, a second later: the second half is never sent.
+    juce::StringArray again;
+    again.addLines (sent.loadFileAsString().fromFirstOccurrenceOf ("\n", false, false));
+    again.removeEmptyStrings();
+    for (auto& line : again)
+    {
+        const auto t = line.fromFirstOccurrenceOf ("{\"t\":", false, false).upToFirstOccurrenceOf (",", false, false);
+        line = "{\"t\":" + juce::String (t.getDoubleValue() + 1000.0) + line.fromFirstOccurrenceOf (",", true, false);
+    }
+    sent.appendText (again.joinIntoString ("\n") + "\n", false, false, "\n");
     const auto run = cli ({ "send", "--emulate", sent.getFullPathName() });
     EXPECT_EQ (run.exitCode, 1);
     EXPECT_TRUE (run.err.contains ("replay: 156 recorded messages were not sent, from message 157")) << run.err;
@@ -117,7 +126,12 @@ TEST_F (RecordingTest, aFileThatIsNotARecordingIsRefusedWithTheReason)
         { "version 1.0", "{\"format\":\"veltro-recording\",\"version\":1.0}\n", "not a recording of version 1" },
         { "version \"1\"", "{\"format\":\"veltro-recording\",\"version\":\"1\"}\n", "not a recording of version 1" },
         { "version true", "{\"format\":\"veltro-recording\",\"version\":true}\n", "not a recording of version 1" },
-        { "not JSON", header + "sent 90 40 7F\n", ":2: not a JSON object" },
+        { "not JSON", header + "sent 90 40 7F\n", ":2: not a line of a recording (not JSON)" },
+        { "not an object", header + "[144, 60, 1]\n", ":2: not a JSON object" },
+        { "a time going back", header + portList (1) + "{\"t\":0.5,\"event\":\"outputs\",\"names\":[]}\n",
+          ":3: t: 0.5 ms is before the line above" },
+        { "an event without a time", header + "{\"event\":\"outputs\",\"names\":[]}\n",
+          ":2: an event without its time (t)" },
         { "nested deep", header + juce::String::repeatedString ("[", 100000) + "\n", ":2: not a line of a recording" },
         { "a number past any byte", header + "{\"event\":\"sent\",\"port\":\"p\",\"bytes\":[33333333333333333333]}\n",
           ":2: not a line of a recording" },
@@ -246,20 +260,43 @@ TEST_F (RecordingTest, aRecordedMonitorRehearsalReplaysAsTheSameNamedLines)
     EXPECT_EQ (replayed, played);
 }
 
-// A line whose last bytes are a cut UTF-8 sequence, held as given (a String made from raw
-// bytes keeps them): the check before the JSON reader once stepped a whole character from
-// there, over the line's end, which AddressSanitizer catches. A replay refuses such a file as
-// not UTF-8 before any line is read; the check stays safe without that.
-TEST (RecordingLines, aLineEndingInACutSequenceIsCheckedWithinItsBytes)
+// Lines as the reader takes them, each from a hostile recording: what JUCE's reader once
+// recursed on until the stack overflowed (a quote of the other kind hid the depth from the
+// check before it), overflowed on, waited for ever on or turned into invalid UTF-8.
+TEST (RecordingLines, eachLineIsReadWithinItsLimitsOrRefusedWithWhy)
 {
-    for (const std::string bytes : { "\xE2\x82", "{\"names\":[\"Tevrak \xE2\x82", "{\"names\":[\"Tevrak \\\xE2\x82" })
+    const std::string deep = "['\"'," + std::string (60000, '[');
+    const std::string bigNumber = "{\"t\":" + std::string (400, '9') + "}";
+    const struct
     {
-        const juce::String line (juce::CharPointer_UTF8 (bytes.data()),
-                                 juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
-        ASSERT_EQ (line.getNumBytesAsUTF8(), bytes.size());
-        juce::var value;
-        EXPECT_TRUE (RecordingFile::readLine (line, value)) << bytes;
-        EXPECT_FALSE (value.isObject()) << bytes;
+        const char* what;
+        std::string bytes;
+        const char* error; // empty: read
+    } cases[] = {
+        { "a message", "{\"t\":1.5,\"event\":\"sent\",\"port\":\"p\",\"bytes\":[144,60,1]}", "" },
+        { "the header", "{\"format\":\"veltro-recording\",\"version\":1,\"arguments\":[\"a\"]}", "" },
+        { "nesting hidden behind a single quote", deep, "not a line of a recording (not JSON)" },
+        { "deeper than a recording", "{\"names\":[[[\"a\"]]]}",
+          "not a line of a recording (nested deeper than a recording)" },
+        { "a 400-digit time", bigNumber, "not a line of a recording (a number out of range)" },
+        { "a time that is text", "{\"t\":\"x\"}", "t: not a time from 0 to 604800000 ms" },
+        { "a time past a week", "{\"t\":1e18}", "t: not a time from 0 to 604800000 ms" },
+        { "a negative time", "{\"t\":-5}", "t: not a time from 0 to 604800000 ms" },
+        { "a lone high surrogate", "{\"port\":\"\\ud800\"}", "not a line of a recording (a string that is not UTF-8)" },
+        { "a lone low surrogate", "{\"port\":\"a\\udc00\"}", "not a line of a recording (a string that is not UTF-8)" },
+        { "a cut sequence at the end", "\xE2\x82", "not a line of a recording (a string that is not UTF-8)" },
+        { "a cut sequence in a string", "{\"names\":[\"Tevrak \xE2\x82",
+          "not a line of a recording (not JSON)" },
+        { "a key twice", "{\"t\":1,\"t\":2}", "not a line of a recording (a key given twice)" },
+        { "text after the object", "{}xyz", "not a line of a recording (not JSON)" },
+        { "an array", "[1]", "not a JSON object" },
+    };
+    RecordingLine::Reader reader;
+    for (const auto& c : cases)
+    {
+        RecordingLine::Line line;
+        const auto read = reader.read (c.bytes.data(), c.bytes.size(), line);
+        EXPECT_EQ (read.getErrorMessage(), c.error) << c.what;
     }
 }
 
