@@ -310,7 +310,7 @@ TEST_F (ScriptAndEditorTest, controlAnswersWhatTheEditorsBoxesShowForTheSameFile
                        + juce::String (juce::isPositiveAndBelow (item, values.size()) ? values[item] : -1) + ")");
         }
         EXPECT_EQ (asked.out, shown);
-        EXPECT_EQ (shown[0], mode == userDefinedMode ? "(cc 5 5)" : "(cc 1 64)");
+        EXPECT_EQ (shown[0], "(cc 5 5)"); // the pedal's settings, which every mode's file carries
     }
 }
 
