@@ -55,7 +55,7 @@ TEST_F (ScriptAndEditorTest, theMappingFunctionsReadSetLoadSaveAndDump)
                                    + saved.getFullPathName() + "\") (control 1)" },
                              folder);
     ASSERT_EQ (ran.exitCode, 0) << ran.err;
-    EXPECT_EQ (ran.out.joinIntoString ("|"), "(note 1 50)|(cc 2 7)|(pitch-bend 3 1)|(note 1 50)|(cc 2 7)");
+    EXPECT_EQ (ran.out.joinIntoString ("|"), R"(("note" 1 50)|("cc" 2 7)|("pitch-bend" 3 1)|("note" 1 50)|("cc" 2 7))");
     EXPECT_TRUE (saved.existsAsFile()); // the extension added, as the editor's Save adds it
 
     // dump inside a script prints what the command prints for the same mapping.
@@ -91,7 +91,7 @@ TEST_F (ScriptAndEditorTest, scriptErrorsNameTheControlAndTheRule)
         { "(mode 7) (set-control! 19 \"note\" 1 1)",
           "set-control!: control 19 in mode 7) User Defined (MCP): its type stays \"program\"" },
         { "(set-control! 31 \"note\" 1 1)", "set-control!: control 31 in mode 2) Cubase (MCP): the keyboard sends its "
-                                            "notes; its boxes set curve, octave and transposition" },
+                                            "notes; set-keyboard! sets its channel, curve, octave and transposition" },
         { "(control 99)", "control: there is no control 99" },
         // Drawn disabled, or not on the panel: a setting would not survive a save and a load.
         { "(mode 7) (set-control! \"Master\" \"cc\" 3 7)",
@@ -202,7 +202,7 @@ TEST_F (ScriptAndEditorTest, jsonHoldsTheValuesTheOutputAndTheErrorTyped)
         juce::String values, output, kind, message;
         juce::var line, column;
     } cases[] = {
-        { { "-e", "(display \"hi\") (+ 1 2) (list 1 \"a\")" }, {}, "3|(1 a)", "hi", {}, {}, {}, {} },
+        { { "-e", "(display \"hi\") (+ 1 2) (list 1 \"a\")" }, {}, "3|(1 \"a\")", "hi", {}, {}, {}, {} },
         { { "-e", "(+ 1 2)\n  (car 5) (+ 3 4)" }, {}, "3", "", "evaluation", "car: not a pair: 5", 2, 3 },
         { { "-" }, "(display 7)\n(+ 1", {}, "", "syntax", "this list is not closed", 2, 1 },
         { { "-e", "(define (f) (f)) (display 1) (+ (f) 1)" },
@@ -250,8 +250,8 @@ TEST_F (ScriptAndEditorTest, controlsAreNamedByTheirLegendAsWellAsTheirId)
                         "(list (control 1) (control \"FLIP\") (control 25)) (car (controls))" });
     ASSERT_EQ (ran.exitCode, 0) << ran.err;
     ASSERT_EQ (ran.out.size(), 2) << ran.out.joinIntoString ("\n");
-    EXPECT_EQ (ran.out[0], "((note 10 36) (note 10 36) (cc 3 7))");
-    EXPECT_EQ (ran.out[1], "(31 Keys)");
+    EXPECT_EQ (ran.out[0], R"((("note" 10 36) ("note" 10 36) ("cc" 3 7)))");
+    EXPECT_EQ (ran.out[1], R"((31 "Keys"))");
 
     // Every pair of (controls) names its control both ways.
     const auto pairs = runInProcess ({ "script", "-e",
@@ -305,12 +305,12 @@ TEST_F (ScriptAndEditorTest, controlAnswersWhatTheEditorsBoxesShowForTheSameFile
             select (id);
             const auto& values = panel->getValueBox().values;
             const int item = panel->getValueBox().getSelectedItemIndex();
-            shown.add ("(" + juce::String (typeNames[panel->getTypeBox().getSelectedItemIndex()]) + " "
+            shown.add ("(" + juce::String (typeNames[panel->getTypeBox().getSelectedItemIndex()]).quoted() + " "
                        + juce::String (panel->getChannelBox().getSelectedId()) + " "
                        + juce::String (juce::isPositiveAndBelow (item, values.size()) ? values[item] : -1) + ")");
         }
         EXPECT_EQ (asked.out, shown);
-        EXPECT_EQ (shown[0], "(cc 5 5)"); // the pedal's settings, which every mode's file carries
+        EXPECT_EQ (shown[0], "(\"cc\" 5 5)"); // the pedal's settings, which every mode's file carries
     }
 }
 
