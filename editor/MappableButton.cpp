@@ -45,22 +45,16 @@ void MappableButton::setChannel (int channel)
     ControlEdits::setChannel (controlTree, currentMode(), channel, DeviceImage::get());
 }
 
-void MappableButton::setCurve (int curve)
-{
-    DeviceImage::get().keyboardHeader[3] = (juce::uint8) curve;
-    curveValue = curve;
-}
+void MappableButton::setCurve (int curve) { ControlEdits::setCurve (controlTree, curve, DeviceImage::get()); }
 
 void MappableButton::setOctave (int octaveCode)
 {
-    DeviceImage::get().keyboardHeader[1] = (juce::uint8) octaveCode;
-    octaveValue = octaveCode;
+    ControlEdits::setOctave (controlTree, octaveCode, DeviceImage::get());
 }
 
 void MappableButton::setTransposition (int listIndex)
 {
-    DeviceImage::get().keyboardHeader[2] = (juce::uint8) (listIndex + 4);
-    transpositionValue = listIndex + 4;
+    ControlEdits::setTransposition (controlTree, listIndex + 4, DeviceImage::get());
 }
 
 void MappableButton::setType (int typeCode)
@@ -75,15 +69,12 @@ void MappableButton::setValue (int value)
 
 void MappableButton::setSustain (int byLoosening)
 {
-    writeSustainBytes (DeviceImage::get().pedalRecords[0], byLoosening);
-    sustainValue = byLoosening;
+    ControlEdits::setSustain (controlTree, byLoosening, DeviceImage::get());
 }
 
 void MappableButton::setClockwise (int reversed)
 {
-    if (auto* record = ControlEdits::recordToWrite (controlNumber, currentMode(), DeviceImage::get()))
-        writeClockwiseBytes (*record, reversed);
-    clockwiseValue = reversed;
+    ControlEdits::setClockwise (controlTree, currentMode(), reversed, DeviceImage::get());
 }
 
 void MappableButton::flipSharedButton (const ModeMap& map)

@@ -62,8 +62,11 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     // Only the pedals and wheels have a record in the pedal table.
     const ControlRecord pedalRecord = isPedalOrWheel (id) ? image.pedalRecords[record] : ControlRecord {};
     const auto& modeRecord = image.modeTable (mode)[record];
-    const int typeCode =
-        isKeyboard (id) ? noteType : typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
+    // A pedal's or wheel's type is the one all modes share; the others' are the mode's own.
+    const int mapType = typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
+    const int typeCode = isKeyboard (id)       ? noteType
+                         : isPedalOrWheel (id) ? recordTypeCode (pedalRecord, mapType)
+                                               : mapType;
 
     // Type.
     if (isKeyboard (id))
@@ -126,7 +129,7 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     {
         option.entries.add ("by treading");
         option.entries.add ("by loosening");
-        option.selected = id == ControlId::sustainPedal ? (int) control[MapIds::sustain] : -1;
+        option.selected = id == ControlId::sustainPedal ? recordSustain (pedalRecord) : -1;
     }
     else if (mode == userDefinedMode)
     {

@@ -36,4 +36,35 @@ void setValue (juce::ValueTree control, int mode, int value, DeviceImage& image)
         writeRecordValue (*record, value);
     control.setProperty (MapIds::value, value, nullptr);
 }
+
+void setCurve (juce::ValueTree keyboard, int curve, DeviceImage& image)
+{
+    image.keyboardHeader[3] = (juce::uint8) curve;
+    keyboard.setProperty (MapIds::curve, curve, nullptr);
+}
+
+void setOctave (juce::ValueTree keyboard, int octaveCode, DeviceImage& image)
+{
+    image.keyboardHeader[1] = (juce::uint8) octaveCode;
+    keyboard.setProperty (MapIds::octave, octaveCode, nullptr);
+}
+
+void setTransposition (juce::ValueTree keyboard, int transpositionCode, DeviceImage& image)
+{
+    image.keyboardHeader[2] = (juce::uint8) transpositionCode;
+    keyboard.setProperty (MapIds::transposition, transpositionCode, nullptr);
+}
+
+void setSustain (juce::ValueTree pedal, int byLoosening, DeviceImage& image)
+{
+    writeSustainBytes (image.pedalRecords[(size_t) recordIndexOf (ControlId::sustainPedal)], byLoosening);
+    pedal.setProperty (MapIds::sustain, byLoosening, nullptr);
+}
+
+void setClockwise (juce::ValueTree control, int mode, int reversed, DeviceImage& image)
+{
+    if (auto* record = recordToWrite (control[MapIds::id], mode, image))
+        writeClockwiseBytes (*record, reversed);
+    control.setProperty (MapIds::clockwise, reversed, nullptr);
+}
 } // namespace ControlEdits

@@ -15,4 +15,17 @@ ControlRecord* recordToWrite (int controlId, int mode, DeviceImage& image);
 void setType (juce::ValueTree control, int mode, int typeCode, DeviceImage& image);
 void setChannel (juce::ValueTree control, int mode, int channel, DeviceImage& image);
 void setValue (juce::ValueTree control, int mode, int value, DeviceImage& image);
+
+// The keyboard's own boxes: the velocity curve (code 0 to 6), the octave and the
+// transposition (codes 4 to 16, 8 for none).
+void setCurve (juce::ValueTree keyboard, int curve, DeviceImage& image);
+void setOctave (juce::ValueTree keyboard, int octaveCode, DeviceImage& image);
+void setTransposition (juce::ValueTree keyboard, int transpositionCode, DeviceImage& image);
+
+// The sustain pedal's polarity: 0 by treading, 1 by loosening.
+void setSustain (juce::ValueTree pedal, int byLoosening, DeviceImage& image);
+
+// A jog control's direction: 0 the factory's, 1 the reverse; it reaches the controller only
+// in User Defined mode.
+void setClockwise (juce::ValueTree control, int mode, int reversed, DeviceImage& image);
 } // namespace ControlEdits

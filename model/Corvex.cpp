@@ -230,7 +230,7 @@ void Corvex::saveSettings()
 
 juce::Result Corvex::saveMapping (const juce::File& file, juce::String* why)
 {
-    const auto text = MappingFile::toFileText (impl->current);
+    const auto text = MappingFile::toFileText (MappingFile::withSharedSettings (impl->current, DeviceImage::get()));
     if (text.isEmpty())
         return juce::Result::fail ("Could not save current mapping to disk");
 
@@ -274,6 +274,7 @@ juce::Result Corvex::loadMapping (const juce::File& file)
 
     impl->selectMode (mode);
 
+    MappingFile::copySharedSettings (loaded, DeviceImage::get());
     if (mode == userDefinedMode)
         MappingFile::copyUserDefinedSettings (loaded, DeviceImage::get());
 

@@ -40,6 +40,23 @@ inline void writeSustainBytes (ControlRecord& record, int byLoosening)
     record[4] = (juce::uint8) (byLoosening == 0 ? 127 : 0);
 }
 
+// The message type a record sends (its status byte's high nibble), or the fallback where that
+// nibble is no type.
+inline int recordTypeCode (const ControlRecord& record, int fallback)
+{
+    const int code = record[1] >> 4;
+    return typeName (code).isNotEmpty() ? code : fallback;
+}
+
+// The sustain pedal's polarity as its range bytes hold it: 0 by treading, 1 by loosening, -1
+// for bytes that are neither.
+inline int recordSustain (const ControlRecord& record)
+{
+    if (record[3] == 0 && record[4] == 127)
+        return 0;
+    return record[3] == 127 && record[4] == 0 ? 1 : -1;
+}
+
 // The range bytes of the jog wheel's and the jog button's records: the factory direction
 // (0) or the reverse (1).
 inline void writeClockwiseBytes (ControlRecord& record, int reversed)

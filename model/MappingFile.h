@@ -3,7 +3,7 @@
 #include "ModeMap.h"
 #include "DeviceImage.h"
 
-// Reading and writing ".veltro" mapping files, and copying a User Defined map into the image.
+// Reading and writing ".veltro" mapping files, and what a file brings into the image.
 namespace MappingFile
 {
 // The file's "map" tree; invalid when the file is missing, not a regular file, unreadable,
@@ -27,7 +27,17 @@ juce::File withDefaultExtension (const juce::File& chosen);
 // The XML text of a map tree as it is saved; empty when the tree has no XML.
 juce::String toFileText (const juce::ValueTree& map);
 
-// Copies a User Defined map's settings into the image. Values the controller cannot
-// hold are skipped, leaving those bytes as they were.
+// The keyboard (31), the pedals and the wheels (32 to 35) are one set of settings on the
+// controller, shared by every mode: a map of any mode brings its own into the image. A
+// control the map leaves out keeps its bytes; a curve, octave or transposition it leaves out
+// is the factory's; values the controller cannot hold are skipped, leaving those bytes.
+void copySharedSettings (const ModeMap& map, DeviceImage& image);
+
+// Copies a User Defined map's buttons, jog wheel and fader into the User Defined table, with
+// the same rule for values the controller cannot hold.
 void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image);
+
+// A copy of the map as a file holds it: controls 31 to 35 as the image has them, which is
+// what the editor's boxes show and the controller receives, whichever mode the map is.
+juce::ValueTree withSharedSettings (const juce::ValueTree& map, const DeviceImage& image);
 } // namespace MappingFile

@@ -282,6 +282,8 @@ Value Interpreter::unspecified() { return state->nothing; }
 bool Interpreter::isInteger (const Value& v) { return v != nullptr && v->kind == Kind::integer; }
 bool Interpreter::isString (const Value& v) { return v != nullptr && v->kind == Kind::string; }
 bool Interpreter::isSymbol (const Value& v) { return v != nullptr && v->kind == Kind::symbol; }
+bool Interpreter::isBoolean (const Value& v) { return v != nullptr && v->kind == Kind::boolean; }
+bool Interpreter::isTrue (const Value& v) { return ! isBoolean (v) || v->number != 0; }
 bool Interpreter::isUnspecified (const Value& v) { return v != nullptr && v->kind == Kind::unspecified; }
 juce::int64 Interpreter::integerOf (const Value& v) { return isInteger (v) ? v->number : 0; }
 juce::String Interpreter::textOf (const Value& v)
@@ -289,12 +291,15 @@ juce::String Interpreter::textOf (const Value& v)
     return v != nullptr ? juce::String::fromUTF8 (v->text.c_str()) : juce::String();
 }
 
-bool Interpreter::print (const Value& v, juce::String& text)
+bool Interpreter::print (const Value& v, juce::String& text) { return printAs (v, false, text); }
+bool Interpreter::write (const Value& v, juce::String& text) { return printAs (v, true, text); }
+
+bool Interpreter::printAs (const Value& v, bool asSource, juce::String& text)
 {
     auto& s = *state;
     std::string out;
     auto left = stepsLeft();
-    const auto walked = printValue (v, false, out, (size_t) s.limits.outputBytes, left);
+    const auto walked = printValue (v, asSource, out, (size_t) s.limits.outputBytes, left);
     if (walked == Walk::tooLong)
         return fail (s.outputLimitReached()), false;
     if (walked == Walk::tooDeep)

@@ -581,7 +581,7 @@ juce::Result Interpreter::run (std::string_view source, const std::function<void
         if (value == nullptr)
             return juce::Result::fail (s.failureText (positions[i]));
         juce::String printed;
-        if (onValue && ! isUnspecified (value) && (! print (value, printed) || ! emitValue (printed, onValue)))
+        if (onValue && ! isUnspecified (value) && (! write (value, printed) || ! emitValue (printed, onValue)))
             return juce::Result::fail ("in the expression at " + positions[i].describe() + ": " + s.error);
     }
     return juce::Result::ok();

@@ -41,8 +41,9 @@ public:
     ~Interpreter();
 
     // Reads every expression of the source, then evaluates them in turn; onValue, when given,
-    // is called with each top-level value that is not unspecified, printed as display prints
-    // it. Stops at the first error, whose text the result holds.
+    // is called with each top-level value that is not unspecified, printed as write prints it
+    // (strings in quotes), so that it reads back as the same value. Stops at the first error,
+    // whose text the result holds.
     juce::Result run (const juce::String& source, const std::function<void (const juce::String&)>& onValue = {});
     // The same from the source's bytes, which must be UTF-8; a NUL byte among them is an error.
     juce::Result run (std::string_view utf8, const std::function<void (const juce::String&)>& onValue = {});
@@ -77,12 +78,16 @@ public:
     static bool isInteger (const Value&);
     static bool isString (const Value&);
     static bool isSymbol (const Value&);
+    static bool isBoolean (const Value&);
+    static bool isTrue (const Value&); // anything but #f
     static juce::int64 integerOf (const Value&);
     static juce::String textOf (const Value&); // a string's text or a symbol's name
 
     // The value as display prints it (strings bare); false, with an error raised, when it
     // would pass the output limit or the step limit, or is nested too deeply.
     bool print (const Value&, juce::String& text);
+    // The same as the source would write it (strings in quotes, with their escapes).
+    bool write (const Value&, juce::String& text);
     // Writes text to the output within the output limit; false, with an error raised, past it.
     bool emit (const juce::String& text);
     // The value as the source would write it, cut short, for error messages.
@@ -92,6 +97,7 @@ public:
     struct State;
 
 private:
+    bool printAs (const Value&, bool asSource, juce::String& text);
     bool emitValue (const juce::String& printed, const std::function<void (const juce::String&)>& onValue);
 
     std::unique_ptr<State> state;

@@ -55,7 +55,7 @@ TEST_F (ScriptAndEditorTest, theMappingFunctionsReadSetLoadSaveAndDump)
                                    + saved.getFullPathName() + "\") (control 1)" },
                              folder);
     ASSERT_EQ (ran.exitCode, 0) << ran.err;
-    EXPECT_EQ (ran.out.joinIntoString ("|"), "(note 1 50)|(cc 2 7)|(pitch-bend 3 1)|(note 1 50)|(cc 2 7)");
+    EXPECT_EQ (ran.out.joinIntoString ("|"), R"(("note" 1 50)|("cc" 2 7)|("pitch-bend" 3 1)|("note" 1 50)|("cc" 2 7))");
     EXPECT_TRUE (saved.existsAsFile()); // the extension added, as the editor's Save adds it
 
     // dump inside a script prints what the command prints for the same mapping.
@@ -91,8 +91,25 @@ TEST_F (ScriptAndEditorTest, scriptErrorsNameTheControlAndTheRule)
         { "(mode 7) (set-control! 19 \"note\" 1 1)",
           "set-control!: control 19 in mode 7) User Defined (MCP): its type stays \"program\"" },
         { "(set-control! 31 \"note\" 1 1)", "set-control!: control 31 in mode 2) Cubase (MCP): the keyboard sends its "
-                                            "notes; its boxes set curve, octave and transposition" },
+                                            "notes; set-keyboard! sets its channel, curve, octave and transposition" },
         { "(control 99)", "control: there is no control 99" },
+        { "(control \"rec\")", "control: \"rec\" matches \"Rec\" (9) and \"REC\" (11) (argument 1)" },
+        { "(set-keyboard! 17 1 0 0)", "set-keyboard!: the channel 17 is not 1 to 16 (argument 1)" },
+        { "(set-keyboard! 1 8 0 0)", "set-keyboard!: the curve 8 is not 1 to 7 (argument 2)" },
+        { "(set-keyboard! 1 1 9 0)", "set-keyboard!: the octave 9 is not -4 to 8 (argument 3)" },
+        { "(set-keyboard! 1 1 0 -5)", "set-keyboard!: the transposition -5 is not -4 to 8 (argument 4)" },
+        { "(set-keyboard! 1 \"1\" 0 0)",
+          "set-keyboard!: the channel, curve, octave and transposition are integers (argument 2)" },
+        { "(set-sustain! \"Expr\" \"by loosening\")",
+          "set-sustain!: control 33 in mode 2) Cubase (MCP): only Sus (32) has a Sustain box (argument 1)" },
+        { "(set-sustain! 32 \"loose\")",
+          "set-sustain!: the polarity is \"by treading\" or \"by loosening\", not \"loose\" (argument 2)" },
+        { "(set-clockwise! 18 #f)",
+          "set-clockwise!: control 18 in mode 2) Cubase (MCP): it can be set only in mode 7) User Defined (MCP)" },
+        { "(mode 7) (set-clockwise! 19 #t)", "set-clockwise!: control 19 in mode 7) User Defined (MCP): only Jog "
+                                             "Wheel (18) and Jog (20) have a Clockwise box (argument 1)" },
+        { "(mode 7) (set-clockwise! 18 1)",
+          "set-clockwise!: the direction is #t (Yes) or #f (No), not 1 (argument 2)" },
         // Drawn disabled, or not on the panel: a setting would not survive a save and a load.
         { "(mode 7) (set-control! \"Master\" \"cc\" 3 7)",
           "set-control!: control 23 in mode 7) User Defined (MCP): the editor cannot select it, so nothing sets it" },
@@ -202,7 +219,7 @@ TEST_F (ScriptAndEditorTest, jsonHoldsTheValuesTheOutputAndTheErrorTyped)
         juce::String values, output, kind, message;
         juce::var line, column;
     } cases[] = {
-        { { "-e", "(display \"hi\") (+ 1 2) (list 1 \"a\")" }, {}, "3|(1 a)", "hi", {}, {}, {}, {} },
+        { { "-e", "(display \"hi\") (+ 1 2) (list 1 \"a\")" }, {}, "3|(1 \"a\")", "hi", {}, {}, {}, {} },
         { { "-e", "(+ 1 2)\n  (car 5) (+ 3 4)" }, {}, "3", "", "evaluation", "car: not a pair: 5", 2, 3 },
         { { "-" }, "(display 7)\n(+ 1", {}, "", "syntax", "this list is not closed", 2, 1 },
         { { "-e", "(define (f) (f)) (display 1) (+ (f) 1)" },
@@ -241,6 +258,31 @@ TEST_F (ScriptAndEditorTest, jsonHoldsTheValuesTheOutputAndTheErrorTyped)
     }
 }
 
+// Expected bytes: writeClockwiseBytes' reverse (64 0) and factory direction (0 64) in the User
+// Defined records of the Jog Wheel (17) and Jog (19), as the editor's Clockwise box writes them.
+TEST_F (ScriptAndEditorTest, theJogDirectionIsSetAsTheEditorsBoxSetsItInUserDefinedMode)
+{
+    const auto saved = file ("jog.veltro");
+    const auto ran = runInProcess ({ "script", "-e",
+                                     "(mode 7) (set-clockwise! \"Jog Wheel\" #f) (set-clockwise! 20 #t) "
+                                     "(clockwise 18) (clockwise \"Jog\") (save \""
+                                         + saved.getFullPathName() + "\") (mode 2) (clockwise 18)" });
+    ASSERT_EQ (ran.exitCode, 0) << ran.err;
+    EXPECT_EQ (ran.out.joinIntoString ("|"), "#f|#t|()"); // the box shows nothing outside User Defined
+    EXPECT_EQ (image().userDefinedTable()[17][3], 64);
+    EXPECT_EQ (image().userDefinedTable()[17][4], 0);
+    EXPECT_EQ (image().userDefinedTable()[19][3], 0);
+    EXPECT_EQ (image().userDefinedTable()[19][4], 64);
+
+    Corvex::startAfresh();
+    panel = std::make_unique<ContentComponent>();
+    panel->loadMappingFile (saved);
+    select (ControlId::jogWheel);
+    EXPECT_EQ (panel->getOptionBox().getSelectedId(), 2); // 2) No
+    select (ControlId::jogButton);
+    EXPECT_EQ (panel->getOptionBox().getSelectedId(), 1); // 1) Yes
+}
+
 // The legends are the panel's (describe prints them beside the ids; the README's table).
 TEST_F (ScriptAndEditorTest, controlsAreNamedByTheirLegendAsWellAsTheirId)
 {
@@ -250,8 +292,14 @@ TEST_F (ScriptAndEditorTest, controlsAreNamedByTheirLegendAsWellAsTheirId)
                         "(list (control 1) (control \"FLIP\") (control 25)) (car (controls))" });
     ASSERT_EQ (ran.exitCode, 0) << ran.err;
     ASSERT_EQ (ran.out.size(), 2) << ran.out.joinIntoString ("\n");
-    EXPECT_EQ (ran.out[0], "((note 10 36) (note 10 36) (cc 3 7))");
-    EXPECT_EQ (ran.out[1], "(31 Keys)");
+    EXPECT_EQ (ran.out[0], R"((("note" 10 36) ("note" 10 36) ("cc" 3 7)))");
+
+    // A legend written as one control has it picks that control, though another differs only in case.
+    const auto exact = runInProcess (
+        { "script", "-e", R"((mode 7) (set-control! "REC" "cc" 4 20) (list (control "REC") (control "Rec")))" });
+    ASSERT_EQ (exact.exitCode, 0) << exact.err;
+    EXPECT_EQ (exact.out.joinIntoString ("|"), R"((("cc" 4 20) ("note" 1 95)))");
+    EXPECT_EQ (ran.out[1], R"((31 "Keys"))");
 
     // Every pair of (controls) names its control both ways.
     const auto pairs = runInProcess ({ "script", "-e",
@@ -305,12 +353,12 @@ TEST_F (ScriptAndEditorTest, controlAnswersWhatTheEditorsBoxesShowForTheSameFile
             select (id);
             const auto& values = panel->getValueBox().values;
             const int item = panel->getValueBox().getSelectedItemIndex();
-            shown.add ("(" + juce::String (typeNames[panel->getTypeBox().getSelectedItemIndex()]) + " "
+            shown.add ("(" + juce::String (typeNames[panel->getTypeBox().getSelectedItemIndex()]).quoted() + " "
                        + juce::String (panel->getChannelBox().getSelectedId()) + " "
                        + juce::String (juce::isPositiveAndBelow (item, values.size()) ? values[item] : -1) + ")");
         }
         EXPECT_EQ (asked.out, shown);
-        EXPECT_EQ (shown[0], mode == userDefinedMode ? "(cc 5 5)" : "(cc 1 64)");
+        EXPECT_EQ (shown[0], "(\"cc\" 5 5)"); // the pedal's settings, which every mode's file carries
     }
 }
 

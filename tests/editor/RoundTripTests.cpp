@@ -3,6 +3,7 @@
 // makes them, in random modes; the seed is printed with every failure.
 
 #include "EditorFixture.h"
+#include "model/MappingFile.h"
 
 namespace
 {
@@ -66,26 +67,31 @@ TEST_F (RoundTripTest, savingAndLoadingBackChangesNothingInTheSameProgramOrAFres
         const auto f = file ("round-trip.veltro");
         ASSERT_TRUE (engine->saveMapping (f).wasOk()) << "seed " << seed;
         const ImageBytes imageBefore (image());
-        const auto treesBefore = snapshotOfTrees (*engine);
         const int mode = engine->getCurrentMode();
-        const auto savedTree = engine->getCurrentMap().getTree().createCopy();
+        // The file holds the mode's tree with the keyboard, pedals and wheels all modes share;
+        // loading it back gives the mode that tree and leaves the others alone.
+        const auto savedTree = MappingFile::withSharedSettings (engine->getCurrentMap().getTree(), image());
+        auto expectedTrees = engine->getModes().createCopy();
+        const int position = engine->getModes().indexOf (engine->getCurrentMap().getTree());
+        expectedTrees.removeChild (position, nullptr);
+        expectedTrees.addChild (savedTree.createCopy(), position, nullptr);
 
         ASSERT_TRUE (engine->loadMapping (f).wasOk()) << "seed " << seed;
         EXPECT_TRUE (ImageBytes (image()) == imageBefore) << "seed " << seed << ", mode " << mode;
-        EXPECT_EQ (snapshotOfTrees (*engine), treesBefore) << "seed " << seed << ", mode " << mode;
+        EXPECT_EQ (snapshotOfTrees (*engine), expectedTrees.toXmlString()) << "seed " << seed << ", mode " << mode;
 
-        // A fresh program: the mode's tree comes back as saved, and a User Defined file
-        // brings back every byte it carries.
+        // A fresh program: the mode's tree comes back as saved, a file of any mode brings back
+        // the keyboard, pedals and wheels, and a User Defined file its table too.
         panel.reset();
         Corvex::startAfresh();
         auto* fresh = Corvex::getInstance();
         ASSERT_TRUE (fresh->loadMapping (f).wasOk()) << "seed " << seed;
         EXPECT_TRUE (fresh->getCurrentMap().getTree().isEquivalentTo (savedTree))
             << "seed " << seed << ", mode " << mode;
+        EXPECT_EQ (image().keyboardHeader, imageBefore.header) << "seed " << seed << ", mode " << mode;
+        EXPECT_EQ (image().pedalRecords, imageBefore.pedals) << "seed " << seed << ", mode " << mode;
         if (mode == userDefinedMode)
         {
-            EXPECT_EQ (image().keyboardHeader, imageBefore.header) << "seed " << seed;
-            EXPECT_EQ (image().pedalRecords, imageBefore.pedals) << "seed " << seed;
             EXPECT_EQ (image().userDefinedTable(), imageBefore.user) << "seed " << seed;
         }
 

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "model/FactoryDefaults.h"
+#include "model/ControlEdits.h"
 #include "model/MappingFile.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -137,7 +138,8 @@ TEST_F (MappingFileTest, aMapWithoutAKnownModeIsLoadedAsCubaseAndCanBeSavedAgain
 TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
 {
     // Expected bytes: the factory User Defined records (table A) with the file's settings applied;
-    // the header starts from the sentinel octave 10, transposition 5, curve 2.
+    // the header starts from the sentinel octave 10, transposition 5, curve 2; a curve, octave or
+    // transposition the file leaves out is the factory's (curve 0, codes 8 and 8).
     struct Case
     {
         const char* what;
@@ -171,7 +173,7 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
         { "jog wheel value -1", {}, { { E::user, 17, 0, 0x1B }, { E::user, 17, 2, 0x10 } } },
         { "keyboard without curve, octave or transposition",
           {},
-          { { E::header, 0, 3, 0 }, { E::header, 0, 1, 10 }, { E::header, 0, 2, 5 } } },
+          { { E::header, 0, 3, 0 }, { E::header, 0, 1, 8 }, { E::header, 0, 2, 8 } } },
         { "keyboard settings",
           { { 31, "curve", 3 }, { 31, "octave", 16 }, { 31, "transposition", 8 }, { 31, "chan", 4 } },
           { { E::header, 0, 3, 3 }, { E::header, 0, 1, 16 }, { E::header, 0, 2, 8 }, { E::header, 0, 0, 0x93 } } },
@@ -187,6 +189,13 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
         { "clockwise written as the editor writes it",
           { { 18, "clockwise", 1 }, { 20, "clockwise", "0" } },
           { { E::user, 17, 3, 64 }, { E::user, 17, 4, 0 }, { E::user, 19, 3, 0 }, { E::user, 19, 4, 64 } } },
+        { "a file without the keyboard or the sustain pedal leaves them as they are",
+          { { 31, nullptr, {} }, { 32, nullptr, {} } },
+          { { E::header, 0, 1, 10 },
+            { E::header, 0, 2, 5 },
+            { E::header, 0, 3, 2 },
+            { E::pedal, 0, 1, 0xB0 },
+            { E::pedal, 0, 2, 0x40 } } },
         { "expression pedal as a note",
           { { 33, "type", "note" }, { 33, "chan", 2 }, { 33, "value", 7 } },
           { { E::pedal, 1, 0, 0x09 }, { E::pedal, 1, 1, 0x91 }, { E::pedal, 1, 2, 7 } } },
@@ -237,17 +246,69 @@ TEST_F (MappingFileTest, numbersAreReadAsJuceReadsThemThenTheRangeRuleDecides)
     }
 }
 
-TEST_F (MappingFileTest, otherModesNeverReachTheImage)
+TEST_F (MappingFileTest, aFileOfAnyModeBringsTheSharedSettingsAndOnlyUserDefinedItsTable)
 {
-    const auto f = writeMapFile ("nuendo.veltro", 0, { { 5, "chan", 10 }, { 31, "octave", 12 } });
-    const auto user = image().userDefinedTable();
-    const auto nuendo = image().modeTable (0);
-    const auto header = image().keyboardHeader;
+    // Expected bytes: the factory header and pedal records (FactoryDefaults) with the file's
+    // keyboard on channel 4 at octave code 12, the sustain pedal by loosening (7F 00) and the
+    // expression pedal as note 7 on channel 2 (09 91 07).
+    for (int mode = 0; mode < numDawModes; ++mode)
+    {
+        const auto f = writeMapFile ("mode.veltro", mode,
+                                     { { 5, "chan", 10 },
+                                       { 31, "octave", 12 },
+                                       { 31, "chan", 4 },
+                                       { 32, "sustain", 1 },
+                                       { 33, "type", "note" },
+                                       { 33, "chan", 2 },
+                                       { 33, "value", 7 } });
+        FactoryDefaults::applyTo (image());
+        const auto tables = image().getContents().tables;
+        const auto user = image().userDefinedTable();
 
+        ASSERT_TRUE (engine->loadMapping (f).wasOk()) << mode;
+        EXPECT_EQ (image().keyboardHeader[0], 0x93) << mode;
+        EXPECT_EQ (image().keyboardHeader[1], 12) << mode;
+        EXPECT_EQ (image().keyboardHeader[2], 8) << mode;
+        EXPECT_EQ (image().pedalRecords[0], (ControlRecord { 0x0B, 0xB0, 0x40, 0x7F, 0x00, 0xF0 })) << mode;
+        EXPECT_EQ (image().pedalRecords[1], (ControlRecord { 0x09, 0x91, 0x07, 0x00, 0x7F, 0xF0 })) << mode;
+        if (mode == userDefinedMode)
+        {
+            EXPECT_EQ (image().userDefinedTable()[4][1], 0x99);
+        }
+        else
+        {
+            EXPECT_EQ (image().userDefinedTable(), user) << mode;
+            EXPECT_EQ (image().getContents().tables, tables) << mode;
+        }
+    }
+}
+
+TEST_F (MappingFileTest, saveWritesTheSharedSettingsTheImageHoldsWhicheverModeIsShown)
+{
+    // The sustain pedal set to channel 9 in Cubase, then User Defined shown, whose own tree
+    // still says channel 1: the file says what the box shows and the unit receives.
+    engine->setCurrentMode (cubaseMode);
+    ControlEdits::setChannel (engine->getCurrentMap().getControlById (32), cubaseMode, 9, image());
+    ControlEdits::setOctave (engine->getCurrentMap().getControlById (31), 10, image());
+    engine->setCurrentMode (userDefinedMode);
+    const auto before = engine->getCurrentMap().getTree().createCopy();
+    const auto f = file ("shown.veltro");
+    ASSERT_TRUE (engine->saveMapping (f).wasOk());
+
+    const auto text = f.loadFileAsString();
+    EXPECT_TRUE (text.contains ("<control id=\"32\" kind=\"pedal-and-wheel\" type=\"cc\" chan=\"9\" value=\"64\""))
+        << text;
+    // Octave code 10 differs from the factory's 8; curve and transposition are the factory's.
+    EXPECT_TRUE (
+        text.contains ("<control id=\"31\" kind=\"piano\" type=\"note\" chan=\"1\" value=\"0\" octave=\"10\"/>"))
+        << text;
+    EXPECT_TRUE (engine->getCurrentMap().getTree().isEquivalentTo (before)); // saving edits nothing
+
+    Corvex::startAfresh();
+    engine = Corvex::getInstance();
     ASSERT_TRUE (engine->loadMapping (f).wasOk());
-    EXPECT_EQ (image().userDefinedTable(), user);
-    EXPECT_EQ (image().modeTable (0), nuendo);
-    EXPECT_EQ (image().keyboardHeader, header);
+    EXPECT_EQ (image().pedalRecords[0][1], 0xB8);
+    EXPECT_EQ (image().keyboardHeader[1], 10);
 }
 
 TEST_F (MappingFileTest, savingWithoutACurrentMapFails)

@@ -28,13 +28,14 @@ TEST (ScriptLanguage, expressionsPrintTheirValues)
     const Case cases[] = {
         { "42", "42\n" },
         { "-9223372036854775808", "-9223372036854775808\n" },
-        { "\"a\\tb\\n\\\"q\\\"\\\\\"", "a\tb\n\"q\"\\\n" },
+        // Values print as the source writes them, so a string reads back as the same string.
+        { "\"a\\tb\\n\\\"q\\\"\\\\\"", "\"a\\tb\\n\\\"q\\\"\\\\\"\n" },
         { "'sym", "sym\n" },
-        { "'(1 (2 \"s\") . 3)", "(1 (2 s) . 3)\n" },
+        { "'(1 (2 \"s\") . 3)", "(1 (2 \"s\") . 3)\n" },
         { "'()", "()\n" },
         { "(+ 1 2 3) (- 10) (- 10 4 3) (* 2 3 4) (/ 7 2) (/ -7 2)", "6\n-10\n3\n24\n3\n-3\n" },
         { "(= 1 1 1) (< 1 2 3) (< 1 3 2) (>= 3 3 1) (<= 1 1 0) (> 2 1)", "#t\n#t\n#f\n#t\n#f\n#t\n" },
-        { "(cons 1 2) (car '(a b)) (cdr '(a b)) (list 1 'x \"y\")", "(1 . 2)\na\n(b)\n(1 x y)\n" },
+        { "(cons 1 2) (car '(a b)) (cdr '(a b)) (list 1 'x \"y\")", "(1 . 2)\na\n(b)\n(1 x \"y\")\n" },
         { "(null? '()) (null? '(1)) (pair? '(1)) (pair? 1) (length '(1 2 3))", "#t\n#f\n#t\n#f\n3\n" },
         { "(not #f) (not 0) (eq? 'a 'a) (eq? \"a\" \"a\") (equal? '(1 (\"a\")) '(1 (\"a\")))", "#t\n#f\n#t\n#f\n#t\n" },
         { "(if 0 'yes 'no) (if #f 'yes 'no) (if #f 'yes)", "yes\nno\n" },
@@ -42,7 +43,8 @@ TEST (ScriptLanguage, expressionsPrintTheirValues)
         { "(define (square n) (* n n)) (square 12)", "144\n" },
         { "(define (counter) (let ((n 0)) (lambda () (set! n (+ n 1)) n))) (define c (counter)) (c) (c)", "1\n2\n" },
         { "((lambda args args) 1 2) ((lambda (a . rest) rest) 1 2 3)", "(1 2)\n(2 3)\n" },
-        { "(begin (display \"hi\") (newline) 7)", "hi\n7\n" },
+        { "(begin (display \"hi\") (newline) 7)", "hi\n7\n" }, // display stays display
+        { "(display '(1 \"s\")) \"s\"", "(1 s)\"s\"\n" },
         { "(let ((a 1) (b 2)) (define c 3) (+ a b c))", "6\n" },
         { "; a comment\n(+ 1 ; inside\n 1)", "2\n" },
         { "(define (loop n) (if (= n 0) 'done (loop (- n 1)))) (loop 100000)", "done\n" },

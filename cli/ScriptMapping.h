@@ -1,0 +1,8 @@
+#pragma once
+
+#include "ScriptCommand.h"
+
+// The functions a script sets and reads the mapping with, with the editor's box rules: model,
+// mode, set-control!, control, set-keyboard!, keyboard, set-sustain!, sustain, set-clockwise!,
+// clockwise, controls, load, save and dump. A save never writes over programFile.
+void defineMappingFunctions (Script::Interpreter& in, const ScriptSaved& onSaved, const juce::File& programFile);
