@@ -199,7 +199,7 @@ TEST_F (DescribeTest, jsonEscapesEveryControlCharacterOfTheFileName)
 
     std::ostringstream out, err;
     JsonReporter reporter ("describe", out, err);
-    describeCurrentMapping (file, reporter);
+    describeCurrentMapping (file, false, reporter);
     const auto text = juce::String (out.str()).trimEnd();
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
