@@ -6,7 +6,7 @@
 // Sets the engine up as the program starts it, with the model, the mode and the file applied.
 juce::Result prepareEngine (const Options& options);
 
-// The model a command works with on this port: the one its name names (a unit listens to its
+// The model send or upgrade works with on this port: the one its name names (a unit listens to its
 // own product only), else --model's or the default. A --model that names another model than
 // the port gives, in conflict, why.
 int productForPort (const Options& options, const juce::String& portName, juce::String& conflict);

@@ -179,8 +179,8 @@ const std::vector<OptionSpec>& optionTable()
         { "--help", 'h', nullptr, "print this help and exit", true },
         { "--expression", 'e', "EXPR", "run this expression instead of a file, and print its value", false },
         { "--model", 0, "N",
-          "the model, by the number printed on it: {models} (default 3); send takes it from a port "
-          "that names one (as the emulated unit's and a recording's do), and refuses another",
+          "the model, by the number printed on it: {models} (default 3); send and upgrade take it from "
+          "a port that names one (as the emulated unit's and a recording's do), and refuse another",
           false },
         { "--mode", 0, "MODE",
           "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
