@@ -79,6 +79,9 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
         replaying.portName = ports.getOutputNames()[0]; // the recorded unit's, as a rehearsal takes its own
     const int exitCode = recorded (run, replaying, std::move (file));
     reporter.finish();
+    // Arguments refused before anything was sent: the usage error says all there is to say.
+    if (exitCode == usageExitCode)
+        return exitCode;
     if (const auto replay = unit.finish(); replay.failed())
         return reporter.fail (1, "replay: " + replay.getErrorMessage());
     if (listening)

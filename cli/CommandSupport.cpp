@@ -1,6 +1,8 @@
 #include "CommandSupport.h"
 #include "ScriptCommand.h"
+#include "base/PrintableText.h"
 #include "model/Corvex.h"
+#include "upgrader/ProductCatalogue.h"
 #include <istream>
 
 juce::Result prepareEngine (const Options& options)
@@ -11,6 +13,22 @@ juce::Result prepareEngine (const Options& options)
     if (options.file == juce::File())
         return juce::Result::ok();
     return loadMappingExplained (options.file);
+}
+
+int productForPort (const Options& options, const juce::String& portName, juce::String& conflict)
+{
+    const int product = zelvor::lineProductOfPort (portName, options.productId);
+    if (options.modelGiven && product != options.productId)
+    {
+        const auto modelOf = [] (int productId) {
+            return keyboardModels[(size_t) keyboardModelIndexOfProduct (productId)];
+        };
+        conflict = "--model " + juce::String (modelOf (options.productId).number) + " names a "
+                   + modelOf (options.productId).name + ", but the port " + printableText (portName) + " is a "
+                   + modelOf (product).name + "'s: give --model " + juce::String (modelOf (product).number)
+                   + " or leave it out";
+    }
+    return product;
 }
 
 juce::String modeConflict (const Options& options)

@@ -6,6 +6,11 @@
 // Sets the engine up as the program starts it, with the model, the mode and the file applied.
 juce::Result prepareEngine (const Options& options);
 
+// The model send or upgrade works with on this port: the one its name names (a unit listens to its
+// own product only), else --model's or the default. A --model that names another model than
+// the port gives, in conflict, why.
+int productForPort (const Options& options, const juce::String& portName, juce::String& conflict);
+
 // After prepareEngine: why a file of another mode than --mode names would silently win over
 // it, or empty.
 juce::String modeConflict (const Options& options);

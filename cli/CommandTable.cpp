@@ -34,13 +34,16 @@ const std::vector<CommandSpec>& commandTable()
           "mode: message type (with the name the JSON gives it: \"2) CC (cc)\"), channel and value\n"
           "with its name, and the curve, octave, transposition, sustain or turning direction where\n"
           "the control has them (\"-\" where a box shows nothing). Boxes that would pass 80 columns\n"
-          "go on the next line, under the first.",
+          "go on the next line, under the first. A mapping file holds no model: the header says\n"
+          "which one was assumed (--model's, or Tevrak 3).",
           "--model",
           {},
           describeCommand },
         { "send", "send the mapping to a MIDI output port", "[FILE.veltro]",
           "Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints\n"
-          "\"Done!\" or the reason it failed.",
+          "\"Done!\" or the reason it failed. A unit takes a mapping for its own model only: a\n"
+          "port whose name names a model of the line (\"Tevrak 8X MIDI\") gives the model, and a\n"
+          "--model that names another is a usage error; --model counts for other ports.",
           "--model --mode --port --emulate --record", sending, sendCommand },
         { "ports",
           "list MIDI output and input ports",
@@ -179,7 +182,10 @@ const std::vector<OptionSpec>& optionTable()
     static const std::vector<OptionSpec> options {
         { "--help", 'h', nullptr, "print this help and exit", true },
         { "--expression", 'e', "EXPR", "run this expression instead of a file, and print its value", false },
-        { "--model", 0, "N", "the model, by the number printed on it: {models} (default 3)", false },
+        { "--model", 0, "N",
+          "the model, by the number printed on it: {models} (default 3); send and upgrade take it from "
+          "a port that names one (as the emulated unit's and a recording's do), and refuse another",
+          false },
         { "--mode", 0, "MODE",
           "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
           "without the bracketed part: {modes} (default 2, Cubase); with a FILE, it must be the file's own mode",

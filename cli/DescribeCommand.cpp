@@ -131,7 +131,7 @@ juce::String legendWithId (const DescribedControl& control)
     return control.name + " (" + juce::String (control.controlId) + ")";
 }
 
-void describeCurrentMapping (const juce::File& file, Reporter& reporter)
+void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& reporter)
 {
     auto* engine = Corvex::getInstance();
     const int mode = engine->getCurrentMode();
@@ -141,7 +141,10 @@ void describeCurrentMapping (const juce::File& file, Reporter& reporter)
     juce::Array<juce::var> controls;
     juce::String text;
     text << "File: " << printableText (file.getFullPathName()) << "\n"
-         << "Model: " << model << "\n"
+         << "Model: " << model
+         << (modelGiven ? " (from --model: the file holds no model)"
+                        : " (assumed: the file holds no model; --model names one)")
+         << "\n"
          << "Mode: " << dawModeListEntry (mode) << "\n";
     const auto described = describeControls();
     int nameWidth = 0;
@@ -160,6 +163,8 @@ void describeCurrentMapping (const juce::File& file, Reporter& reporter)
     auto root = reporter.document();
     root->setProperty ("file", file.getFullPathName());
     root->setProperty ("product", JsonOutput::product (engine->getProductId()));
+    root->setProperty ("modelStored", false);
+    root->setProperty ("modelFrom", modelGiven ? "--model" : "default");
     root->setProperty ("mode", JsonOutput::mode (mode));
     root->setProperty ("controls", controls);
     reporter.report (text, root.get());
@@ -171,6 +176,6 @@ int describeCommand (const Options& options, CommandIo& io)
         return io.reporter.usageError ("describe needs a mapping file");
     if (auto loaded = prepareEngine (options); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
-    describeCurrentMapping (options.file, io.reporter);
+    describeCurrentMapping (options.file, options.modelGiven, io.reporter);
     return 0;
 }

@@ -30,5 +30,6 @@ juce::String legendWithId (const DescribedControl& control);
 juce::String withFields (const juce::String& start, const juce::StringArray& fields);
 
 // Reports what every control of the engine's current map sends, as the editor's boxes show
-// it, one line per control in surface order (or one JSON object); for describe.
-void describeCurrentMapping (const juce::File& file, Reporter& reporter);
+// it, one line per control in surface order (or one JSON object); for describe. A mapping file
+// holds no model: the header says which one was assumed, named by --model or the default.
+void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& reporter);

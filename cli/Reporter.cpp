@@ -144,7 +144,7 @@ int TextReporter::usageError (const juce::String& message)
 {
     writeDiagnostic (err, message);
     err << "Run 'veltro-cli " << (commandName.isEmpty() ? juce::String ("--help") : commandName + " --help") << "'.\n";
-    return 2;
+    return usageExitCode;
 }
 
 JsonReporter::JsonReporter (juce::String name, std::ostream& output, std::ostream& errors)

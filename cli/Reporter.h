@@ -8,6 +8,9 @@
 // What every diagnostic starts with.
 inline const juce::String diagnosticPrefix { "veltro-cli: " };
 
+// The exit code of arguments that do not fit the command.
+inline constexpr int usageExitCode = 2;
+
 // A diagnostic as one writes it: "veltro-cli: ", the message with nothing in it that could
 // act on a terminal, and a newline. A message that already ends in a newline gets no second one.
 juce::String diagnosticText (const juce::String& message);
@@ -47,7 +50,8 @@ public:
     // needs its error document, whose message is what was written (or fallback).
     virtual int failed (int exitCode, const juce::String& fallback) = 0;
 
-    // The arguments do not fit the command: one line, and where the help is. Returns 2.
+    // The arguments do not fit the command: one line, and where the help is. Returns
+    // usageExitCode.
     virtual int usageError (const juce::String& message) = 0;
 
     // Running text beside the result (phases, a rehearsal's last line): the person's standard
@@ -104,7 +108,7 @@ public:
     void report (const juce::String&, const juce::var& document) override;
     int failWith (int exitCode, const juce::String& message, const juce::var& document) override;
     int failed (int exitCode, const juce::String& fallback) override;
-    int usageError (const juce::String& message) override { return fail (2, message); }
+    int usageError (const juce::String& message) override { return fail (usageExitCode, message); }
     std::ostream& commentary() override { return err; }
     std::ostream& diagnostics() override { return held; }
     void note (const juce::String&) override {}

@@ -17,7 +17,12 @@ int sendCommand (const Options& options, CommandIo& io)
     const int port = matchPortName (outputs, options.portName, reason);
     if (port < 0)
         return reporter.fail (1, reason);
-    if (auto loaded = prepareEngine (options); loaded.failed())
+    juce::String modelConflict;
+    Options onPort (options);
+    onPort.productId = productForPort (options, outputs[port], modelConflict);
+    if (modelConflict.isNotEmpty())
+        return reporter.usageError (modelConflict);
+    if (auto loaded = prepareEngine (onPort); loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());
     if (const auto conflict = modeConflict (options); conflict.isNotEmpty())
         return reporter.usageError (conflict);
@@ -35,7 +40,7 @@ int sendCommand (const Options& options, CommandIo& io)
     auto done = reporter.document();
     done->setProperty ("event", "result");
     done->setProperty ("ok", true);
-    done->setProperty ("product", JsonOutput::product (options.productId));
+    done->setProperty ("product", JsonOutput::product (engine->getProductId()));
     done->setProperty ("mode", JsonOutput::mode (engine->getCurrentMode()));
     reporter.report ("Done!\n", done.get());
     return 0;

@@ -4,6 +4,7 @@
 #include "JsonOutput.h"
 #include "Reporter.h"
 #include "Commands.h"
+#include "CommandSupport.h"
 #include "Interruption.h"
 #include "upgrader/FirmwareServer.h"
 #include "upgrader/PortFunctions.h"
@@ -313,6 +314,16 @@ int upgradeCommand (const Options& options, CommandIo& io)
 
     UpgradeRequest request;
     request.productId = options.productId;
+    // A port that names a model names the unit's: its firmware is the one checked and fetched.
+    if (options.portName.isNotEmpty() && ! options.recover)
+    {
+        const auto names = listMidiPorts (true, true, true);
+        juce::String unmatched, modelConflict;
+        if (const int port = matchPortName (names, options.portName, unmatched); port >= 0)
+            request.productId = productForPort (options, names[port], modelConflict);
+        if (modelConflict.isNotEmpty())
+            return reporter.usageError (modelConflict);
+    }
     request.portName = options.portName;
     request.firmwareFile = options.file;
     request.fromServer = options.fromServer;
@@ -338,7 +349,7 @@ int upgradeCommand (const Options& options, CommandIo& io)
     auto result = reporter.document();
     result->setProperty ("event", "result");
     result->setProperty ("ok", true);
-    result->setProperty ("product", JsonOutput::product (options.productId));
+    result->setProperty ("product", JsonOutput::product (request.productId));
     reporter.report ({}, result.get());
     return upgradeDone;
 }

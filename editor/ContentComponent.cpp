@@ -8,6 +8,7 @@
 #include "base/MainWindowSize.h"
 #include "base/PrintableText.h"
 #include "resources/Artwork.h"
+#include "upgrader/ProductCatalogue.h"
 #include "wizard/FirmwareUpgradeComponent.h"
 
 namespace
@@ -50,7 +51,9 @@ ContentComponent::ContentComponent()
 
     for (int i = 0; i < numKeyboardModels; ++i)
         modelBox.addItem (keyboardModels[(size_t) i].name, i + 1);
-    modelBox.setSelectedItemIndex (0, juce::dontSendNotification);
+    // The model the last run chose.
+    if (auto* engine = Corvex::getInstance())
+        showModel (engine->getProductId());
 
     for (auto* child : getChildren())
         if (auto* command = dynamic_cast<CommandButton*> (child))
@@ -317,8 +320,7 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
             return;
         engine->setProductId (keyboardModels[(size_t) n - 1].productId);
         listenTo (engine->getDeviceName());
-        // Decoded when first shown: most runs only ever show one model.
-        surface.getKeyboardPicture().setImage (Artwork::keyboardImage (n - 1), juce::RectanglePlacement::stretchToFit);
+        showModel (engine->getProductId());
         return;
     }
 
@@ -378,8 +380,25 @@ void ContentComponent::connectTo (const juce::String& portName)
     if (auto* engine = Corvex::getInstance())
     {
         engine->setDeviceName (portName);
+        // A unit listens to its own product only: the mapping must name the port's model.
+        const int product = zelvor::lineProductOfPort (portName, engine->getProductId());
+        const bool followed = product != engine->getProductId();
+        engine->setProductId (product);
+        showModel (product);
         listenTo (portName);
+        if (followed) // over what the listening says: the model changed behind the user's choice
+            heardLine.show (modelBox.getText() + " chosen: the port is " + printableText (portName), false);
     }
+}
+
+void ContentComponent::showModel (int productId)
+{
+    const int index = keyboardModelIndexOfProduct (productId);
+    if (index < 0)
+        return;
+    modelBox.setSelectedItemIndex (index, juce::dontSendNotification);
+    // Decoded when first shown: most runs only ever show one model.
+    surface.getKeyboardPicture().setImage (Artwork::keyboardImage (index), juce::RectanglePlacement::stretchToFit);
 }
 
 void ContentComponent::listenTo (const juce::String& portName)

@@ -41,11 +41,13 @@ public:
     // What the command buttons do once the user has chosen a file or a port.
     void sendToController();
     // Connect's answer: the port the mapping goes to, whose unit the editor then listens to.
+    // A port that names a model of the line chooses that model.
     void connectTo (const juce::String& portName);
     void loadMappingFile (const juce::File& file);
     // Opens Load's or Save's chooser, in the folder of the last file loaded or saved.
     void chooseFile (bool loading);
-    const juce::File& folderForNextChooser() const noexcept { return lastFolder; }
+    // The folder of the last file loaded or saved, which the session keeps.
+    juce::File folderForNextChooser() const;
     // While Load's or Save's chooser is open (a native one is not a modal component).
     bool isChoosingFile() const noexcept { return choosingFile; }
 
@@ -95,6 +97,8 @@ private:
     void messageHeard (const UnitListener::Heard& heard) override;
     void stateChanged (UnitListener::State state) override;
     void listenTo (const juce::String& portName);
+    // The model box and the picture show the model; nothing else changes.
+    void showModel (int productId);
 
     juce::Image logoImage, bannerImage;
 
@@ -112,7 +116,6 @@ private:
     bool aboutHintVisible = false;
     std::unique_ptr<juce::FileChooser> chooser;
     bool choosingFile = false;
-    juce::File lastFolder; // the last file's, where the next chooser opens
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -9,9 +9,11 @@
 
 void ContentComponent::chooseFile (bool loading)
 {
-    // Where the last file was loaded or saved; at first the folder the program started in.
-    chooser =
-        std::make_unique<juce::FileChooser> (loading ? "Load Mapping" : "Save Mapping", lastFolder, "*.veltro", true);
+    // Where the last file was loaded or saved, this run or an earlier one; at first, or when
+    // that folder is gone, the folder the program started in.
+    const auto folder = folderForNextChooser();
+    chooser = std::make_unique<juce::FileChooser> (loading ? "Load Mapping" : "Save Mapping",
+                                                   folder.isDirectory() ? folder : juce::File(), "*.veltro", true);
     const int chooserFlags = loading ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                                      : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                            | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -29,6 +31,12 @@ void ContentComponent::chooseFile (bool loading)
         else
             safeThis->saveChosenFile (file);
     });
+}
+
+juce::File ContentComponent::folderForNextChooser() const
+{
+    const auto* engine = Corvex::getInstance();
+    return engine != nullptr ? engine->getFileFolder() : juce::File();
 }
 
 bool ContentComponent::isInterestedInFileDrag (const juce::StringArray& files)
@@ -58,7 +66,7 @@ void ContentComponent::loadMappingFile (const juce::File& file)
     // A file holds one mode: say which it brought, over whatever the line said before.
     if (result.wasOk())
     {
-        lastFolder = file.getParentDirectory();
+        engine->setFileFolder (file.getParentDirectory());
         heardLine.show (modeBox.getText() + " loaded from " + printableText (file.getFileName()), false);
     }
 }
@@ -73,7 +81,7 @@ void ContentComponent::saveMappingFile (const juce::File& file)
             showAlert ("Save Mapping", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
         else // a mapping file holds one mode: say which
         {
-            lastFolder = file.getParentDirectory();
+            engine->setFileFolder (file.getParentDirectory());
             heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
         }
     }

@@ -40,6 +40,7 @@ struct Corvex::Impl
         if (state.modes.hasProperty (MapIds::listen))
             modes.setProperty (MapIds::listen, (bool) state.modes[MapIds::listen], nullptr);
         DeviceImage::get().setContents (state.image);
+        choices = state.choices;
     }
 
     void ensureModes()
@@ -64,7 +65,7 @@ struct Corvex::Impl
     }
 
     juce::String deviceName;
-    int productId = defaultKeyboardModel.productId;
+    Session::Choices choices; // the model and the folder of the last file
     juce::ValueTree modes { MapIds::modes };
     SessionSetAside setAside;
     juce::ValueTree current;
@@ -171,8 +172,11 @@ int Corvex::getCurrentMode() const { return dawModeFromName (impl->current[MapId
 
 void Corvex::setCurrentMode (int modeIndex) { impl->selectMode (modeIndex); }
 
-int Corvex::getProductId() const { return impl->productId; }
-void Corvex::setProductId (int productId) { impl->productId = productId; }
+int Corvex::getProductId() const { return impl->choices.productId; }
+void Corvex::setProductId (int productId) { impl->choices.productId = productId; }
+
+juce::File Corvex::getFileFolder() const { return impl->choices.folder; }
+void Corvex::setFileFolder (const juce::File& folder) { impl->choices.folder = folder; }
 
 juce::String Corvex::getDeviceName() const { return impl->deviceName; }
 
@@ -210,7 +214,8 @@ juce::ValueTree Corvex::getMapForMode (int modeIndex) const { return impl->mapFo
 void Corvex::keepSessionAsEdited()
 {
     if (impl->keeper == nullptr)
-        impl->keeper = std::make_unique<SessionKeeper> (impl->modes, getSettingsFile());
+        impl->keeper = std::make_unique<SessionKeeper> (
+            impl->modes, [this] { return impl->choices; }, getSettingsFile());
 }
 
 void Corvex::saveSessionNow()
@@ -224,7 +229,8 @@ void Corvex::saveSessionNow()
 void Corvex::saveSettings()
 {
     const auto file = getSettingsFile();
-    if (const auto saved = Session::save (file, { impl->modes, DeviceImage::get().getContents() }); saved.failed())
+    if (const auto saved = Session::save (file, { impl->modes, DeviceImage::get().getContents(), impl->choices });
+        saved.failed())
         std::cerr << "The session could not be kept: " << saved.getErrorMessage() << "\n";
 }
 

@@ -24,8 +24,14 @@ public:
     int getCurrentMode() const;
     void setCurrentMode (int modeIndex);
 
+    // The keyboard model's product id; kept in the session.
     int getProductId() const;
     void setProductId (int productId);
+
+    // The folder of the last file loaded or saved, where Load's and Save's choosers open;
+    // kept in the session. None at first.
+    juce::File getFileFolder() const;
+    void setFileFolder (const juce::File& folder);
 
     // Whether the editor listens to the chosen unit (L); kept in the session, on unless
     // switched off.

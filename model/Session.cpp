@@ -74,6 +74,9 @@ juce::Result save (const juce::File& file, const State& state)
     const auto image = imageBytes (state.image);
     values.set ("image", juce::String::toHexString (image.getData(), (int) image.getSize(), 0));
     values.set ("session", sessionVersion);
+    const int model = keyboardModelIndexOfProduct (state.choices.productId);
+    values.set ("model", juce::String (keyboardModels[(size_t) juce::jmax (0, model)].number));
+    values.set ("folder", state.choices.folder.getFullPathName());
     return SettingsFile::writeCompressed (file, values);
 }
 
@@ -129,7 +132,25 @@ juce::Result fromValues (const juce::StringPairArray& values, State& state)
         || ! imageFromBytes (bytes, state.image))
         return juce::Result::fail ("the device image is not whole");
 
+    // Kept since the model and the folder were: an older session has neither.
+    Choices choices;
+    if (values.containsKey ("model"))
+    {
+        const auto model = values["model"];
+        const int index = keyboardModelIndexOfNumber (model.getIntValue());
+        if (index < 0 || model != juce::String (model.getIntValue()))
+            return juce::Result::fail ("the model is not one of " + juce::String (keyboardModelNumbers (", ", " or ")));
+        choices.productId = keyboardModels[(size_t) index].productId;
+    }
+    if (const auto folder = values["folder"]; folder.isNotEmpty())
+    {
+        if (! juce::File::isAbsolutePath (folder))
+            return juce::Result::fail ("the folder of the last file is not a full path");
+        choices.folder = juce::File (folder);
+    }
+
     state.modes = modes;
+    state.choices = choices;
     return juce::Result::ok();
 }
 } // namespace

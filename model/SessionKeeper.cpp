@@ -1,9 +1,9 @@
 #include "SessionKeeper.h"
 #include <iostream>
 
-SessionKeeper::SessionKeeper (juce::ValueTree m, juce::File f)
-    : juce::Thread ("session writer"), modes (std::move (m)), file (std::move (f)),
-      lastImage (DeviceImage::get().getContents())
+SessionKeeper::SessionKeeper (juce::ValueTree m, std::function<Session::Choices()> choices, juce::File f)
+    : juce::Thread ("session writer"), modes (std::move (m)), choicesNow (std::move (choices)), file (std::move (f)),
+      lastImage (DeviceImage::get().getContents()), lastChoices (choicesNow())
 {
     modes.addListener (this);
     startThread();
@@ -25,12 +25,14 @@ void SessionKeeper::stop()
 void SessionKeeper::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
-    // The image has no listeners; it is small enough to compare.
+    // The image and the choices have no listeners; they are small enough to compare.
     const auto image = DeviceImage::get().getContents();
-    if (edited || image != lastImage)
+    const auto choices = choicesNow();
+    if (edited || image != lastImage || choices != lastChoices)
     {
         edited = false;
         lastImage = image;
+        lastChoices = choices;
         lastEditAt = now;
         pending = true;
     }
@@ -41,6 +43,7 @@ void SessionKeeper::timerCallback()
     auto state = std::make_unique<Session::State>();
     state->modes = modes.createCopy();
     state->image = image;
+    state->choices = choices;
     {
         const juce::ScopedLock sl (lock);
         toWrite = std::move (state);

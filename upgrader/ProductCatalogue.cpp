@@ -26,6 +26,12 @@ int identifyProduct (const juce::String& portName)
     return unknownProductId;
 }
 
+int lineProductOfPort (const juce::String& portName, int chosenProductId)
+{
+    const int named = identifyProduct (portName);
+    return isKeyboardModelProduct (named) ? named : chosenProductId;
+}
+
 juce::String firmwareFileRule (int productId)
 {
     const int index = keyboardModelIndexOfProduct (productId);

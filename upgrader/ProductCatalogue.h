@@ -13,6 +13,10 @@ juce::String getProductName (int productId);
 // The product whose MIDI port this is, or unknownProductId.
 int identifyProduct (const juce::String& portName);
 
+// The model of the line a mapping sent to this port goes to: the one the port's name names,
+// else the one chosen (a port of another product, or one the system names its own way).
+int lineProductOfPort (const juce::String& portName, int chosenProductId);
+
 bool isKnownProduct (int productId);
 
 // The file name alone, already lower case and trimmed.

@@ -199,7 +199,7 @@ TEST_F (DescribeTest, jsonEscapesEveryControlCharacterOfTheFileName)
 
     std::ostringstream out, err;
     JsonReporter reporter ("describe", out, err);
-    describeCurrentMapping (file, reporter);
+    describeCurrentMapping (file, false, reporter);
     const auto text = juce::String (out.str()).trimEnd();
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
@@ -208,4 +208,36 @@ TEST_F (DescribeTest, jsonEscapesEveryControlCharacterOfTheFileName)
     }
     EXPECT_TRUE (text.contains ("\\u0007"));
     EXPECT_EQ (juce::JSON::parse (text)["file"].toString(), file.getFullPathName());
+}
+
+// A mapping file holds no model: the header and the JSON say so, and which model was assumed.
+TEST_F (DescribeTest, theHeaderSaysTheFileHoldsNoModelAndWhichWasAssumed)
+{
+    const auto file = scratch.getChildFile ("any.veltro");
+    ASSERT_TRUE (Corvex::getInstance()->saveMapping (file).wasOk());
+    struct Case
+    {
+        juce::StringArray args;
+        const char* modelLine;
+        int productId;
+        const char* from;
+    };
+    const Case cases[] = {
+        { {}, "Model: Tevrak 3 (assumed: the file holds no model; --model names one)", 147, "default" },
+        { { "--model", "8" }, "Model: Tevrak 8 (from --model: the file holds no model)", 151, "--model" },
+    };
+    for (const auto& c : cases)
+    {
+        auto args = c.args;
+        args.add (file.getFullPathName());
+        const auto text = describe (args, scratch);
+        ASSERT_EQ (text.exitCode, 0) << text.err;
+        EXPECT_EQ (juce::StringArray::fromLines (text.out)[1], c.modelLine);
+        args.insert (0, "--json");
+        const auto json = juce::JSON::parse (describe (args, scratch).out);
+        EXPECT_EQ ((int) json["product"]["productId"], c.productId) << c.from;
+        EXPECT_FALSE ((bool) json["modelStored"]) << c.from;
+        EXPECT_TRUE (json.hasProperty ("modelStored")) << c.from;
+        EXPECT_EQ (json["modelFrom"].toString(), c.from);
+    }
 }

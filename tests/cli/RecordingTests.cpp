@@ -91,6 +91,27 @@ TEST_F (RecordingTest, aRecordingReplaysAndTheFirstDifferingMessageFailsIt)
     EXPECT_TRUE (differing.err.contains (", the program sent Zelvor firmware upgrade ")) << differing.err;
 }
 
+// The recording's port names its model: a Tevrak 8's send replays without --model, and a
+// --model that names another is refused before anything is sent.
+TEST_F (RecordingTest, aRecordingReplaysWithTheModelOfItsPort)
+{
+    const auto sent = folder.getChildFile ("send-8.jsonl");
+    ASSERT_EQ (cli ({ "send", "--emulate", "normal", "--model", "8", "--record", sent.getFullPathName() }).exitCode, 0);
+    ASSERT_TRUE (
+        sent.loadFileAsString().contains ("\"port\":\"Tevrak 8X MIDI\",\"bytes\":[240,29,3,1,23,0,2,127,247]"));
+
+    const auto replayed = cli ({ "send", "--emulate", sent.getFullPathName() });
+    EXPECT_EQ (replayed.exitCode, 0) << replayed.err;
+    EXPECT_TRUE (replayed.out.contains ("replay: all 156 recorded messages were sent as recorded"))
+        << replayed.out.joinIntoString ("\n") << replayed.err;
+
+    const auto refused = cli ({ "send", "--model", "3", "--emulate", sent.getFullPathName() });
+    EXPECT_EQ (refused.exitCode, 2);
+    EXPECT_EQ (refused.err, "veltro-cli: --model 3 names a Tevrak 3, but the port Tevrak 8X MIDI is a Tevrak 8's: "
+                            "give --model 8 or leave it out\nRun 'veltro-cli send --help'.\n");
+    EXPECT_TRUE (refused.out.isEmpty()) << refused.out.joinIntoString ("\n");
+}
+
 TEST_F (RecordingTest, aReplayWithMessagesLeftUnsentFails)
 {
     const auto sent = folder.getChildFile ("send.jsonl");

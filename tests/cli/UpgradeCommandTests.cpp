@@ -1,5 +1,6 @@
 #include "upgrader/UpgraderFixture.h"
 #include "TestModels.h"
+#include "cli/CommandLine.h"
 #include "cli/UpgradeCommand.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/FirmwarePackets.h"
@@ -400,3 +401,30 @@ INSTANTIATE_TEST_SUITE_P (Cuts, UpgradeCutTest, ::testing::ValuesIn (cuts), [] (
                             .retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                             .toRawUTF8());
 });
+
+// A port that names a model names the unit's: the firmware is checked for it, and a --model
+// naming another is refused before anything reaches the unit.
+TEST_F (UpgradeCommandTest, thePortGivesTheModelTheFirmwareIsCheckedFor)
+{
+    const auto& tevrak8 = tevrak (8);
+    unit.reset();
+    unit = makeUnit (tevrak8);
+    const auto image = makeImage (1100, "tevrak_8x_fw.bin");
+    const auto upgrade = [&] (const juce::StringArray& options) {
+        juce::StringArray args { "upgrade", "--yes", "--file", image.getFullPathName() };
+        args.addArray (options);
+        std::istringstream in;
+        out.str ({});
+        err.str ({});
+        return runCommandLine (args, out, err, in);
+    };
+
+    EXPECT_EQ (upgrade ({ "--port", "Tevrak 8X MIDI", "--model", "3" }), 2);
+    EXPECT_EQ (juce::String (err.str()),
+               "veltro-cli: --model 3 names a Tevrak 3, but the port Tevrak 8X MIDI is a "
+               "Tevrak 8's: give --model 8 or leave it out\nRun 'veltro-cli upgrade --help'.\n");
+    EXPECT_TRUE (unit->getReceived().empty());
+
+    EXPECT_EQ (upgrade ({ "--port", "tevrak 8x" }), 0) << err.str();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (image));
+}

@@ -90,11 +90,15 @@ with tempfile.TemporaryDirectory() as folder:
     check("dump", ["--mode", "2", str(user)], 2, expect_error="is a mapping of mode 7 (User Defined), but --mode")
     check("send", ["--emulate", "normal", "--mode", "2", str(user)], 2, lines=True, expect_error="--mode names mode 2")
     check("describe", [str(mapping)], 0)
+    check("describe", ["--model", "8", str(mapping)], 0)
     check("describe", [str(folder / "missing.veltro")], 1, expect_error="no such file")
     check("describe", [], 2)
     check("send", ["--emulate", "normal", "--mode", "user defined"], 0, lines=True)
     check("send", ["--port", "no such port"], 1, lines=True, expect_error="No MIDI port")
     check("send", ["--emulate", "upgrade"], 1, lines=True)
+    # The recorded unit is a Tevrak 3: a --model naming another is refused before anything is sent.
+    replayed = pathlib.Path(__file__).resolve().parents[1] / "recordings/send-user-defined.jsonl"
+    check("send", ["--emulate", str(replayed), "--model", "8"], 2, lines=True, expect_error="--model 8 names a Tevrak 8")
     check("ports", [], 0)
     check("ports", ["--emulate", "normal"], 0)
     check("firmware-dump", [str(firmware)], 0)

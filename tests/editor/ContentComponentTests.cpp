@@ -415,3 +415,67 @@ TEST_F (ContentComponentTest, aSessionThatCouldNotBeReadIsNamedUnderTheSurface)
     EXPECT_TRUE (text.contains ("): kept as Tevx.conf.bad-")) << text;
     EXPECT_TRUE (text.endsWith (". Factory settings loaded.")) << text;
 }
+
+// A unit takes a mapping only for its own product. Connect to a Tevrak 8's port with the box
+// left at Tevrak 3: the box follows the port, and the transfer names the Tevrak 8.
+TEST_F (ContentComponentTest, connectingToAPortThatNamesAModelChoosesThatModelForTheSend)
+{
+    VirtualMidiPorts ports;
+    EmulatedTevrakUnit unit (ports, tevrak (8).portName, tevrak (8).productId);
+    ScopedMidiPortSystem useEmulatedPorts (ports);
+    ASSERT_EQ (panel->getModelBox().getText(), "Tevrak 3");
+    const auto picture = panel->getSurface().getKeyboardPicture().getImage();
+
+    panel->connectTo (tevrak (8).portName);
+    EXPECT_EQ (panel->getModelBox().getText(), "Tevrak 8");
+    EXPECT_EQ (engine->getProductId(), tevrak (8).productId);
+    EXPECT_NE (panel->getSurface().getKeyboardPicture().getImage(), picture);
+    EXPECT_EQ (panel->getHeardLine().getText(), "Tevrak 8 chosen: the port is Tevrak 8X MIDI");
+
+    panel->sendToController();
+    EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
+    const auto received = unit.getReceived();
+    ASSERT_FALSE (received.empty());
+    // F0 1D 03 hi lo 00 mode 7F F7, with 151 = 1 * 128 + 0x17 and mode 2 (Cubase).
+    EXPECT_EQ (MappingMessages::toHex (received[0].bytes), "F0 1D 03 01 17 00 02 7F F7");
+    ASSERT_EQ (unit.getTransfers().size(), 1u);
+    EXPECT_EQ (unit.getTransfers()[0].productId, 151);
+    panel.reset(); // it listens to the unit: it goes before the ports do
+}
+
+TEST_F (ContentComponentTest, aPortThatNamesNoModelKeepsTheModelChosen)
+{
+    panel->getModelBox().setSelectedId (keyboardModelIndexOfNumber (5) + 1, juce::sendNotificationSync);
+    for (const juce::String port : { "ZELVOR Audio MIDI", "Tevrak 5X MIDI" })
+    {
+        panel->connectTo (port);
+        EXPECT_EQ (panel->getModelBox().getText(), "Tevrak 5") << port;
+        EXPECT_EQ (engine->getProductId(), tevrak (5).productId) << port;
+        EXPECT_FALSE (panel->getHeardLine().getText().contains ("chosen")) << port;
+    }
+}
+
+// The model box and the choosers start where the last run left them.
+TEST_F (ContentComponentTest, theNextStartShowsTheModelAndOpensTheFolderTheLastRunLeft)
+{
+    panel->getModelBox().setSelectedId (keyboardModelIndexOfNumber (6) + 1, juce::sendNotificationSync);
+    const auto saved = file ("kept.veltro");
+    panel->saveMappingFile (saved);
+    ASSERT_EQ (panel->folderForNextChooser(), folder);
+
+    panel.reset();
+    Corvex::deleteInstance(); // quits as the program does, writing the session
+    DeviceImage::get().restoreStartupState();
+    Corvex::startAfresh (true);
+    engine = Corvex::getInstance();
+    panel = std::make_unique<ContentComponent>();
+    EXPECT_EQ (panel->getModelBox().getText(), "Tevrak 6");
+    EXPECT_EQ (engine->getProductId(), tevrak (6).productId);
+    // The picture the box shows for a Tevrak 6 when picked by hand.
+    const auto picture = panel->getSurface().getKeyboardPicture().getImage();
+    panel->getModelBox().setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_NE (panel->getSurface().getKeyboardPicture().getImage(), picture);
+    panel->getModelBox().setSelectedId (keyboardModelIndexOfNumber (6) + 1, juce::sendNotificationSync);
+    EXPECT_EQ (panel->getSurface().getKeyboardPicture().getImage(), picture);
+    EXPECT_EQ (panel->folderForNextChooser(), folder);
+}

@@ -2,6 +2,7 @@
 // harms the start or the quit.
 
 #include "EngineFixture.h"
+#include "TestModels.h"
 #include "base/SettingsFile.h"
 #include "model/EditHistory.h"
 #include "model/Session.h"
@@ -36,6 +37,18 @@ juce::MemoryBlock compressedProperties (const juce::StringPairArray& values)
     }
     out.flush();
     return bytes;
+}
+
+// A spoiler for restart: the session file as the quit wrote it, with its entries changed.
+std::function<void (const juce::File&)> withValues (std::function<void (juce::StringPairArray&)> change)
+{
+    return [change] (const juce::File& f) {
+        juce::StringPairArray values;
+        ASSERT_TRUE (SettingsFile::read (f, { Session::maxFileBytes, Session::maxContentBytes, 64 }, values).wasOk());
+        change (values);
+        const auto bytes = compressedProperties (values);
+        f.replaceWithData (bytes.getData(), bytes.getSize());
+    };
 }
 } // namespace
 
@@ -105,11 +118,54 @@ TEST_F (SessionTest, editsAreWrittenOnceTheySettleWithoutWaitingForTheQuit)
     EXPECT_TRUE (waitFor ([] (const Session::State& s) { return s.modes["current"] == "Logic"; }));
     image().keyboardHeader[3] = 2;
     EXPECT_TRUE (waitFor ([] (const Session::State& s) { return s.image.keyboardHeader[3] == 2; }));
+    // The model and the folder are neither trees nor image, and are kept as soon.
+    engine->setProductId (tevrak (6).productId);
+    EXPECT_TRUE (waitFor ([] (const Session::State& s) { return s.choices.productId == tevrak (6).productId; }));
+    engine->setFileFolder (folder);
+    EXPECT_TRUE (waitFor ([this] (const Session::State& s) { return s.choices.folder == folder; }));
 
     // The quit's own write comes last, with what the engine holds then.
     ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).getControlById (5).setProperty ("value", 61, nullptr);
     restart();
     EXPECT_EQ ((int) ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).getControlById (5)["value"], 61);
+}
+
+TEST_F (SessionTest, theModelAndTheFolderOfTheLastFileAreKeptAcrossARestart)
+{
+    EXPECT_EQ (engine->getProductId(), defaultKeyboardModel.productId);
+    EXPECT_EQ (engine->getFileFolder(), juce::File());
+    const auto files = folder.getChildFile ("my mappings");
+    for (const auto& model : keyboardModels)
+    {
+        engine->setProductId (model.productId);
+        engine->setFileFolder (files);
+        restart();
+        EXPECT_EQ (engine->getProductId(), model.productId) << model.name;
+        EXPECT_EQ (engine->getFileFolder(), files) << model.name;
+        EXPECT_TRUE (engine->getSessionSetAside().reason.isEmpty()) << engine->getSessionSetAside().reason;
+    }
+}
+
+// A session written before the model and the folder were kept: everything it holds comes back,
+// and the model and the folder start as they always did.
+TEST_F (SessionTest, anOldSessionWithoutTheModelAndTheFolderStillLoadsWithTheDefaults)
+{
+    engine->setCurrentMode (userDefinedMode);
+    image().keyboardHeader[3] = 2;
+    engine->setProductId (tevrak (8).productId);
+    engine->setFileFolder (folder);
+    ErrorCapture errors;
+    restart (withValues ([] (auto& v) {
+        ASSERT_TRUE (v.containsKey ("model") && v.containsKey ("folder"));
+        v.remove ("model");
+        v.remove ("folder");
+    }));
+    EXPECT_TRUE (engine->getSessionSetAside().reason.isEmpty()) << engine->getSessionSetAside().reason;
+    EXPECT_TRUE (juce::String (errors.text.str()).isEmpty()) << errors.text.str();
+    EXPECT_EQ (engine->getCurrentMode(), userDefinedMode);
+    EXPECT_EQ (image().keyboardHeader[3], 2);
+    EXPECT_EQ (engine->getProductId(), defaultKeyboardModel.productId);
+    EXPECT_EQ (engine->getFileFolder(), juce::File());
 }
 
 TEST_F (SessionTest, whetherTheEditorListensIsKeptAndUndoLeavesIt)
@@ -147,21 +203,13 @@ TEST_F (SessionTest, theSessionLivesInTheUsersConfigurationFolder)
 TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
 {
     engine->setCurrentMode (9);
+    engine->setProductId (tevrak (8).productId);
+    engine->setFileFolder (folder);
     const auto factory = [] {
         Corvex::startAfresh();
         return Corvex::getInstance()->takeSnapshot();
     }();
 
-    auto withValues = [] (std::function<void (juce::StringPairArray&)> change) {
-        return [change] (const juce::File& f) {
-            juce::StringPairArray values;
-            ASSERT_TRUE (
-                SettingsFile::read (f, { Session::maxFileBytes, Session::maxContentBytes, 64 }, values).wasOk());
-            change (values);
-            const auto bytes = compressedProperties (values);
-            f.replaceWithData (bytes.getData(), bytes.getSize());
-        };
-    };
     auto removeMap = [] (juce::StringPairArray& v) {
         v.set ("modes", v["modes"].replace ("<map mode=\"Reason\"", "<gone mode=\"Reason\""));
     };
@@ -197,6 +245,10 @@ TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
         { "an image cut short", withValues ([] (auto& v) { v.set ("image", v["image"].dropLastCharacters (2)); }) },
         { "an image that is not hex",
           withValues ([] (auto& v) { v.set ("image", v["image"].replaceSection (0, 2, "zz")); }) },
+        { "a model the line lacks",
+          withValues ([] (auto& v) { v.set ("model", juce::String (numberOutsideTheLine())); }) },
+        { "a model that is no number", withValues ([] (auto& v) { v.set ("model", v["model"] + "x"); }) },
+        { "a folder that is no full path", withValues ([] (auto& v) { v.set ("folder", "relative/folder"); }) },
     };
     for (const auto& c : cases)
     {
@@ -205,6 +257,8 @@ TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
         const auto message = juce::String (errors.text.str());
         EXPECT_TRUE (engine->takeSnapshot().isSameAs (factory)) << c.what;
         EXPECT_EQ (engine->getCurrentMode(), cubaseMode) << c.what;
+        EXPECT_EQ (engine->getProductId(), defaultKeyboardModel.productId) << c.what;
+        EXPECT_EQ (engine->getFileFolder(), juce::File()) << c.what;
         EXPECT_FALSE (settings.exists()) << c.what;
         EXPECT_EQ (message.trim().indexOfChar ('\n'), -1) << c.what << ": " << message;
         EXPECT_TRUE (message.contains (settings.getFullPathName()) && message.contains ("kept as")) << message;
@@ -220,6 +274,8 @@ TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
         for (const auto& f : aside)
             f.deleteRecursively();
         engine->setCurrentMode (9);
+        engine->setProductId (tevrak (8).productId);
+        engine->setFileFolder (folder);
     }
 }
 

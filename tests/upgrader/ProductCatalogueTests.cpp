@@ -46,6 +46,19 @@ TEST (ProductCatalogue, portNamesIdentifyTheModelIgnoringCaseAndOuterBlanks)
         EXPECT_EQ (identifyProduct (c.port), c.id) << c.port;
 }
 
+// A mapping goes to the model the port names, whatever was chosen; a port that names none
+// keeps the choice.
+TEST (ProductCatalogue, aPortThatNamesAModelOfTheLineGivesItsModelAndAnyOtherKeepsTheChoice)
+{
+    for (const auto& chosen : keyboardModels)
+    {
+        for (const auto& port : keyboardModels)
+            EXPECT_EQ (lineProductOfPort (port.portName, chosen.productId), port.productId) << port.portName;
+        for (const juce::String other : { "ZELVOR Audio MIDI", "Tevrak3X", "Midi Through Port-0", "" })
+            EXPECT_EQ (lineProductOfPort (other, chosen.productId), chosen.productId) << other;
+    }
+}
+
 TEST (ProductCatalogue, firmwareFileNamesMustBelongToTheLine)
 {
     struct Case
