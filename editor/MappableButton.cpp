@@ -1,5 +1,6 @@
 #include "MappableButton.h"
 #include "model/ControlEdits.h"
+#include "model/ControlMatch.h"
 #include "model/Corvex.h"
 
 MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
@@ -30,6 +31,14 @@ void MappableButton::setControl (const juce::ValueTree& control)
         sustainValue.referTo (tree.getPropertyAsValue (MapIds::sustain, nullptr));
     if (hasClockwise (controlNumber))
         clockwiseValue.referTo (tree.getPropertyAsValue (MapIds::clockwise, nullptr));
+}
+
+juce::String MappableButton::getTooltip()
+{
+    // The buttons without a control are bound to nothing (0).
+    if (! juce::isPositiveAndNotGreaterThan (controlNumber, numControls))
+        return {};
+    return ControlMatch::summaryOf (controlNumber, currentMode(), DeviceImage::get());
 }
 
 int MappableButton::getTypeCode() const { return typeCodeFromIndex (typeIndexFromName (typeValue.toString())); }

@@ -14,6 +14,9 @@ public:
 
     void setControl (const juce::ValueTree& control);
 
+    // The control's name, its id and what it sends now, asked each time it shows.
+    juce::String getTooltip() override;
+
     int getTypeCode() const;
     int getValue() const { return (int) valueValue.getValue(); }
     int getClockwise() const { return (int) clockwiseValue.getValue(); }

@@ -136,6 +136,15 @@ void MixerSection::bindControls()
     }
 }
 
+juce::String MixerSection::getTooltip()
+{
+    const auto mouse = getMouseXYRelative();
+    for (auto* button : buttons)
+        if (! button->isEnabled() && button->getBounds().contains (mouse))
+            return button->getTooltip();
+    return {};
+}
+
 MappableButton* MixerSection::buttonFor (int controlId) const
 {
     const int surfaceId = (controlId == 24 || controlId == 25) ? sharedButtonId : controlId;
