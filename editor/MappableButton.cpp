@@ -36,7 +36,7 @@ void MappableButton::setControl (const juce::ValueTree& control)
 juce::String MappableButton::getTooltip()
 {
     // The buttons without a control are bound to nothing (0).
-    if (! juce::isPositiveAndNotGreaterThan (controlNumber, numControls))
+    if (controlNumber < 1 || controlNumber > numControls)
         return {};
     return ControlMatch::summaryOf (controlNumber, currentMode(), DeviceImage::get());
 }
