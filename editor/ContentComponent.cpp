@@ -314,7 +314,7 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
                               : &changed == &valueBox   ? &valueLabel
                                                         : &optionLabel;
         performStep ([&] { propertyBoxChanged (changed, *button); },
-                     caption->getText() + " of " + ControlMatch::nameOf (button->controlNumber));
+                     caption->getText() + " of " + ControlMatch::nameOf (button->surfaceControl));
         sayWhatItSends (*button);
     }
 }

@@ -66,6 +66,6 @@ void ContentComponent::editStateChanged()
 void ContentComponent::sayWhatItSends (const MappableButton& button)
 {
     if (auto* engine = Corvex::getInstance())
-        heardLine.show (ControlMatch::summaryOf (button.controlNumber, engine->getCurrentMode(), DeviceImage::get()),
+        heardLine.show (ControlMatch::summaryOf (button.surfaceControl, engine->getCurrentMode(), DeviceImage::get()),
                         false);
 }

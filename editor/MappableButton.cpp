@@ -35,10 +35,10 @@ void MappableButton::setControl (const juce::ValueTree& control)
 
 juce::String MappableButton::getTooltip()
 {
-    // The buttons without a control are bound to nothing (0).
-    if (controlNumber < 1 || controlNumber > numControls)
+    // The buttons without a control stand for none.
+    if (surfaceControl < 1 || surfaceControl > numControls)
         return {};
-    return ControlMatch::summaryOf (controlNumber, currentMode(), DeviceImage::get());
+    return ControlMatch::summaryOf (surfaceControl, currentMode(), DeviceImage::get());
 }
 
 int MappableButton::getTypeCode() const { return typeCodeFromIndex (typeIndexFromName (typeValue.toString())); }
@@ -99,8 +99,8 @@ void MappableButton::flipSharedButton (const ModeMap& map)
 {
     sharedButtonState = sharedButtonState == 0 ? 1 : 0;
     setButtonText (sharedButtonState == 0 ? "1" : "2");
-    setControl (
-        map.getControlById (sharedButtonState == 0 ? ControlId::sharedTransportOff : ControlId::sharedTransportOn));
+    surfaceControl = sharedButtonState == 0 ? ControlId::sharedTransportOff : ControlId::sharedTransportOn;
+    setControl (map.getControlById (surfaceControl));
 }
 
 int MapComboBox::selectedValue() const

@@ -126,6 +126,7 @@ void MixerSection::bindControls()
             id = 25 - MappableButton::sharedButtonState;
 
         button->kind = Surface::kindOf (id);
+        button->surfaceControl = id > numControls ? 0 : id;
         button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (onColour));
         if (id == 31)
         {

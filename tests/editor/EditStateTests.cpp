@@ -75,6 +75,14 @@ TEST_F (EditStateTest, everyControlsTooltipSaysWhatItSendsInTheModeShown)
     // In Cubase the unit sends its factory table, whatever User Defined holds.
     chooseMode (cubaseMode);
     EXPECT_EQ (panel->getSurface().buttonFor (1)->getTooltip(), "Flip (1): note 50 D(3), channel 1");
+    // A map that lacks a control (a file may leave one out) still shows what the unit sends.
+    chooseMode (userDefinedMode);
+    auto controls = engine->getCurrentMap().getTree().getChildWithName (MapIds::controls);
+    controls.removeChild (controls.getChildWithProperty (MapIds::id, ControlId::jogWheel), nullptr);
+    panel->refresh();
+    EXPECT_EQ (panel->getSurface().buttonFor (ControlId::jogWheel)->controlNumber, 0);
+    EXPECT_EQ (panel->getSurface().buttonFor (ControlId::jogWheel)->getTooltip(),
+               "Jog Wheel (18): cc 16 Gp Control #1, channel 1");
     // The three buttons without a control say nothing.
     for (int id : { 41, 42, 43 })
         EXPECT_EQ (panel->getSurface().buttonFor (id)->getTooltip(), "") << id;
