@@ -3,6 +3,7 @@
 #include "InstanceActivation.h"
 #include "OpenQueue.h"
 #include "ui/DesktopTypeface.h"
+#include "model/EditHistory.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The application: one main window showing the editor, one running copy.
@@ -44,10 +45,15 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainApp)
 };
 
-class MainApp::MainWindow final : public juce::DocumentWindow
+class MainApp::MainWindow final : public juce::DocumentWindow,
+                                  private EditHistory::Listener
 {
 public:
     explicit MainWindow (const juce::String& name);
+    ~MainWindow() override;
+
+    // The title's mark of edits since the last Save or Load.
+    static inline const juce::String unsavedMark { "*" };
 
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -66,6 +72,9 @@ public:
     };
 
 private:
+    void editStateChanged() override;
+
+    const juce::String title;
     MenuBar menuBar;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

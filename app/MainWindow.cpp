@@ -3,10 +3,12 @@
 #include "editor/ContentComponent.h"
 #include "base/MainWindowSize.h"
 #include "base/StartupProbe.h"
+#include "model/Corvex.h"
 
 MainApp::MainWindow::MainWindow (const juce::String& name)
     : juce::DocumentWindow (name, juce::Colour (0xffeeeeee),
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false),
+      title (name)
 {
     // Put on the desktop once everything its native window depends on is set: each change
     // before that would make the X window again.
@@ -20,11 +22,26 @@ MainApp::MainWindow::MainWindow (const juce::String& name)
     setVisible (true);
 }
 
+MainApp::MainWindow::~MainWindow()
+{
+    if (auto* engine = Corvex::getInstanceWithoutCreating())
+        engine->getHistory().removeListener (this);
+}
+
 void MainApp::MainWindow::showEditor()
 {
     auto* content = new ContentComponent();
     content->onAboutRequested = [] { AboutComponent::showAboutBox(); };
     setContentOwned (content, true);
+    if (auto* engine = Corvex::getInstance())
+        engine->getHistory().addListener (this);
+}
+
+void MainApp::MainWindow::editStateChanged()
+{
+    auto* engine = Corvex::getInstanceWithoutCreating();
+    const bool unsaved = engine != nullptr && engine->getHistory().hasUnsavedEdits();
+    setName (unsaved ? unsavedMark + title : title);
 }
 
 void MainApp::MainWindow::paintOverChildren (juce::Graphics&)

@@ -13,7 +13,6 @@
 #include "base/PrintableText.h"
 #include "upgrader/ProductCatalogue.h"
 #include "model/Corvex.h"
-#include "model/Surface.h"
 #include "ports/MidiPorts.h"
 #include <map>
 #include <ostream>
@@ -50,14 +49,6 @@ private:
     juce::CriticalSection lock;
     std::vector<Arrival> arrivals;
 };
-
-juce::String controlName (int controlId)
-{
-    for (const auto& control : Surface::shownControls())
-        if (control.controlId == controlId)
-            return control.name;
-    return "control " + juce::String (controlId);
-}
 
 // The port: as given (exactly, or the one it starts), else the one controller input.
 juce::String choosePort (const juce::String& given, juce::String& reason)
@@ -119,7 +110,7 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
 
     int seen = 0, named = 0;
     std::map<juce::String, int> byKind;
-    std::vector<std::pair<Wire::Bytes, juce::Array<int>>> heard;
+    std::vector<std::pair<Wire::Bytes, ControlMatch::Senders>> heard;
     double quietSince = juce::Time::getMillisecondCounterHiRes();
     for (;;)
     {
@@ -136,17 +127,14 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
                 break;
             quietSince = juce::Time::getMillisecondCounterHiRes();
             const auto meaning = MonitorMessages::describe (arrival.bytes);
-            const auto controls = request.named
-                                      ? MonitorMessages::controlsSending (arrival.bytes, mode, DeviceImage::get())
-                                      : juce::Array<int>();
+            const auto senders = request.named
+                                     ? MonitorMessages::controlsSending (arrival.bytes, mode, DeviceImage::get())
+                                     : ControlMatch::Senders();
+            const auto& controls = senders.controls;
             ++seen;
             ++byKind[meaning.kind];
             named += controls.isEmpty() ? 0 : 1;
-            heard.push_back ({ arrival.bytes, controls });
-
-            juce::StringArray names;
-            for (int id : controls)
-                names.add (controlName (id));
+            heard.push_back ({ arrival.bytes, senders });
             {
                 auto line = reporter.document();
                 line->setProperty ("event", "message");
@@ -162,17 +150,18 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
                 {
                     auto* control = new juce::DynamicObject();
                     control->setProperty ("id", id);
-                    control->setProperty ("name", controlName (id));
+                    control->setProperty ("name", ControlMatch::nameOf (id));
                     sending.add (juce::var (control));
                 }
                 line->setProperty ("controls", request.named ? juce::var (sending) : juce::var());
+                line->setProperty ("orAKey", request.named ? juce::var (senders.orAKey) : juce::var());
                 const auto head = juce::String (arrival.time, 3).paddedLeft (' ', 9) + "  "
                                   + Wire::toHex (arrival.bytes).paddedRight (' ', 10) + "  ";
                 auto text = head + MonitorMessages::text (meaning, arrival.bytes);
                 if (request.named)
                 {
                     const auto controlsText =
-                        names.isEmpty() ? juce::String ("not in this mapping") : names.joinIntoString (" or ");
+                        controls.isEmpty() ? juce::String ("not in this mapping") : ControlMatch::namesOf (senders);
                     // Past 80 columns the controls go on the next line, under the message.
                     text << (text.length() + 2 + controlsText.length() > terminalWidth
                                  ? "\n" + juce::String::repeatedString (" ", head.length())
@@ -203,8 +192,8 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
             for (const auto& message : control.messages)
             {
                 const bool arrived = at < heard.size() && heard[at].first == message;
-                if (! arrived || ! heard[at].second.contains (control.controlId))
-                    misses.add (controlName (control.controlId) + " sent " + Wire::toHex (message)
+                if (! arrived || ! heard[at].second.includes (control.controlId))
+                    misses.add (ControlMatch::nameOf (control.controlId) + " sent " + Wire::toHex (message)
                                 + (arrived ? ", named otherwise" : ", which did not arrive in order"));
                 ++at;
             }

@@ -1,5 +1,4 @@
 #include "MonitorMessages.h"
-#include "model/ControlMatch.h"
 #include "model/FunctionLabels.h"
 
 namespace MonitorMessages
@@ -76,7 +75,7 @@ juce::String text (const Meaning& meaning, const Wire::Bytes& message)
     return line.trimEnd();
 }
 
-juce::Array<int> controlsSending (const Wire::Bytes& message, int modeIndex, const DeviceImage& image)
+ControlMatch::Senders controlsSending (const Wire::Bytes& message, int modeIndex, const DeviceImage& image)
 {
     return ControlMatch::controlsSending (message, modeIndex, image);
 }

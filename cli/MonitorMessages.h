@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DeviceImage.h"
+#include "model/ControlMatch.h"
 #include "ports/Wire.h"
 
 // What a MIDI message from the controller is, and which control of a mapping sends it.
@@ -20,6 +20,6 @@ Meaning describe (const Wire::Bytes& message);
 // One line: "note-on  ch 1  64 E(4)  velocity 100".
 juce::String text (const Meaning& meaning, const Wire::Bytes& message);
 
-// The controls that send this message in the mode (see ControlMatch), in the panel's order.
-juce::Array<int> controlsSending (const Wire::Bytes& message, int modeIndex, const DeviceImage& image);
+// Who sends this message in the mode (see ControlMatch).
+ControlMatch::Senders controlsSending (const Wire::Bytes& message, int modeIndex, const DeviceImage& image);
 } // namespace MonitorMessages

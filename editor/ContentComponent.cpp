@@ -1,5 +1,6 @@
 #include "ContentComponent.h"
 #include "model/MappingFile.h"
+#include "model/ControlMatch.h"
 #include "model/EditHistory.h"
 #include "ui/ChooserDialog.h"
 #include "DeviceSelectComponent.h"
@@ -32,7 +33,7 @@ ContentComponent::ContentComponent()
     setLabel (valueLabel, "Message");
     setLabel (channelLabel, "Channel");
     setLabel (typeLabel, "Msg Type");
-    setLabel (optionLabel, "Clockwise");
+    setLabel (optionLabel, {}); // named once a control with an option is selected
 
     addAndMakeVisible (surface);
     addAndMakeVisible (flashOverlay);
@@ -81,6 +82,7 @@ ContentComponent::ContentComponent()
     unitListener.setListener (this);
     if (auto* engine = Corvex::getInstance())
     {
+        engine->getHistory().addListener (this);
         unitListener.setEnabled (engine->isListening());
         listenTo (engine->getDeviceName());
     }
@@ -102,6 +104,8 @@ ContentComponent::ContentComponent()
 
 ContentComponent::~ContentComponent()
 {
+    if (auto* engine = Corvex::getInstanceWithoutCreating())
+        engine->getHistory().removeListener (this);
     unitListener.setListener (nullptr);
     for (auto* child : surface.getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child))
@@ -219,7 +223,7 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         if (auto* engine = Corvex::getInstance())
         {
             auto map = engine->getCurrentMap();
-            engine->getHistory().perform ([&map] { map.resetToDefaults(); });
+            performStep ([&map] { map.resetToDefaults(); }, "reset of " + modeBox.getText());
         }
         refresh();
         // Nothing asks before a reset: say what happened and how to take it back.
@@ -241,33 +245,6 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         return true;
     }
     return juce::Component::keyPressed (key);
-}
-
-bool ContentComponent::undo()
-{
-    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getHistory().undo())
-        showRestoredState (engine->getHistory().getLastStepControl());
-    return true;
-}
-
-bool ContentComponent::redo()
-{
-    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getHistory().redo())
-        showRestoredState (engine->getHistory().getLastStepControl());
-    return true;
-}
-
-void ContentComponent::showRestoredState (int changedControl)
-{
-    if (auto* engine = Corvex::getInstance())
-        modeBox.setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
-    // The control the step changed is selected, so that its boxes show what came back.
-    if (auto* button = changedControl >= 0 ? surface.buttonFor (changedControl) : nullptr)
-    {
-        clearControlSelection();
-        button->setToggleState (true, juce::dontSendNotification);
-    }
-    refresh();
 }
 
 void ContentComponent::refresh()
@@ -332,7 +309,16 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
     }
 
     if (auto* button = selectedControlButton())
-        engine->getHistory().perform ([&] { propertyBoxChanged (*static_cast<MapComboBox*> (box), *button); });
+    {
+        auto& changed = *static_cast<MapComboBox*> (box);
+        const auto* caption = &changed == &typeBox      ? &typeLabel
+                              : &changed == &channelBox ? &channelLabel
+                              : &changed == &valueBox   ? &valueLabel
+                                                        : &optionLabel;
+        performStep ([&] { propertyBoxChanged (changed, *button); },
+                     caption->getText() + " of " + ControlMatch::nameOf (button->surfaceControl));
+        sayWhatItSends (*button);
+    }
 }
 
 void ContentComponent::buttonClicked (juce::Button* clicked)
@@ -340,6 +326,7 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
     if (auto* mappable = dynamic_cast<MappableButton*> (clicked))
     {
         selectControl (*mappable);
+        sayWhatItSends (*mappable);
         return;
     }
 
@@ -412,22 +399,23 @@ void ContentComponent::listenTo (const juce::String& portName)
 
 void ContentComponent::messageHeard (const UnitListener::Heard& heard)
 {
+    const auto& controls = heard.senders.controls;
     juce::Array<juce::Rectangle<int>> areas;
-    for (int id : heard.controls)
+    for (int id : controls)
         if (auto* button = surface.buttonFor (id))
             areas.add (button->getBounds());
     flashOverlay.flash (areas);
     heardLine.show (heard.line, true);
 
-    // One control: selected as a click on it would. Reselecting the selected one would only
-    // fill the same boxes again, at a fader's pace.
-    auto* button = heard.controls.size() == 1 ? surface.buttonFor (heard.controls[0]) : nullptr;
+    // One control: selected as a click on it would, even when a key sends the same note.
+    // Reselecting the selected one would only fill the same boxes again, at a fader's pace.
+    auto* button = controls.size() == 1 ? surface.buttonFor (controls[0]) : nullptr;
     if (button == nullptr || ! button->isEnabled()
-        || (button == selectedControlButton() && button->controlNumber == heard.controls[0]))
+        || (button == selectedControlButton() && button->controlNumber == controls[0]))
         return;
     // The shared button flips as it is selected; it has to land on the control heard.
-    if (isSharedTransport (heard.controls[0]))
-        MappableButton::sharedButtonState = heard.controls[0] == ControlId::sharedTransportOn ? 0 : 1;
+    if (isSharedTransport (controls[0]))
+        MappableButton::sharedButtonState = controls[0] == ControlId::sharedTransportOn ? 0 : 1;
     selectControl (*button);
 }
 

@@ -4,6 +4,7 @@
 #include "MixerSection.h"
 #include "UnitListener.h"
 #include "base/KeyboardModels.h"
+#include "model/EditHistory.h"
 
 // The editor: model box, the surface picture, the five property boxes of the selected
 // control and the command buttons. It holds no mapping data of its own; it reads the
@@ -12,7 +13,8 @@ class ContentComponent final : public juce::Component,
                                public juce::FileDragAndDropTarget,
                                private juce::Button::Listener,
                                private juce::ComboBox::Listener,
-                               private UnitListener::Listener
+                               private UnitListener::Listener,
+                               private EditHistory::Listener
 {
 public:
     ContentComponent();
@@ -92,6 +94,11 @@ private:
     void fillBox (MapComboBox& box, MappableButton& button);
     void propertyBoxChanged (MapComboBox& box, MappableButton& button);
     void showRestoredState (int changedControl = -1);
+    // Runs an edit as one step of the history, named for undo and redo.
+    void performStep (const std::function<void()>& change, const juce::String& name);
+    void editStateChanged() override;
+    // The line after a click or an edit: the control, its id and what it sends now.
+    void sayWhatItSends (const MappableButton& button);
     juce::Rectangle<int> logoArea() const;
     juce::Rectangle<int> bannerArea() const;
     void messageHeard (const UnitListener::Heard& heard) override;
@@ -111,6 +118,7 @@ private:
     FlashOverlay flashOverlay;
     HeardLine heardLine;
     UnitListener unitListener;
+    juce::TooltipWindow tooltipWindow { this, 700 };
 
     juce::Point<float> lastMousePosition;
     bool aboutHintVisible = false;

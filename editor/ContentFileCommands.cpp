@@ -57,7 +57,7 @@ void ContentComponent::loadMappingFile (const juce::File& file)
         return;
 
     auto result = juce::Result::ok();
-    engine->getHistory().perform ([&] { result = engine->loadMapping (file); });
+    performStep ([&] { result = engine->loadMapping (file); }, "load of " + printableText (file.getFileName()));
     // Below the message, the file and the reason, in the words veltro-cli uses.
     if (result.failed())
         showAlert ("Load Mapping", result.getErrorMessage() + "\n\n" + MappingFile::loadFailure (file, "not loaded"));
@@ -66,6 +66,7 @@ void ContentComponent::loadMappingFile (const juce::File& file)
     // A file holds one mode: say which it brought, over whatever the line said before.
     if (result.wasOk())
     {
+        engine->getHistory().markSaved();
         engine->setFileFolder (file.getParentDirectory());
         heardLine.show (modeBox.getText() + " loaded from " + printableText (file.getFileName()), false);
     }
@@ -81,6 +82,7 @@ void ContentComponent::saveMappingFile (const juce::File& file)
             showAlert ("Save Mapping", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
         else // a mapping file holds one mode: say which
         {
+            engine->getHistory().markSaved();
             engine->setFileFolder (file.getParentDirectory());
             heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
         }

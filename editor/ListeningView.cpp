@@ -19,6 +19,14 @@ void HeardLine::show (const juce::String& newText, bool blink)
     repaint();
 }
 
+void HeardLine::setUnsent (bool editsNotSent)
+{
+    if (unsent == editsNotSent)
+        return;
+    unsent = editsNotSent;
+    repaint();
+}
+
 void HeardLine::timerCallback()
 {
     stopTimer();
@@ -31,9 +39,19 @@ void HeardLine::paint (juce::Graphics& g)
     const auto light = getLocalBounds().removeFromLeft (getHeight()).reduced (5).toFloat();
     g.setColour (lit ? juce::Colour (0xff2ecc40) : juce::Colour (0xff8a8a8a));
     g.fillEllipse (light);
+    const juce::Font font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain);
+    g.setFont (font);
+    auto area = getLocalBounds().withTrimmedLeft (getHeight() + 4);
+    if (unsent)
+    {
+        // The text gives way to it: a long message loses its end, never this.
+        g.setColour (juce::Colour (0xffb34700));
+        const auto room = area.removeFromRight (juce::roundToInt (font.getStringWidthFloat (unsentText)) + 4);
+        g.drawText (unsentText, room, juce::Justification::centredRight, false);
+        area.removeFromRight (12);
+    }
     g.setColour (juce::Colours::black);
-    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain));
-    g.drawText (text, getLocalBounds().withTrimmedLeft (getHeight() + 4), juce::Justification::centredLeft, true);
+    g.drawText (text, area, juce::Justification::centredLeft, true);
     if (onPainted)
         onPainted();
 }

@@ -14,6 +14,12 @@ public:
     juce::String getText() const { return text; }
     bool isLit() const noexcept { return lit; }
 
+    // At the line's end, whatever it says: the unit has not received the edits since the
+    // last Send Data.
+    void setUnsent (bool editsNotSent);
+    bool showsUnsent() const noexcept { return unsent; }
+    static inline const juce::String unsentText { "not sent yet" };
+
     void paint (juce::Graphics&) override;
 
     // Called after each paint (benchmarks and the window tests wait for it).
@@ -23,7 +29,7 @@ private:
     void timerCallback() override;
 
     juce::String text;
-    bool lit = false;
+    bool lit = false, unsent = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeardLine)
 };

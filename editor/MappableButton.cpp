@@ -1,5 +1,6 @@
 #include "MappableButton.h"
 #include "model/ControlEdits.h"
+#include "model/ControlMatch.h"
 #include "model/Corvex.h"
 
 MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
@@ -30,6 +31,14 @@ void MappableButton::setControl (const juce::ValueTree& control)
         sustainValue.referTo (tree.getPropertyAsValue (MapIds::sustain, nullptr));
     if (hasClockwise (controlNumber))
         clockwiseValue.referTo (tree.getPropertyAsValue (MapIds::clockwise, nullptr));
+}
+
+juce::String MappableButton::getTooltip()
+{
+    // The buttons without a control stand for none.
+    if (surfaceControl < 1 || surfaceControl > numControls)
+        return {};
+    return ControlMatch::summaryOf (surfaceControl, currentMode(), DeviceImage::get());
 }
 
 int MappableButton::getTypeCode() const { return typeCodeFromIndex (typeIndexFromName (typeValue.toString())); }
@@ -81,8 +90,8 @@ void MappableButton::flipSharedButton (const ModeMap& map)
 {
     sharedButtonState = sharedButtonState == 0 ? 1 : 0;
     setButtonText (sharedButtonState == 0 ? "1" : "2");
-    setControl (
-        map.getControlById (sharedButtonState == 0 ? ControlId::sharedTransportOff : ControlId::sharedTransportOn));
+    surfaceControl = sharedButtonState == 0 ? ControlId::sharedTransportOff : ControlId::sharedTransportOn;
+    setControl (map.getControlById (surfaceControl));
 }
 
 int MapComboBox::selectedValue() const

@@ -14,6 +14,9 @@ public:
 
     void setControl (const juce::ValueTree& control);
 
+    // The control's name, its id and what it sends now, asked each time it shows.
+    juce::String getTooltip() override;
+
     int getTypeCode() const;
     int getValue() const { return (int) valueValue.getValue(); }
     int getClockwise() const { return (int) clockwiseValue.getValue(); }
@@ -34,6 +37,9 @@ public:
 
     int controlNumber = -1;
     int kind = -1;
+    // The control the surface shows it for, even where the map lacks that control (a file may
+    // leave it out: then controlNumber is 0); 0 for the buttons without a control.
+    int surfaceControl = -1;
 
 private:
     static int currentMode();

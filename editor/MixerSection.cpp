@@ -126,6 +126,7 @@ void MixerSection::bindControls()
             id = 25 - MappableButton::sharedButtonState;
 
         button->kind = Surface::kindOf (id);
+        button->surfaceControl = id > numControls ? 0 : id;
         button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (onColour));
         if (id == 31)
         {
@@ -134,6 +135,15 @@ void MixerSection::bindControls()
         }
         button->setControl (map.getControlById (id));
     }
+}
+
+juce::String MixerSection::getTooltip()
+{
+    const auto mouse = getMouseXYRelative();
+    for (auto* button : buttons)
+        if (! button->isEnabled() && button->getBounds().contains (mouse))
+            return button->getTooltip();
+    return {};
 }
 
 MappableButton* MixerSection::buttonFor (int controlId) const

@@ -5,7 +5,8 @@
 
 // The picture of the controller's top panel, with one clickable button where each
 // mappable control sits and the legends printed on the hardware.
-class MixerSection final : public juce::Component
+class MixerSection final : public juce::Component,
+                           public juce::TooltipClient
 {
 public:
     MixerSection();
@@ -14,6 +15,8 @@ public:
     void paint (juce::Graphics&) override {}
     void resized() override {}
     void lookAndFeelChanged() override;
+    // A disabled button lets the mouse through to the surface, which tells its tooltip.
+    juce::String getTooltip() override;
 
     // Binds every button to its control in the engine's current map.
     void bindControls();

@@ -182,8 +182,8 @@ void UnitListener::deliver()
         heard.message.assign (one.bytes.begin(), one.bytes.begin() + std::min (one.size, 3));
         // A system exclusive message is shown by its length alone.
         heard.message.resize ((size_t) one.size);
-        heard.controls = ControlMatch::controlsSending (heard.message, engine->getCurrentMode(), DeviceImage::get());
-        heard.line = ControlMatch::describe (heard.message, heard.controls);
+        heard.senders = ControlMatch::controlsSending (heard.message, engine->getCurrentMode(), DeviceImage::get());
+        heard.line = ControlMatch::describe (heard.message, heard.senders);
         listener->messageHeard (heard);
     }
 }

@@ -20,8 +20,8 @@ public:
     struct Heard
     {
         ControlMatch::Message message;
-        juce::Array<int> controls; // the controls that send it in the current mode
-        juce::String line;         // as a person reads it
+        ControlMatch::Senders senders; // who sends it in the current mode
+        juce::String line;             // as a person reads it
     };
 
     enum class State

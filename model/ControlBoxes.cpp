@@ -3,15 +3,14 @@
 
 namespace ControlBoxes
 {
-namespace
-{
-// "-4" ... "+8": octave shift or transposition for list index 0..12.
 juce::String shiftText (int index)
 {
     const int shift = index - 4;
     return shift > 0 ? "+" + juce::String (shift) : juce::String (shift);
 }
 
+namespace
+{
 int typePosition (int typeCode)
 {
     for (int i = 0; i < numMessageTypes; ++i)
@@ -37,7 +36,11 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     type.caption = isKeyboard (id) ? "Velocity Curve" : "Msg Type";
     channel.caption = "Channel";
     value.caption = isKeyboard (id) ? "Octave" : "Message";
-    option.caption = isKeyboard (id) ? "Trans" : isPedalOrWheel (id) ? "Sustain" : "Clockwise";
+    // Only a control with an option names one: another control's caption would be left over.
+    option.caption = isKeyboard (id)                 ? "Trans"
+                     : id == ControlId::sustainPedal ? "Sustain"
+                     : hasClockwise (id)             ? "Clockwise"
+                                                     : "";
 
     if (isKeyboard (id))
     {

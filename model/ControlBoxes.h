@@ -28,6 +28,9 @@ struct Boxes
 // file may have left out: then its properties read as absent).
 Boxes forControl (int mode, int controlId, int kind, const juce::ValueTree& control, const DeviceImage& image);
 
+// "-4" ... "+8": an octave shift or a transposition for list index 0..12.
+juce::String shiftText (int index);
+
 // Whether the control has an option box that means something (transposition, sustain or
 // turning direction).
 bool hasOption (int controlId);

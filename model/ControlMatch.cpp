@@ -1,4 +1,5 @@
 #include "ControlMatch.h"
+#include "ControlBoxes.h"
 #include "FactoryDefaults.h"
 #include "FunctionLabels.h"
 #include "Surface.h"
@@ -30,17 +31,23 @@ const std::vector<Surface::ShownControl>& shown()
     return controls;
 }
 
-juce::String nameOf (int controlId)
-{
-    for (const auto& control : shown())
-        if (control.controlId == controlId)
-            return control.name;
-    return "control " + juce::String (controlId);
-}
-
 juce::String labelOf (int typeCode, int number)
 {
     return juce::String (juce::CharPointer_UTF8 (FunctionLabels::valueNameTable (typeCode)[number & 0x7F])).trim();
+}
+
+// A note's or controller's number with its name, as the value list names it: "50 D(3)"; a
+// number the list gives no name ("--") stands alone.
+juce::String numbered (int typeCode, int number)
+{
+    const auto label = labelOf (typeCode, number);
+    return juce::String (number) + (label == "--" ? juce::String() : " " + label);
+}
+
+bool isNote (const Message& message)
+{
+    const auto kind = message.empty() ? 0 : message[0] & 0xF0;
+    return kind == 0x90 || kind == 0x80;
 }
 } // namespace
 
@@ -56,27 +63,44 @@ const ControlRecord* recordSentFrom (int controlId, int modeIndex, const DeviceI
     return FactoryDefaults::modeRecord (modeIndex, record);
 }
 
-juce::Array<int> controlsSending (const Message& message, int modeIndex, const DeviceImage& image)
+Senders controlsSending (const Message& message, int modeIndex, const DeviceImage& image)
 {
-    juce::Array<int> controls;
+    Senders senders;
     for (const auto& control : shown())
         if (const auto* record = recordSentFrom (control.controlId, modeIndex, image))
             if (recordSends ((*record)[1], (*record)[2], message))
-                controls.add (control.controlId);
+                senders.controls.add (control.controlId);
 
-    // The keys send notes on the keyboard's channel; a control that sends the same note is named first.
-    const auto kind = message.empty() ? 0 : message[0] & 0xF0;
-    if (controls.isEmpty() && (kind == 0x90 || kind == 0x80) && (message[0] & 0x0F) == (image.keyboardHeader[0] & 0x0F))
-        controls.add (ControlId::keyboard);
-    return controls;
+    // The keys send every note on the keyboard's channel.
+    if (isNote (message) && (message[0] & 0x0F) == (image.keyboardHeader[0] & 0x0F))
+    {
+        if (senders.controls.isEmpty())
+            senders.controls.add (ControlId::keyboard);
+        else
+            senders.orAKey = true;
+    }
+    return senders;
 }
 
-juce::String describe (const Message& message, const juce::Array<int>& controls)
+juce::String nameOf (int controlId)
+{
+    for (const auto& control : shown())
+        if (control.controlId == controlId)
+            return control.name;
+    return "control " + juce::String (controlId);
+}
+
+juce::String namesOf (const Senders& senders)
 {
     juce::StringArray names;
-    for (int id : controls)
+    for (int id : senders.controls)
         names.add (nameOf (id));
-    juce::String line (names.isEmpty() ? juce::String ("no control") : names.joinIntoString (" or "));
+    return names.joinIntoString (" or ") + (senders.orAKey ? " (or a key)" : "");
+}
+
+juce::String describe (const Message& message, const Senders& senders)
+{
+    juce::String line (senders.controls.isEmpty() ? juce::String ("no control") : namesOf (senders));
     line << "  ";
 
     const int status = message.empty() ? 0 : message[0];
@@ -86,10 +110,10 @@ juce::String describe (const Message& message, const juce::Array<int>& controls)
         case 0x80:
         case 0x90:
             // A note-on with velocity 0 is how many units end a note.
-            line << ((status & 0xF0) == 0x90 && data2 > 0 ? "note on " : "note off ") << data1 << " "
-                 << labelOf (noteType, data1) << "  velocity " << data2;
+            line << ((status & 0xF0) == 0x90 && data2 > 0 ? "note on " : "note off ") << numbered (noteType, data1)
+                 << "  velocity " << data2;
             break;
-        case 0xB0: line << "cc " << data1 << " " << labelOf (ccType, data1) << "  value " << data2; break;
+        case 0xB0: line << "cc " << numbered (ccType, data1) << "  value " << data2; break;
         case 0xC0: line << "program " << data1; break;
         case 0xE0: line << "pitch bend " << (data1 | (data2 << 7)); break;
         case 0xF0:
@@ -98,5 +122,35 @@ juce::String describe (const Message& message, const juce::Array<int>& controls)
         default: return line + "not a MIDI message";
     }
     return line << "  ch " << (status & 0x0F) + 1;
+}
+
+juce::String whatItSends (int controlId, int modeIndex, const DeviceImage& image)
+{
+    if (isKeyboard (controlId))
+    {
+        const auto& header = image.keyboardHeader;
+        return "notes, channel " + juce::String ((header[0] & 0x0F) + 1) + ", octave "
+               + ControlBoxes::shiftText (header[1] - 4) + ", transposition " + ControlBoxes::shiftText (header[2] - 4)
+               + ", curve " + juce::String (header[3] + 1);
+    }
+    const auto* record = recordSentFrom (controlId, modeIndex, image);
+    if (record == nullptr)
+        return "nothing in this mode";
+    const int status = (*record)[1], number = (*record)[2];
+    juce::String what;
+    switch (status & 0xF0)
+    {
+        case 0x90: what = "note " + numbered (noteType, number); break;
+        case 0xB0: what = "cc " + numbered (ccType, number); break;
+        case 0xC0: what = "program " + juce::String (number); break;
+        case 0xE0: what = "pitch bend"; break;
+        default: return "nothing in this mode";
+    }
+    return what + ", channel " + juce::String ((status & 0x0F) + 1);
+}
+
+juce::String summaryOf (int controlId, int modeIndex, const DeviceImage& image)
+{
+    return nameOf (controlId) + " (" + juce::String (controlId) + "): " + whatItSends (controlId, modeIndex, image);
 }
 } // namespace ControlMatch

@@ -189,7 +189,12 @@ juce::Result Corvex::sendMapping()
         jassertfalse; // the program installs the port code's sender at start-up
         return juce::Result::fail ("No MIDI output available");
     }
-    return mappingSender (getDeviceName(), getProductId(), getCurrentMap().getModeIndex(), DeviceImage::get());
+    const auto sent =
+        mappingSender (getDeviceName(), getProductId(), getCurrentMap().getModeIndex(), DeviceImage::get());
+    // Without a history there were no edits to send.
+    if (sent.wasOk() && impl->history != nullptr)
+        impl->history->markSent();
+    return sent;
 }
 void Corvex::setDeviceName (const juce::String& portName) { impl->deviceName = portName; }
 

@@ -1,4 +1,5 @@
 #include "EditHistory.h"
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -92,11 +93,12 @@ class EditHistory::Step final : public juce::UndoableAction
 {
 public:
     // modeBefore: the mode the step was made in, which an undo shows again.
-    Step (Corvex& e, juce::ValueTree m, std::vector<Change> c, DeviceImage::Contents beforeStep,
-          DeviceImage::Contents afterStep, juce::var modeBeforeStep, juce::int64& total, int& shownControl)
-        : engine (e), modes (std::move (m)), changes (std::move (c)), before (beforeStep), after (afterStep),
-          modeBefore (std::move (modeBeforeStep)), modeAfter (modes[MapIds::current]), bytesKept (total),
-          lastControl (shownControl), control (changedControl (changes))
+    Step (EditHistory& h, std::vector<Change> c, DeviceImage::Contents beforeStep, DeviceImage::Contents afterStep,
+          juce::var modeBeforeStep, juce::String stepName)
+        : history (h), engine (h.engine), modes (h.modes), changes (std::move (c)), before (beforeStep),
+          after (afterStep), modeBefore (std::move (modeBeforeStep)), modeAfter (modes[MapIds::current]),
+          bytesKept (h.bytesKept), control (changedControl (changes)), name (std::move (stepName)),
+          number (++h.lastStepNumber), stateBefore (h.state)
     {
         for (const auto& change : changes)
             bytes += change.bytes();
@@ -117,7 +119,8 @@ public:
             engine.showRestoredState (after);
         }
         done = true;
-        lastControl = control;
+        shown();
+        history.state = number;
         return true;
     }
 
@@ -127,7 +130,8 @@ public:
             it->apply (modes, false);
         modes.setProperty (MapIds::current, modeBefore, nullptr);
         engine.showRestoredState (before);
-        lastControl = control;
+        shown();
+        history.state = stateBefore;
         return true;
     }
 
@@ -140,6 +144,12 @@ public:
     }
 
 private:
+    void shown()
+    {
+        history.lastControl = control;
+        history.lastName = name;
+    }
+
     // The one control whose properties the step changed; -1 when it changed more (a reset, a load).
     static int changedControl (const std::vector<Change>& changes)
     {
@@ -154,14 +164,16 @@ private:
     }
 
     juce::int64 bytes = 0;
+    EditHistory& history;
     Corvex& engine;
     juce::ValueTree modes;
     const std::vector<Change> changes;
     const DeviceImage::Contents before, after;
     const juce::var modeBefore, modeAfter;
     juce::int64& bytesKept;
-    int& lastControl;
     const int control;
+    const juce::String name;
+    const int number, stateBefore;
     bool done = false;
 };
 
@@ -229,7 +241,7 @@ void EditHistory::valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIn
     nodeAt (shadow, path).moveChild (oldIndex, newIndex, nullptr);
 }
 
-void EditHistory::perform (const std::function<void()>& change)
+void EditHistory::perform (const std::function<void()>& change, const juce::String& name)
 {
     const auto imageBefore = DeviceImage::get().getContents();
     const auto modeBefore = modes[MapIds::current];
@@ -251,12 +263,56 @@ void EditHistory::perform (const std::function<void()>& change)
         return;
 
     manager.beginNewTransaction();
-    manager.perform (
-        new Step (engine, modes, std::move (changes), imageBefore, imageAfter, modeBefore, bytesKept, lastControl));
+    manager.perform (new Step (*this, std::move (changes), imageBefore, imageAfter, modeBefore, name));
+    tellListeners();
 }
 
-bool EditHistory::undo() { return manager.undo(); }
+bool EditHistory::undo()
+{
+    const bool undone = manager.undo();
+    if (undone)
+        tellListeners();
+    return undone;
+}
 
-bool EditHistory::redo() { return manager.redo(); }
+bool EditHistory::redo()
+{
+    const bool redone = manager.redo();
+    if (redone)
+        tellListeners();
+    return redone;
+}
+
+void EditHistory::addListener (Listener* listener)
+{
+    if (std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back (listener);
+}
+
+void EditHistory::removeListener (Listener* listener)
+{
+    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+void EditHistory::tellListeners()
+{
+    // A listener may remove itself or another while it is told.
+    const auto told = listeners;
+    for (auto* listener : told)
+        if (std::find (listeners.begin(), listeners.end(), listener) != listeners.end())
+            listener->editStateChanged();
+}
+
+void EditHistory::markSaved()
+{
+    savedState = state;
+    tellListeners();
+}
+
+void EditHistory::markSent()
+{
+    sentState = state;
+    tellListeners();
+}
 
 juce::int64 EditHistory::getBytesKept() const { return bytesKept; }

@@ -14,11 +14,32 @@ public:
     explicit EditHistory (Corvex& engine);
     ~EditHistory() override;
 
-    // Runs the change as one step; a change that changes nothing leaves no step.
-    void perform (const std::function<void()>& change);
+    // Runs the change as one step, which name says for undo and redo ("reset of 7) User
+    // Defined (MCP)"); a change that changes nothing leaves no step.
+    void perform (const std::function<void()>& change, const juce::String& name = {});
 
     bool undo();
     bool redo();
+    // The name of the step last undone or redone.
+    const juce::String& getLastStepName() const noexcept { return lastName; }
+
+    // Where the edits stand against the last Save or Load and the last Send: the history
+    // knows the state it is in by the step that made it, so undoing back to the saved state
+    // is clean again. A new history is clean: a run starts with what it was given.
+    void markSaved();
+    void markSent();
+    bool hasUnsavedEdits() const noexcept { return state != savedState; }
+    bool hasUnsentEdits() const noexcept { return state != sentState; }
+
+    // Told after each step, undo, redo, Save, Load or Send, on the thread that made it.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void editStateChanged() = 0;
+    };
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
     bool canUndo() const { return manager.canUndo(); }
     bool canRedo() const { return manager.canRedo(); }
 
@@ -48,8 +69,14 @@ private:
     juce::ValueTree modes;
     juce::ValueTree shadow; // a private copy of the modes as they are, for the old values
     std::vector<Change>* recording = nullptr;
+    void tellListeners();
+
     juce::int64 bytesKept = 0;
     int lastControl = -1;
+    juce::String lastName;
+    // Each step's own number, never used again; 0 for the state the history began in.
+    int state = 0, savedState = 0, sentState = 0, lastStepNumber = 0;
+    std::vector<Listener*> listeners;
     juce::UndoManager manager; // last, so that its steps go before what they count into
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditHistory)

@@ -9,6 +9,9 @@
 //   bench  200 touches, each timed from the unit's send to the paint that shows it, then a
 //          10-second flood of 10 000 messages a second with the longest message-loop gap:
 //          "touch: median M ms, p99 P ms", "flood: longest message-loop gap G ms, gaps over 5 ms N"
+//   surface  Flip set to note 99 before the send; then, as the test moves the pointer and
+//          presses keys, each tooltip shown ("tooltip: Fader (21): ...") and each line under the
+//          surface ("line: ...", with " | not sent yet" while the unit lacks edits)
 
 #include "../MemoryInUse.h"
 #include "LoopWatch.h"
@@ -86,10 +89,39 @@ private:
                     : floodState == 2 ? "after the flood"
                                       : ""));
         }
+        if (task == "surface")
+            return watchSurface();
         if (started || ! panel.isShowing())
             return;
         started = true;
         worker = std::thread ([this] { task == "bench" ? bench() : show(); });
+    }
+
+    // Says each tooltip the window shows and each line under the surface, once.
+    void watchSurface()
+    {
+        if (! panel.isShowing())
+            return;
+        if (! started)
+        {
+            started = true;
+            say ("surface: ready");
+        }
+        juce::String tip;
+        for (auto* child : panel.getChildren())
+            if (auto* tooltips = dynamic_cast<juce::TooltipWindow*> (child);
+                tooltips != nullptr && tooltips->isVisible())
+                if (auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse())
+                    tip = tooltips->getTipFor (*under);
+        if (tip.isNotEmpty() && tip != lastTip)
+            say ("tooltip: " + tip);
+        lastTip = tip;
+
+        const auto& heard = panel.getHeardLine();
+        const auto line = heard.getText() + (heard.showsUnsent() ? " | " + HeardLine::unsentText : juce::String());
+        if (line != lastLine)
+            say ("line: " + line);
+        lastLine = line;
     }
 
     // Sends a message and waits until the window has painted the line it makes.
@@ -172,6 +204,7 @@ private:
     double paintedAt = 0;
     std::atomic<int> floodState { 0 };
     bool started = false, listening = true;
+    juce::String lastTip, lastLine;
     std::thread worker;
 };
 } // namespace
@@ -202,6 +235,11 @@ int main (int argc, char** argv)
             say (title + ": " + message);
         };
         panel->getModeBox().setSelectedItemIndex (userDefinedMode, juce::sendNotificationSync);
+        if (task == "surface")
+        {
+            panel->selectControl (*panel->getSurface().buttonFor (1));
+            panel->getValueBox().setSelectedItemIndex (99, juce::sendNotificationSync);
+        }
         panel->connectTo (unit.getPortName());
         panel->sendToController();
 

@@ -1,5 +1,6 @@
 // The editor's listening in a real window: the emulated unit's messages select and name
-// controls on the screen, and a flood leaves the window answering keys.
+// controls on the screen, and a flood leaves the window answering keys. The surface's tooltips
+// and the line under it, as the pointer and the keys reach the window.
 
 #include "RealWindowTest.h"
 
@@ -10,9 +11,9 @@ protected:
     // goes to a file the test reads.
     juce::String startRehearsal (const juce::String& task)
     {
-        said = home.getChildFile ("said.txt");
+        saidFile = home.getChildFile ("said.txt");
         appPid = capture (env() + juce::String (VELTRO_LISTEN_REHEARSAL_PATH).quoted() + " " + task + " >"
-                          + said.getFullPathName().quoted() + " 2>&1 & echo $!")
+                          + saidFile.getFullPathName().quoted() + " 2>&1 & echo $!")
                      .getIntValue();
         return waitForWindow ("Tevrak X Veltro listening");
     }
@@ -24,7 +25,7 @@ protected:
         waitUntil (
             [&] {
                 juce::StringArray lines;
-                lines.addLines (said.loadFileAsString());
+                lines.addLines (saidFile.loadFileAsString());
                 for (const auto& l : lines)
                     if (l.startsWith (start))
                         found = l;
@@ -34,7 +35,20 @@ protected:
         return found;
     }
 
-    juce::File said;
+    // Whether it said exactly this line, once it has.
+    bool said (const juce::String& exact, int timeoutMs = 10000)
+    {
+        return waitUntil ([&] { return juce::StringArray::fromLines (saidFile.loadFileAsString()).contains (exact); },
+                          timeoutMs);
+    }
+
+    void pointAt (const juce::String& window, int x, int y) const
+    {
+        shell ("DISPLAY=" + display + " xdotool mousemove --window " + window + " " + juce::String (x) + " "
+               + juce::String (y));
+    }
+
+    juce::File saidFile;
 };
 
 TEST_F (ListenWindowTest, aPedalPressedOnTheUnitIsSelectedAndNamedInTheWindow)
@@ -63,4 +77,72 @@ TEST_F (ListenWindowTest, aFloodLeavesMemoryFlatAndTheWindowAnsweringKeys)
     const auto after = over.fromFirstOccurrenceOf ("after ", false, false).getLargeIntValue();
     EXPECT_GT (before, 0);
     EXPECT_LT (after - before, 8 * 1024 * 1024) << over;
+}
+
+// Points are the controls' centres in the window: the surface lies 44 rows down the panel
+// (model/Surface.cpp has each button's place). The texts come from the factory User Defined
+// table (model/FactoryDefaults.cpp) and the value box's note and controller names.
+TEST_F (ListenWindowTest, everyKindOfControlHasATooltipWithItsNameIdAndWhatItSends)
+{
+    const auto window = startRehearsal ("surface");
+    ASSERT_TRUE (window.isNotEmpty());
+    ASSERT_TRUE (said ("surface: ready", 20000));
+
+    struct Point
+    {
+        int x, y;
+        const char* tip;
+    };
+    const Point points[] = {
+        { 102, 76, "Jog Wheel (18): cc 16 Gp Control #1, channel 1" },
+        { 102, 113, "Button 17 (17): note 32 G#(1), channel 1" },
+        { 117, 233, "Fader (21): pitch bend, channel 1" },
+        { 79, 150, "Flip (1): note 99 D#(7), channel 1" }, // set so before the send
+        { 719, 298, "Sus (32): cc 64 Hold Pedal #1*(GM), channel 1" },
+        { 79, 308, "Master (23): cc 1 Modulation(GM), channel 1" }, // drawn disabled
+        { 600, 194, "Keys (31): notes, channel 1, octave 0, transposition 0, curve 1" },
+        { 158, 110, "Pan 2 (24): note 42 F#(2), channel 1" },
+    };
+    for (const auto& point : points)
+    {
+        pointAt (window, point.x, point.y);
+        EXPECT_TRUE (said ("tooltip: " + juce::String (point.tip))) << point.tip;
+    }
+
+    // A click flips Pan and says so under the surface; its tooltip follows.
+    click (window, 158, 110);
+    EXPECT_TRUE (said ("line: Pan 1 (25): note 44 G#(2), channel 1"));
+    pointAt (window, 160, 112);
+    EXPECT_TRUE (said ("tooltip: Pan 1 (25): note 44 G#(2), channel 1"));
+
+    pointAt (window, 117, 233);
+    EXPECT_TRUE (said ("tooltip: Fader (21): pitch bend, channel 1"));
+    juce::Thread::sleep (1000); // shown and painted
+    screenshot (window, "tooltip.png");
+}
+
+// Flip was set to note 99 before the send; R then resets it to note 50.
+TEST_F (ListenWindowTest, theLineSaysWhatUndoAndRedoTookBackAndWhetherTheUnitHasTheEdits)
+{
+    const auto window = startRehearsal ("surface");
+    ASSERT_TRUE (window.isNotEmpty());
+    ASSERT_TRUE (said ("surface: ready", 20000));
+    // Without a window manager a click gives the window the keyboard; this spot holds no control.
+    click (window, 900, 380);
+
+    const char* mode = "7) User Defined (MCP)";
+    const std::pair<const char*, juce::String> steps[] = {
+        { "r", juce::String (mode) + " reset to its factory settings (Ctrl+Z takes it back) | not sent yet" },
+        { "ctrl+z", "Undone: reset of " + juce::String (mode) },
+        { "ctrl+shift+z", "Redone: reset of " + juce::String (mode) + " | not sent yet" },
+        { "ctrl+z", "Undone: reset of " + juce::String (mode) },
+        { "ctrl+z", "Undone: Message of Flip | not sent yet" },
+        { "ctrl+z", "Nothing to undo | not sent yet" },
+        { "ctrl+y", "Redone: Message of Flip" },
+    };
+    for (const auto& [keys, line] : steps)
+    {
+        key (window, keys);
+        EXPECT_TRUE (said ("line: " + line)) << keys << ": " << line;
+    }
 }

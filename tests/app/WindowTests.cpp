@@ -501,3 +501,31 @@ TEST_F (RealWindowTest, aSecondStartThatCannotReachTheRunningCopySaysSoAndFails)
     }
     kill (holder, SIGTERM);
 }
+
+// The marked mapping is User Defined with Flip on controller 99: R changes it, and undoing
+// the reset comes back to the file as loaded.
+TEST_F (RealWindowTest, theTitleMarksEditsSinceTheLastLoadUntilUndoneBackToIt)
+{
+    const juce::String title ("Tevrak X Veltro V1.11");
+    appPid = startProgram (markedMapping ("marked.veltro").getFullPathName());
+    const auto window = waitForWindow (title);
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    const auto titleIs = [&] (const juce::String& expected) {
+        return waitUntil (
+            [&] { return capture ("DISPLAY=" + display + " xdotool getwindowname " + window) == expected; }, 5000);
+    };
+
+    // The load may land after the first R, which then resets the factory Cubase: no edit.
+    ASSERT_TRUE (waitUntil (
+        [&] {
+            key (window, "r");
+            return titleIs ("*" + title);
+        },
+        20000));
+    key (window, "ctrl+z");
+    EXPECT_TRUE (titleIs (title));
+    key (window, "ctrl+y");
+    EXPECT_TRUE (titleIs ("*" + title));
+    key (window, "ctrl+z");
+    EXPECT_TRUE (titleIs (title));
+}

@@ -95,7 +95,8 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
             for (const auto& [caption, box] : boxes)
             {
                 const auto shown = box->getText().isEmpty() ? juce::String ("-") : box->getText();
-                const bool listed = controlLine.contains (caption + ": ");
+                // A control without an option leaves the fifth caption empty.
+                const bool listed = caption.isNotEmpty() && controlLine.contains (caption + ": ");
                 if (box == &panel->getOptionBox() && ! listed)
                     continue; // no option for this control
                 EXPECT_TRUE (controlLine.contains (caption + ": " + shown))

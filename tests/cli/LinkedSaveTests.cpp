@@ -55,7 +55,7 @@ TEST_F (LinkedSaveTest, theEditorsSaveWritesTheFileTheLinkNamesOnDisk)
 
 TEST_F (LinkedSaveTest, theSessionIsWrittenWhereItsLinkNamesOnDisk)
 {
-    ASSERT_TRUE (Session::save (file ("dir/Tevx.conf"), { engine->getModes(), image().getContents() }).wasOk());
+    ASSERT_TRUE (Session::save (file ("dir/Tevx.conf"), { engine->getModes(), image().getContents(), {} }).wasOk());
     EXPECT_TRUE (file ("dir/Tevx.conf").isSymbolicLink());
     EXPECT_TRUE (file ("other/Tevx.conf").existsAsFile());
     Session::State state;

@@ -168,3 +168,35 @@ TEST_F (MonitorTest, aSignalEndsTheMonitorWithTheExitCodeOfAStoppedCommand)
         EXPECT_TRUE (out.loadFileAsString().contains ("\n0 messages")) << signalName << ": " << out.loadFileAsString();
     }
 }
+
+// The distinct mapping with Flip sending note 50 on channel 1, the keys' channel (the factory
+// header): the monitor names Flip and says a key plays it too, as the editor's line does; the
+// sustain pedal's controller no key sends.
+TEST_F (MonitorTest, aNoteAButtonAndAKeyBothSendNamesTheButtonOrAKey)
+{
+    const auto mapping = distinctMapping();
+    mapping.replaceWithText (
+        mapping.loadFileAsString().replace ("<control id=\"1\" type=\"cc\" chan=\"2\" value=\"21\"/>",
+                                            "<control id=\"1\" type=\"note\" chan=\"1\" value=\"50\"/>"));
+    const auto text =
+        runCli ({ "monitor", "--emulate", "normal", "--play", "--mapping", mapping.getFullPathName() }, folder);
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    EXPECT_TRUE (text.out.joinIntoString ("\n").contains (
+        "  90 32 64    note-on    ch 1   50 D(3)  velocity 100  Flip (or a key)\n"))
+        << text.out.joinIntoString ("\n");
+
+    const auto json = runCli (
+        { "monitor", "--emulate", "normal", "--play", "--json", "--mapping", mapping.getFullPathName() }, folder);
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+    juce::StringArray orAKey;
+    for (const auto& line : json.out)
+    {
+        const auto event = juce::JSON::parse (line);
+        if (event["event"] != juce::var ("message"))
+            continue;
+        const int id = (*event["controls"].getArray())[0]["id"];
+        if (id == 1 || id == ControlId::sustainPedal)
+            orAKey.add (juce::String (id) + ":" + ((bool) event["orAKey"] ? "yes" : "no"));
+    }
+    EXPECT_EQ (orAKey.joinIntoString (" "), "32:no 1:yes 1:yes") << json.out.joinIntoString ("\n");
+}

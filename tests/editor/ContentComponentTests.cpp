@@ -26,6 +26,8 @@ TEST_F (ContentComponentTest, startsWithTheFirstModelTheEnginesModeAndNothingSel
     EXPECT_EQ (panel->getModeBox().getItemText (5), "6) Pro Tools (HUI)");
     EXPECT_EQ (panel->selectedControlButton(), nullptr);
     EXPECT_EQ (panel->getValueBox().getNumItems(), 0);
+    // No control, no option to name.
+    EXPECT_EQ (panel->getOptionLabel().getText(), "");
 }
 
 TEST_F (ContentComponentTest, selectingAControlFillsTheBoxesFromTheTreeAndTheImage)
@@ -39,17 +41,20 @@ TEST_F (ContentComponentTest, selectingAControlFillsTheBoxesFromTheTreeAndTheIma
         const char* valueLabel;
         const char* optionLabel;
     };
+    // In this order, each fifth caption follows one of another control: none is left over.
     const Case cases[] = {
-        { 1, 4, false, false, false, false, 0, 0, 91, -1, "Msg Type", "Message", "Clockwise" },
-        { 2, 4, false, false, false, false, 0, 0, -1, -1, "Msg Type", "Message", "Clockwise" },
-        { 5, 4, false, false, false, false, -1, -1, -1, -1, "Msg Type", "Message", "Clockwise" },
-        { 6, 4, true, true, true, false, 0, 0, 91, -1, "Msg Type", "Message", "Clockwise" },
+        { 1, 4, false, false, false, false, 0, 0, 91, -1, "Msg Type", "Message", "" },
+        { 2, 4, false, false, false, false, 0, 0, -1, -1, "Msg Type", "Message", "" },
+        { 5, 4, false, false, false, false, -1, -1, -1, -1, "Msg Type", "Message", "" },
+        { 6, 4, true, true, true, false, 0, 0, 91, -1, "Msg Type", "Message", "" },
         { 6, 18, true, true, true, true, 1, 0, 16, 0, "Msg Type", "Message", "Clockwise" },
-        { 6, 19, false, true, true, false, 2, 0, 0, -1, "Msg Type", "Message", "Clockwise" },
-        { 6, 21, true, false, true, false, 3, 0, 28, -1, "Msg Type", "Message", "Clockwise" },
+        { 6, 19, false, true, true, false, 2, 0, 0, -1, "Msg Type", "Message", "" },
+        { 6, 20, false, true, true, true, 1, 0, 60, 0, "Msg Type", "Message", "Clockwise" },
+        { 6, 21, true, false, true, false, 3, 0, 28, -1, "Msg Type", "Message", "" },
         { 1, 31, true, true, true, true, 0, 0, 4, 4, "Velocity Curve", "Octave", "Trans" },
         { 1, 32, true, true, true, true, 1, 0, 64, 0, "Msg Type", "Message", "Sustain" },
-        { 5, 34, true, true, false, false, 3, 0, 1, -1, "Msg Type", "Message", "Sustain" },
+        { 1, 33, true, true, true, false, 1, 0, 11, -1, "Msg Type", "Message", "" },
+        { 5, 34, true, true, false, false, 3, 0, 1, -1, "Msg Type", "Message", "" },
     };
     for (const auto& c : cases)
     {

@@ -159,7 +159,9 @@ TEST_F (ListenTest, afterSendDataAControlShowsWhatItSendsNow)
     panel->sendToController();
     unitSends ({ flipMessages().front() });
     EXPECT_EQ (selectedControl(), 1);
-    EXPECT_TRUE (panel->getHeardLine().getText().startsWith ("Flip  note on 99")) << panel->getHeardLine().getText();
+    // A key plays note 99 on channel 1 too; a person touching Flip wants Flip.
+    EXPECT_TRUE (panel->getHeardLine().getText().startsWith ("Flip (or a key)  note on 99"))
+        << panel->getHeardLine().getText();
 }
 
 TEST_F (ListenTest, theInputClosesWhenTheUnitIsUnpluggedAndOpensWhenItIsBack)
