@@ -211,12 +211,13 @@ juce::Result readLines (const char* text, size_t size, int& failedLine, const Li
         auto read = juce::Result::ok();
         if (streaming && length <= (size_t) RecordingFile::maxLineBytes && next != stream.end())
         {
+            // Only a value the stream read whole has a source to look at.
             simdjson::dom::element document;
-            auto source = next.source();
+            const bool whole = (*next).get (document) == simdjson::SUCCESS && next.current_index() == first;
+            auto source = whole ? next.source() : std::string_view();
             while (! source.empty() && isJsonSpace (source.back()))
                 source.remove_suffix (1);
-            if ((*next).get (document) == simdjson::SUCCESS && next.current_index() == first
-                && source.find ('\n') == std::string_view::npos && first + source.size() <= end)
+            if (whole && source.find ('\n') == std::string_view::npos && first + source.size() <= end)
             {
                 read = fill (document, line); // before the stream moves on and reuses it
                 ++next;

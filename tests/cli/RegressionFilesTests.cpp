@@ -146,8 +146,9 @@ TEST_F (RegressionFilesTest, hostileScriptsEndWithTheErrorTheirFirstLineNames)
 }
 
 // Each command that replays a recording: send matches what it sends against it, monitor
-// is played it. Both read the file before anything else runs.
-TEST_F (RegressionFilesTest, recordingsThatAreNotUtf8AreRefusedWholeBeforeAnyLineIsRead)
+// is played it. Both read the file before anything else runs. A file's expected error is
+// beside it (NAME.error); without one it is not UTF-8.
+TEST_F (RegressionFilesTest, hostileRecordingsAreRefusedWithTheirErrorBeforeAnythingRuns)
 {
     const auto files =
         regressions().getChildFile ("recording").findChildFiles (juce::File::findFiles, false, "*.jsonl");
@@ -159,7 +160,10 @@ TEST_F (RegressionFilesTest, recordingsThatAreNotUtf8AreRefusedWholeBeforeAnyLin
             const auto run = dump (f, folder, juce::String (command) + " --emulate");
             // Exit code 1, not a signal: -1 here.
             EXPECT_EQ (run.exitCode, 1) << command << " " << f.getFileName() << ": " << run.err;
-            EXPECT_EQ (run.err, "veltro-cli: " + f.getFullPathName() + ": not UTF-8\n") << command;
+            const auto expected = f.withFileExtension ("error");
+            const auto why =
+                expected.existsAsFile() ? expected.loadFileAsString().trimEnd() : juce::String (": not UTF-8");
+            EXPECT_EQ (run.err, "veltro-cli: " + f.getFullPathName() + why + "\n") << command;
             EXPECT_TRUE (run.out.isEmpty()) << command << " " << f.getFileName() << ": " << run.out;
         }
     }
