@@ -51,7 +51,8 @@ int main()
         }
         pclose (pipe);
     }
-    std::system (("rm -rf '" + home + "'").c_str());
+    if (std::system (("rm -rf '" + home + "'").c_str()) != 0)
+        std::fprintf (stderr, "could not remove %s\n", home.c_str());
     if (median < 0 || p99 < 0 || gap < 0)
     {
         std::fprintf (stderr, "the rehearsal did not report its figures\n");

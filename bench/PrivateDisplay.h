@@ -42,7 +42,8 @@ public:
                                   "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE", "_NET_WM_PING",
                                   "_NET_WM_PID", "_NET_WM_NAME", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTED",
                                   "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS", "UTF8_STRING" })
-            std::system (("DISPLAY=" + name + " xprop -root -set " + atom + " '' >/dev/null 2>&1").c_str());
+            if (std::system (("DISPLAY=" + name + " xprop -root -set " + atom + " '' >/dev/null 2>&1").c_str()) != 0)
+                std::fprintf (stderr, "could not set %s on the private display\n", atom);
     }
 
     ~PrivateDisplay()

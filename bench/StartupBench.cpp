@@ -115,7 +115,8 @@ int run (const std::string& display, int rounds)
             (program ? programKiB : emptyKiB).push_back (r.rssKiB);
         }
     }
-    std::system (("rm -rf '" + home + "'").c_str());
+    if (std::system (("rm -rf '" + home + "'").c_str()) != 0)
+        std::fprintf (stderr, "could not remove %s\n", home.c_str());
 
     const double pm = median (programMs), em = median (emptyMs);
     const double pk = (double) median (programKiB), ek = (double) median (emptyKiB);

@@ -522,7 +522,7 @@ Signalled runAndSignal (const juce::StringArray& args, const std::vector<std::pa
     }
     command << "date +%s%N > " << statusFile.getFullPathName().quoted() << "; wait $pid; echo $? >> "
             << statusFile.getFullPathName().quoted() << "; date +%s%N >> " << statusFile.getFullPathName().quoted();
-    std::system (("bash -c " + command.quoted ('\'')).toRawUTF8());
+    EXPECT_EQ (std::system (("bash -c " + command.quoted ('\'')).toRawUTF8()), 0) << command;
 
     juce::StringArray lines;
     lines.addLines (statusFile.loadFileAsString().trim());
