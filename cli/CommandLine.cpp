@@ -53,7 +53,7 @@ int recorded (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     MidiPortSystem::setCurrent (&recording);
     const int exitCode = run.command.run (options, run.io);
     MidiPortSystem::setCurrent (&ports);
-    if (recording.getStatus().failed())
+    if (recording.finish().failed())
         return reporter.fail (1, printableText (options.record.getFullPathName())
                                      + ": the recording could not be written whole");
     return exitCode;

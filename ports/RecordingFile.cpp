@@ -73,8 +73,16 @@ bool Writer::writeLine (const juce::String& line)
 {
     if (! std::exchange (started, true) && ::ftruncate (fd, 0) != 0)
         return false;
-    return AtomicFile::writeAll (fd, line.toRawUTF8(), line.getNumBytesAsUTF8()) && ::fsync (fd) == 0;
+    if (! AtomicFile::writeAll (fd, line.toRawUTF8(), line.getNumBytesAsUTF8()))
+        return false;
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    if (now - lastSync < syncIntervalMs)
+        return true;
+    lastSync = now;
+    return ::fdatasync (fd) == 0;
 }
+
+bool Writer::sync() { return ! started || ::fsync (fd) == 0; }
 
 juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
 {

@@ -16,20 +16,27 @@ constexpr int maxLineBytes = 64 * 1024;
 // links and other spellings are caught; the same path otherwise.
 bool sameFile (const juce::File& a, const juce::File& b);
 
-// Writes whole lines, each on the disk before writeLine returns. The file is emptied at the
-// first line, so a command that fails before it leaves an earlier recording as it was, and a
-// file made for it and never written is removed.
+// Writes whole lines, each in the file as it comes (a crash of the program keeps every line
+// written) and on the disk at most syncIntervalMs later, at the next line, or at sync: a flood
+// of messages does not wait for the disk at every one. The file is emptied at the first line,
+// so a command that fails before it leaves an earlier recording as it was, and a file made for
+// it and never written is removed.
 class Writer final
 {
 public:
+    static constexpr double syncIntervalMs = 100;
+
     Writer (int fileDescriptor, const juce::File& madeHere) : fd (fileDescriptor), made (madeHere) {}
     ~Writer();
     bool writeLine (const juce::String& line);
+    // Everything written on the disk now: false when it could not be put there.
+    bool sync();
 
 private:
     const int fd;
     const juce::File made;
     bool started = false;
+    double lastSync = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Writer)
 };

@@ -24,8 +24,12 @@ const char* parseProblem (simdjson::error_code error)
 {
     if (error == simdjson::DEPTH_ERROR)
         return "nested deeper than a recording";
-    if (error == simdjson::UTF8_ERROR || error == simdjson::STRING_ERROR || error == simdjson::UNESCAPED_CHARS)
+    if (error == simdjson::UTF8_ERROR)
         return "a string that is not UTF-8";
+    if (error == simdjson::STRING_ERROR)
+        return "a string with an escape JSON does not have, or half a surrogate pair";
+    if (error == simdjson::UNESCAPED_CHARS)
+        return "a string with a control character in it";
     if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE)
         return "a number out of range";
     return "not JSON";

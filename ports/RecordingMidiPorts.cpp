@@ -78,6 +78,15 @@ juce::Result RecordingMidiPorts::getStatus() const
     return failed ? juce::Result::fail ("Could not write the recording") : juce::Result::ok();
 }
 
+juce::Result RecordingMidiPorts::finish()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        failed = failed || ! out->sync();
+    }
+    return getStatus();
+}
+
 void RecordingMidiPorts::write (const juce::NamedValueSet& event)
 {
     const juce::ScopedLock sl (lock);

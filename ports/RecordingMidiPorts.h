@@ -19,6 +19,8 @@ public:
 
     // Failed when the file could not be written, now or at any event since.
     juce::Result getStatus() const;
+    // At the end of the command: every line on the disk, and the status as getStatus says it.
+    juce::Result finish();
 
     juce::Array<juce::MidiDeviceInfo> getOutputDevices() override;
     juce::Array<juce::MidiDeviceInfo> getInputDevices() override;

@@ -3,6 +3,7 @@
 // the escapes of base/PrintableText.h.
 #include "CliRun.h"
 #include "EngineFixture.h"
+#include "base/Json.h"
 #include "base/PrintableText.h"
 #include "cli/Interruption.h"
 
@@ -40,7 +41,7 @@ protected:
     // A recording whose unit has one input and one output port of that name, and says nothing.
     juce::File recordingWithPort (const juce::String& name)
     {
-        const auto quoted = juce::JSON::toString (juce::var (name), true);
+        const auto quoted = Json::quoted (name); // as the program writes it: JUCE's writer is not JSON for BEL
         const auto file = folder.getChildFile ("ports.jsonl");
         file.replaceWithText (
             "{\"format\":\"veltro-recording\",\"version\":1,\"program\":\"1.11\",\"command\":\"ports\","
