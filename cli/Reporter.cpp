@@ -98,6 +98,18 @@ juce::String wrappedLine (const juce::String& text, int width)
 
 void wrapDiagnostics (std::ostream& err, int width) { err.iword (wrapWidthSlot) = width; }
 
+namespace
+{
+const int terminalSlot = std::ios_base::xalloc();
+}
+
+void markTerminal (std::ostream& out) { out.iword (terminalSlot) = 1; }
+
+void Reporter::passOn (const juce::String& text)
+{
+    report (out.iword (terminalSlot) != 0 ? printableLines (text) : text, {});
+}
+
 void writeDiagnostic (std::ostream& err, const juce::String& message)
 {
     auto text = diagnosticText (message);

@@ -22,6 +22,9 @@ void writeDiagnostic (std::ostream& err, const juce::String& message);
 // log or a pipe each stays one line, for grep).
 void wrapDiagnostics (std::ostream& err, int width);
 
+// From now on, out is taken for a terminal: text passed on from outside reaches it printable.
+void markTerminal (std::ostream& out);
+
 // What a command tells its user, chosen once from --json: text for a person, or JSON for a
 // script (standard output then holds JSON documents only, errors included).
 class Reporter
@@ -39,6 +42,11 @@ public:
     // A result, or one event of a command that reports as it goes: the text a person reads
     // (whole lines, printed as given) and the document a script reads. Either may be empty.
     virtual void report (const juce::String& text, const juce::var& document) = 0;
+
+    // Text from outside that the command passes on as given (what a script displays): on a
+    // terminal in its printable form, as every name from outside reaches it; raw into a pipe
+    // or a file, where it is data.
+    void passOn (const juce::String& text);
 
     // A failure that ends the command: a diagnostic, or the error document. Returns exitCode.
     int fail (int exitCode, const juce::String& message) { return failWith (exitCode, message, {}); }

@@ -129,12 +129,12 @@ int scriptCommand (const Options& options, CommandIo& io)
     juce::MemoryBlock bytes;
     juce::String source = "-e"; // the file's path, or where else the program came from
     juce::Array<juce::var> values, saved;
-    juce::String output;
+    juce::MemoryOutputStream output; // a String appended to would copy itself at every display
     const auto document = [&] {
         auto made = reporter.document();
         made->setProperty ("source", source);
         made->setProperty ("values", values);
-        made->setProperty ("output", output);
+        made->setProperty ("output", output.toString());
         made->setProperty ("saved", saved);
         return made;
     };
@@ -172,11 +172,11 @@ int scriptCommand (const Options& options, CommandIo& io)
         program, options.expressionGiven,
         [&] (const juce::String& text) {
             output << text;
-            reporter.report (text, {});
+            reporter.passOn (text);
         },
         [&] (const juce::String& value) {
             values.add (value);
-            reporter.report (value + "\n", {});
+            reporter.passOn (value + "\n");
         },
         [&] (const juce::File& file, int mode) {
             // A mapping file holds one mode: say which, as the editor's Save does, off the

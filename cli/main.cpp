@@ -20,6 +20,8 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juce;
     if (isatty (STDERR_FILENO))
         wrapDiagnostics (std::cerr, terminalWidth);
+    if (isatty (STDOUT_FILENO))
+        markTerminal (std::cout);
 
     juce::StringArray args;
     if (! argumentsFromUtf8 (argc, argv, args))

@@ -439,3 +439,23 @@ TEST_F (ScriptAndEditorTest, eachSaveNamesTheModeItWroteOffTheDisplayedOutput)
     EXPECT_TRUE (escaped.existsAsFile());
     EXPECT_EQ (odd.err, "2) Cubase (MCP) saved to " + folder.getFullPathName() + "/a\\u001b[2Jb.veltro\n");
 }
+
+// What a script displays is the user's text: on a terminal (a pseudo-terminal from script(1))
+// escapes that would act on it (here an OSC 52 write to the clipboard) are shown, not sent;
+// into a pipe or a file the bytes go as the script made them.
+TEST_F (ScriptAndEditorTest, displayedTextReachesATerminalPrintableAndAPipeAsItIs)
+{
+    const juce::String program ("(display \"a\x1b]52;c;eA==\x07\")"); // the bytes as typed in the string
+    const auto typed = file ("terminal.txt"), run = file ("run.sh");
+    ASSERT_TRUE (run.replaceWithText (juce::String (VELTRO_CLI_PATH).quoted() + " script -e " + program.quoted ('\'')));
+    const auto command = "script -qec " + ("sh " + run.getFullPathName()).quoted ('\'') + " /dev/null >"
+                         + typed.getFullPathName().quoted();
+    ASSERT_EQ (WEXITSTATUS (std::system (command.toRawUTF8())), 0) << command;
+    const auto onTerminal = typed.loadFileAsString();
+    EXPECT_TRUE (onTerminal.contains ("a\\u001b]52;c;eA==\\u0007")) << onTerminal;
+    EXPECT_FALSE (onTerminal.containsChar (0x1b)) << onTerminal;
+
+    const auto piped = runCli ({ "script", "-e", program }, folder);
+    ASSERT_EQ (piped.exitCode, 0) << piped.err;
+    EXPECT_EQ (piped.out.joinIntoString ("\n"), juce::String ("a\x1b]52;c;eA==\x07"));
+}
