@@ -32,7 +32,19 @@ juce::File InstanceActivation::privateFolder()
     return isPrivateFolder (own) ? own : juce::File();
 }
 
-juce::File InstanceActivation::noteFile() const { return folder.getChildFile ("tevrak-x-veltro.activate"); }
+// Each later copy leaves a note of its own, named by when it was left: many copies started at
+// once (a file manager opening forty files) all hand over together, none waiting for another's turn.
+namespace
+{
+const char* const notePattern = "tevrak-x-veltro-*.activate";
+
+juce::String noteName()
+{
+    const auto now = (juce::int64) (juce::Time::getMillisecondCounterHiRes() * 1000.0);
+    return "tevrak-x-veltro-" + juce::String (now).paddedLeft ('0', 16) + "-" + juce::String ((int) ::getpid())
+           + ".activate";
+}
+} // namespace
 
 InstanceActivation::InstanceActivation (const juce::File& fileToOpen, bool mayHandOver) : folder (privateFolder())
 {
@@ -48,7 +60,9 @@ InstanceActivation::InstanceActivation (const juce::File& fileToOpen, bool mayHa
 
     if (first)
     {
-        noteFile().deleteFile();
+        // Notes left for a copy that is gone: their writers withdrew them or are gone too.
+        for (const auto& stale : folder.findChildFiles (juce::File::findFiles, false, notePattern))
+            stale.deleteFile();
         startTimer (200);
     }
     else if (mayHandOver)
@@ -59,38 +73,24 @@ InstanceActivation::InstanceActivation (const juce::File& fileToOpen, bool mayHa
 
 bool InstanceActivation::handOver (const juce::File& fileToOpen) const
 {
-    // A running copy that is stopped or stuck holds its lock but never takes a note: the
-    // whole hand-over waits a few seconds at most.
+    // A running copy that is stopped or stuck holds its lock but never takes a note: each
+    // later copy waits a few seconds at most, for its own note alone.
     constexpr int waitMs = 5000, stepMs = 20;
-    int waited = 0;
 
-    // One later copy at a time (a file manager starts one for each file opened), so that no
-    // note is written over another that still waits.
-    const auto turnPath = folder.getChildFile ("tevrak-x-veltro.handover").getFullPathName();
-    const int turn = ::open (turnPath.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (turn < 0)
-        return false;
-    const auto tryTurn = [turn] { return ::flock (turn, LOCK_EX | LOCK_NB) == 0 ? 0 : errno; };
-    int busy = tryTurn();
-    for (; busy == EWOULDBLOCK && waited < waitMs; waited += stepMs)
-    {
-        juce::Thread::sleep (stepMs);
-        busy = tryTurn();
-    }
-
-    // The note names the file, written whole before it appears.
+    // The note names the file, written whole before it appears under its name.
     // The path's bytes alone, so that a name ending in a space or holding a line break arrives whole.
-    juce::TemporaryFile note (noteFile());
+    const auto note = folder.getChildFile (noteName());
+    const auto draft = folder.getChildFile (".note-" + juce::String ((int) ::getpid()));
     const auto path = fileToOpen.getFullPathName();
-    bool taken = busy == 0 && note.getFile().create().wasOk()
-                 && (path.isEmpty() || note.getFile().appendData (path.toRawUTF8(), path.getNumBytesAsUTF8()))
-                 && note.overwriteTargetFileWithTemporary();
-    for (; taken && noteFile().exists() && waited < waitMs; waited += stepMs)
+    bool taken = draft.deleteFile() && draft.create().wasOk()
+                 && (path.isEmpty() || draft.appendData (path.toRawUTF8(), path.getNumBytesAsUTF8()))
+                 && ::rename (draft.getFullPathName().toRawUTF8(), note.getFullPathName().toRawUTF8()) == 0;
+    draft.deleteFile();
+    for (int waited = 0; taken && note.exists() && waited < waitMs; waited += stepMs)
         juce::Thread::sleep (stepMs);
     // Withdrawn when still there, unless the running copy takes it at this last moment.
-    if (taken && noteFile().exists())
-        taken = ::unlink (noteFile().getFullPathName().toRawUTF8()) != 0 && errno == ENOENT;
-    ::close (turn); // the next later copy's turn
+    if (taken && note.exists())
+        taken = ::unlink (note.getFullPathName().toRawUTF8()) != 0 && errno == ENOENT;
     return taken;
 }
 
@@ -103,16 +103,22 @@ InstanceActivation::~InstanceActivation()
 
 void InstanceActivation::timerCallback()
 {
-    // Taken by a rename, so that the note is either taken here or withdrawn by its writer.
-    const auto taken = folder.getChildFile ("tevrak-x-veltro.activate.taken");
-    if (::rename (noteFile().getFullPathName().toRawUTF8(), taken.getFullPathName().toRawUTF8()) != 0)
-        return;
-    // Only this user can write here; still, a path is short and must be a full one.
-    juce::MemoryBlock text;
-    const bool read = BoundedFile::read (taken, 4096, text);
-    taken.deleteFile();
-    const auto path = read ? text.toString() : juce::String();
-    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-    if (onAnotherInstanceStarted)
-        onAnotherInstanceStarted (file);
+    // Oldest first, as the copies were started; each taken by a rename, so that a note is
+    // either taken here or withdrawn by its writer.
+    auto notes = folder.findChildFiles (juce::File::findFiles, false, notePattern);
+    notes.sort();
+    for (const auto& note : notes)
+    {
+        const auto taken = folder.getChildFile (note.getFileName() + ".taken");
+        if (::rename (note.getFullPathName().toRawUTF8(), taken.getFullPathName().toRawUTF8()) != 0)
+            continue;
+        // Only this user can write here; still, a path is short and must be a full one.
+        juce::MemoryBlock text;
+        const bool read = BoundedFile::read (taken, 4096, text);
+        taken.deleteFile();
+        const auto path = read ? text.toString() : juce::String();
+        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+        if (onAnotherInstanceStarted)
+            onAnotherInstanceStarted (file);
+    }
 }

@@ -28,7 +28,6 @@ public:
 private:
     void timerCallback() override;
     static juce::File privateFolder();
-    juce::File noteFile() const;
     bool handOver (const juce::File& fileToOpen) const;
 
     const juce::File folder;

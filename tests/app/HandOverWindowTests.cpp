@@ -39,3 +39,31 @@ TEST_F (RealWindowTest, aFileHandedOverWhileSaveChoosesWaitsAndTheSaveWritesWhat
     EXPECT_TRUE (session.markedModes.contains ("Reaper")) << session.markedModes.joinIntoString (", ");
     EXPECT_TRUE (session.markedModes.contains ("Logic")) << session.markedModes.joinIntoString (", ");
 }
+
+// Forty files opened at once (a file manager starts a copy for each): every copy hands its
+// file over and exits 0, none waiting on another's turn past its own few seconds.
+TEST_F (RealWindowTest, fortySecondStartsAtOnceEachHandTheirFileOver)
+{
+    settingsFile().deleteFile();
+    appPid = startProgram();
+    const auto window = waitForWindow ("Tevrak X Veltro V1.11");
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    juce::Thread::sleep (500); // the program holds its lock once its window is up
+
+    juce::String command;
+    juce::Array<juce::File> statuses;
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto file = markedMapping ("many" + juce::String (i) + ".veltro", "Reaper");
+        statuses.add (file.withFileExtension ("status"));
+        command << "(" << env() << juce::String (VELTRO_APP_PATH).quoted() << " " << file.getFullPathName().quoted()
+                << " >/dev/null 2>&1; echo $? >" << statuses.getLast().getFullPathName().quoted() << ") & ";
+    }
+    shell (command + "wait");
+    int handedOver = 0;
+    for (const auto& status : statuses)
+        handedOver += status.loadFileAsString().trim() == "0" ? 1 : 0;
+    EXPECT_EQ (handedOver, 40);
+    EXPECT_TRUE (isRunning (appPid));
+    EXPECT_EQ (windowsNamed ("Tevrak X Veltro V1.11").size(), 1);
+}
