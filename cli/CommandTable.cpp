@@ -57,8 +57,9 @@ const std::vector<CommandSpec>& commandTable()
           "model's product against an emulated unit that answers every command at once, and\n"
           "prints every MIDI message the unit received: one message per line, upper-case hex\n"
           "bytes. The pauses between messages are skipped; the bytes are the same. A file the\n"
-          "transfer refuses prints the reason on standard error, with exit code 1.",
-          "--model",
+          "transfer refuses, or one that is text (a web page, a README renamed), prints the\n"
+          "reason on standard error, with exit code 1; --force takes the text anyway.",
+          "--model --force",
           {},
           firmwareDumpCommand },
         { "upgrade", "write new firmware into the connected unit", "",
@@ -194,7 +195,10 @@ const std::vector<OptionSpec>& optionTable()
         { "--version", 0, "V", "with --server: the version to take (default the newest)", false },
         { "--server-url", 0, "URL", "another firmware server (an https address)", false },
         { "--yes", 0, nullptr, "answer the wizard's questions (the launch warning among them) with yes", false },
-        { "--force", 0, nullptr, "write a firmware file named for another model of the line", false },
+        { "--force", 0, nullptr,
+          "take a firmware image named for another model of the line, or one that is text (a web page, a "
+          "README renamed), which is refused otherwise",
+          false },
         { "--recover", 0, nullptr,
           "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", false },
         { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else", false },

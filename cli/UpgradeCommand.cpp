@@ -187,6 +187,8 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     }
 
     // The firmware first: nothing goes to a unit for a file or a download that would be refused.
+    // --force takes what only looks wrong: a name of another model, an image that reads as text.
+    const auto text = request.force ? UpgradeEngine::TextImages::take : UpgradeEngine::TextImages::refuse;
     auto checked = juce::Result::ok();
     juce::String version;
     if (request.fromServer)
@@ -196,7 +198,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         checked = downloadFirmware (request, engine.getOptions().firmwareServerBaseUrl(), name, version, image, out,
                                     [&interruption] { return interruption.wasSignalled(); });
         if (checked.wasOk())
-            checked = engine.preloadFirmware (name, image);
+            checked = engine.preloadFirmware (name, image, text);
     }
     else if (firmwareFileNamesOtherModel (request.firmwareFile.getFileName(), request.productId) && ! request.force)
     {
@@ -207,7 +209,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     }
     else
     {
-        checked = engine.preloadFirmware (request.firmwareFile);
+        checked = engine.preloadFirmware (request.firmwareFile, text);
     }
     if (interruption.wasSignalled())
         return stoppedBySignal (request, version, false, err);
@@ -221,7 +223,8 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         view.askOkCancel ({},
                           "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
                           "power supply is connected, connect it directly to the computer (no hub), and do "
-                          "not touch it during the firmware update.",
+                          "not touch it during the firmware update. Firmware: "
+                              + engine.getImageFacts().describe() + ".",
                           {}, {});
     if (interruption.wasSignalled())
         return stoppedBySignal (request, version, false, err);

@@ -46,7 +46,8 @@ public:
             case Notice::inputNotOpened: printRefusal ("Midi Device", reason); break;
             case Notice::notAnUpgradePort: printRefusal ("Step 3", reason); break;
             case Notice::wrongFirmware:
-            case Notice::firmwareUnreadable: printRefusal ("Load File", reason); break;
+            case Notice::firmwareUnreadable:
+            case Notice::notFirmware: printRefusal ("Load File", reason); break;
             case Notice::downloadFailed: printRefusal ("Firmware Download", reason); break;
             case Notice::targetNotFound: targetWasNotFound = true; break;
             case Notice::upgradeSucceeded:
@@ -123,6 +124,9 @@ public:
 
     // The firmware is given in advance; the engine never asks for a file.
     juce::File chooseFirmwareFile (const juce::File&) override { return {}; }
+
+    // Asked, with the image's figures, before anything reached the unit.
+    bool confirmTransfer (const FirmwareImage::Facts&, int) override { return true; }
 
     void transferPhaseChanged (TransferPhase phase) override
     {

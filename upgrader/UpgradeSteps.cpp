@@ -166,7 +166,7 @@ juce::Result UpgradeEngine::load()
         firmwareFile = preloadedFile;
         if (! firmwareFileMatchesProduct (preloadedName.toLowerCase().trim(), h.getUnitProductId()))
             return refuse (UpgradeView::Notice::wrongFirmware, wrongFirmwareText (h.getUnitProductId()));
-        loadImage (preloadedImage);
+        loadImage (preloadedFile != juce::File() ? preloadedFile.getFullPathName() : preloadedName, preloadedImage);
         return finishLoad();
     }
 
@@ -191,8 +191,9 @@ juce::Result UpgradeEngine::loadFromServer()
 
     setBusy (true);
     juce::MemoryBlock image;
+    const auto url = firmwareDownloadUrl (options.firmwareServerBaseUrl(), firmwares.getChild (version));
     {
-        FirmwareDownload task (firmwareDownloadUrl (options.firmwareServerBaseUrl(), firmwares.getChild (version)));
+        FirmwareDownload task (url);
         while (! task.isFinished())
             waitMs (32);
         image = task.takeImage();
@@ -202,7 +203,10 @@ juce::Result UpgradeEngine::loadFromServer()
 
     if (image.isEmpty())
         return refuse (UpgradeView::Notice::downloadFailed, "Could not download firmware file");
-    loadImage (image);
+    // An error page served as the file: the server's answer, not firmware.
+    if (auto checked = FirmwareImage::checkNotText (printableText (url.getFileName()), image); checked.failed())
+        return refuse (UpgradeView::Notice::notFirmware, checked.getErrorMessage());
+    loadImage (url.getFileName(), image);
     return finishLoad();
 }
 
@@ -215,46 +219,65 @@ juce::Result UpgradeEngine::finishLoad()
     return juce::Result::ok();
 }
 
-juce::Result UpgradeEngine::preloadFirmware (const juce::File& file)
+juce::Result UpgradeEngine::preloadFirmware (const juce::File& file, TextImages text)
 {
     juce::MemoryBlock image;
     if (! firmwareFileMatchesProduct (file.getFileName().toLowerCase().trim(), productId))
         return juce::Result::fail (wrongFirmwareText (productId));
     if (auto read = readFirmwareImage (file, image); read.failed())
         return read;
-    if (auto taken = preloadFirmware (file.getFileName(), image); taken.failed())
-        return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName()) + ": under "
+    const auto shownName = printableText (file.getFullPathName());
+    if (text == TextImages::refuse)
+        if (auto checked = FirmwareImage::checkNotText (shownName, image); checked.failed())
+            return checked;
+    if (auto taken = preloadFirmware (file.getFileName(), image, TextImages::take); taken.failed())
+        return juce::Result::fail ("Firmware exception! (" + shownName + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " bytes)");
     preloadedFile = file;
+    imageFacts = FirmwareImage::factsOf (file.getFullPathName(), image);
     return juce::Result::ok();
 }
 
-juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image)
+juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image,
+                                             TextImages text)
 {
     preloadedName = {};
     preloadedFile = juce::File();
     if (! firmwareFileMatchesProduct (fileName.toLowerCase().trim(), productId))
         return juce::Result::fail (wrongFirmwareText (productId));
+    if (text == TextImages::refuse)
+        if (auto checked = FirmwareImage::checkNotText (printableText (fileName), image); checked.failed())
+            return checked;
     if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
         return juce::Result::fail ("Firmware exception! (" + printableText (fileName) + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " or over "
                                    + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
     preloadedImage = image;
     preloadedName = fileName;
+    imageFacts = FirmwareImage::factsOf (fileName, image);
     return juce::Result::ok();
 }
 
 juce::Result UpgradeEngine::loadChosenFile (const juce::File& file)
 {
-    lastLoadResult = getHandler().loadFirmware (file);
+    juce::MemoryBlock image;
+    lastLoadResult = readFirmwareImage (file, image);
     if (lastLoadResult.failed())
+    {
         view.report (UpgradeView::Notice::firmwareUnreadable, lastLoadResult.getErrorMessage());
+        return lastLoadResult;
+    }
+    lastLoadResult = FirmwareImage::checkNotText (printableText (file.getFullPathName()), image);
+    if (lastLoadResult.failed())
+        return refuse (UpgradeView::Notice::notFirmware, lastLoadResult.getErrorMessage());
+    loadImage (file.getFullPathName(), image);
     return lastLoadResult;
 }
 
-void UpgradeEngine::loadImage (const juce::MemoryBlock& image)
+void UpgradeEngine::loadImage (const juce::String& shownName, const juce::MemoryBlock& image)
 {
     getHandler().setImage (image);
+    imageFacts = FirmwareImage::factsOf (shownName, image);
     lastLoadResult = juce::Result::ok();
 }
 
@@ -263,6 +286,11 @@ juce::Result UpgradeEngine::upgrade()
     setCompletedStep (Step::load);
     lockConnectAndEnter();
     auto& h = getHandler();
+
+    // The last word before the unit is written; autoMode asks nothing. Declined, the image
+    // stays loaded for the next Upgrade.
+    if (! options.autoMode && h.getImageSize() > 0 && ! view.confirmTransfer (imageFacts, productId))
+        return juce::Result::fail ("The upgrade was not confirmed");
 
     view.transferRunning (true);
     setBusy (true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwareImage.h"
 #include "UnitChoice.h"
 #include <array>
 
@@ -28,6 +29,7 @@ public:
         notAnUpgradePort,   // Activate was given a port that is no upgrade port
         wrongFirmware,      // the firmware file is not for the unit
         firmwareUnreadable, // the chosen firmware file could not be taken
+        notFirmware,        // the file or download is text, not a firmware image
         downloadFailed,     // the firmware download failed
         upgradeSucceeded,
         upgradeFailed,
@@ -106,6 +108,9 @@ public:
 
     // A "*.bin" file starting at the given one; an empty file when cancelled.
     virtual juce::File chooseFirmwareFile (const juce::File& start) = 0;
+
+    // The last question before the transfer: true to write this image into the unit.
+    virtual bool confirmTransfer (const FirmwareImage::Facts& image, int productId) = 0;
 };
 } // namespace zelvor
 
@@ -120,5 +125,6 @@ public:
     juce::String chooseUnit (const UnitChoice&, const juce::String&) override { return {}; }
     int chooseVersion (const juce::StringArray&) override { return -1; }
     juce::File chooseFirmwareFile (const juce::File&) override { return {}; }
+    bool confirmTransfer (const FirmwareImage::Facts&, int) override { return false; }
 };
 } // namespace zelvor

@@ -201,6 +201,13 @@ juce::File FirmwareUpgradeComponent::chooseFirmwareFile (const juce::File& start
     return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
 }
 
+bool FirmwareUpgradeComponent::confirmTransfer (const FirmwareImage::Facts& image, int productId)
+{
+    const auto question = UpgradeTexts::transferQuestion (image, productId);
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, question.title, question.message,
+                                               "OK", "Cancel", nullptr, nullptr);
+}
+
 void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
     if (engine.getOptions().autoMode || engine.isBusy())

@@ -52,6 +52,7 @@ public:
     juce::String chooseUnit (const UnitChoice& choice, const juce::String& title) override;
     int chooseVersion (const juce::StringArray& versions) override;
     juce::File chooseFirmwareFile (const juce::File& start) override;
+    bool confirmTransfer (const FirmwareImage::Facts& image, int productId) override;
 
 private:
     void buttonClicked (juce::Button* button) override;

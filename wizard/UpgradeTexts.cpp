@@ -1,4 +1,5 @@
 #include "UpgradeTexts.h"
+#include "base/PrintableText.h"
 #include "base/Version.h"
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgradeEngine.h"
@@ -33,7 +34,8 @@ Box box (UpgradeView::Notice notice, const juce::String& reason)
         case Notice::inputNotOpened: return { Icon::information, "Midi Device", reason };
         case Notice::notAnUpgradePort: return { Icon::warning, "Step 3", reason };
         case Notice::wrongFirmware:
-        case Notice::firmwareUnreadable: return { Icon::warning, "Load File", reason };
+        case Notice::firmwareUnreadable:
+        case Notice::notFirmware: return { Icon::warning, "Load File", reason };
         case Notice::downloadFailed: return { Icon::warning, "Firmware Download", reason };
         case Notice::upgradeSucceeded:
             return { Icon::information, "Firmware Upgrade Success", "Your firmware has been upgraded!" };
@@ -52,6 +54,13 @@ Box leaveUpgradeModeQuestion()
     return { Box::Icon::information, wizardTitle,
              "It looks like some of your units are already in firmware upgrade mode. \n Do you want to let them "
              "leave firmware upgrade mode?" };
+}
+
+Box transferQuestion (const FirmwareImage::Facts& image, int productId)
+{
+    return { Box::Icon::warning, "Write Firmware",
+             "Write this firmware into your " + getProductName (productId) + "?\n\n" + printableText (image.name) + "\n"
+                 + image.figures() };
 }
 
 juce::String title (const UpgradeView::TitleFacts& facts)

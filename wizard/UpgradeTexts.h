@@ -24,5 +24,8 @@ Box box (UpgradeView::Notice notice, const juce::String& reason);
 // The question put when units wait in upgrade mode, answered Yes or No.
 Box leaveUpgradeModeQuestion();
 
+// The question before the transfer, answered OK or Cancel: the image's name, size and CRC-32.
+Box transferQuestion (const FirmwareImage::Facts& image, int productId);
+
 juce::String title (const UpgradeView::TitleFacts& facts);
 } // namespace zelvor::UpgradeTexts

@@ -50,6 +50,13 @@ public:
         return firmwareToChoose;
     }
 
+    bool confirmTransfer (const zelvor::FirmwareImage::Facts& image, int productId) override
+    {
+        const auto question = zelvor::UpgradeTexts::transferQuestion (image, productId);
+        transferQuestions.push_back ({ question.title, question.message });
+        return confirmWriting;
+    }
+
     juce::String chooseUnit (const zelvor::UnitChoice& choice, const juce::String& title) override
     {
         chooserTitles.add (title);
@@ -64,9 +71,11 @@ public:
     std::function<juce::String (const zelvor::UnitChoice&)> answer;
     std::function<void()> onFileChooser; // runs while the file chooser is open
     bool confirm = false;
+    bool confirmWriting = true; // the question before the transfer
     int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
     juce::File firmwareToChoose;
     std::vector<Shown> boxes;
+    std::vector<Shown> transferQuestions; // kept apart: each upgrade asks one
     juce::String windowTitle;
     juce::StringArray chooserTitles, statuses;
     std::vector<double> progresses;
