@@ -29,5 +29,8 @@ juce::uint32 of (const void* data, size_t size, juce::uint32 start) noexcept
     return ~crc;
 }
 
-juce::String hex (juce::uint32 crc) { return juce::String::toHexString ((juce::int64) crc).paddedLeft ('0', 8).toUpperCase(); }
+juce::String hex (juce::uint32 crc)
+{
+    return juce::String::toHexString ((juce::int64) crc).paddedLeft ('0', 8).toUpperCase();
+}
 } // namespace Crc32

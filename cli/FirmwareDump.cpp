@@ -26,11 +26,6 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, bool 
     juce::MemoryBlock contents;
     if (auto read = zelvor::readFirmwareImage (image, contents); read.failed())
         return read;
-    if (! takeText)
-        if (auto checked = zelvor::FirmwareImage::checkNotText (printableText (image.getFullPathName()), contents);
-            checked.failed())
-            return checked;
-    handler.setImage (contents);
     // The transfer refuses such an image without a reason; the upgrade command gives it.
     if (const auto size = image.getSize(); ! zelvor::FirmwarePackets::isImageSizeAcceptable (size))
         return juce::Result::fail ("Firmware exception! (" + printableText (image.getFullPathName())
@@ -38,6 +33,11 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, bool 
                                           ? ": under " + juce::String (zelvor::FirmwarePackets::minImageBytes)
                                           : ": over " + juce::String (zelvor::FirmwarePackets::maxImageBytes))
                                    + " bytes)");
+    if (! takeText)
+        if (auto checked = zelvor::FirmwareImage::checkNotText (printableText (image.getFullPathName()), contents);
+            checked.failed())
+            return checked;
+    handler.setImage (contents);
     const auto result = handler.upgradeFirmware();
     handler.closeDevices();
 

@@ -7,12 +7,20 @@ int portsCommand (const Options&, CommandIo& io)
 {
     auto& ports = MidiPortSystem::current();
     const auto outputs = ports.getOutputNames(), inputs = ports.getInputNames();
+    // Asked only when nothing is listed: a listed port proves the system is there.
+    const bool available = ! (outputs.isEmpty() && inputs.isEmpty()) || ports.isAvailable();
     auto document = io.reporter.document();
+    document->setProperty ("midiSystemAvailable", available);
     document->setProperty ("outputs", juce::Array<juce::var> (outputs.strings.begin(), outputs.size()));
     document->setProperty ("inputs", juce::Array<juce::var> (inputs.strings.begin(), inputs.size()));
 
     juce::String text;
-    if (outputs.isEmpty() && inputs.isEmpty())
+    if (! available)
+    {
+        // Not for want of a unit: no cable or switch helps.
+        text << MidiPortSystem::unavailableText() << "\n";
+    }
+    else if (outputs.isEmpty() && inputs.isEmpty())
     {
         text << "No MIDI ports found.\n";
     }

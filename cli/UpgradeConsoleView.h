@@ -49,7 +49,8 @@ public:
             case Notice::firmwareUnreadable:
             case Notice::notFirmware: printRefusal ("Load File", reason); break;
             case Notice::downloadFailed: printRefusal ("Firmware Download", reason); break;
-            case Notice::targetNotFound: targetWasNotFound = true; break;
+            case Notice::targetNotFound:
+            case Notice::noMidiSystem: targetWasNotFound = true; break;
             case Notice::upgradeSucceeded:
             case Notice::upgradeFailed:
             case Notice::about: break;
@@ -88,6 +89,12 @@ public:
         endBar();
         const bool lookingForUpgradePort = choice.targetName.isNotEmpty();
         const bool found = ! std::exchange (targetWasNotFound, false);
+        // Nothing can be listed at all: no unit and no port name can help.
+        if (! choice.midiSystemAvailable)
+        {
+            writeDiagnostic (err, MidiPortSystem::unavailableText());
+            return {};
+        }
 
         if (! lookingForUpgradePort && request.portName.isNotEmpty())
         {

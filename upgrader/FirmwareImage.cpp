@@ -8,6 +8,7 @@ namespace zelvor::FirmwareImage
 namespace
 {
 bool isLineEnd (juce::uint8 b) { return b == '\n' || b == '\r'; }
+bool isControl (juce::uint8 b) { return b < 0x20 || b == 0x7F; }
 bool isWhiteSpace (juce::uint8 b) { return b == ' ' || b == '\t' || isLineEnd (b) || b == '\f' || b == '\v'; }
 
 // A control character other than a tab or a line end marks the image as binary at once: a
@@ -17,7 +18,7 @@ bool isText (const juce::uint8* bytes, size_t size)
     for (size_t i = 0; i < size; ++i)
     {
         const auto b = bytes[i];
-        if ((b < 0x20 && b != '\t' && ! isLineEnd (b)) || b == 0x7F)
+        if (isControl (b) && b != '\t' && ! isLineEnd (b))
             return false;
         // C1 controls (U+0080 to U+009F) are no printable text either.
         if (b == 0xC2 && i + 1 < size && bytes[i + 1] >= 0x80 && bytes[i + 1] <= 0x9F)
@@ -48,15 +49,16 @@ bool beginsAsMarkup (const juce::uint8* bytes, size_t size)
     return false;
 }
 
-// The first line of the content, short and printable, to be quoted.
+// The first line of the content, short and printable, to be quoted; a page followed by binary
+// bytes is quoted up to them.
 juce::String beginning (const juce::uint8* bytes, size_t size)
 {
     constexpr size_t shown = 32;
     const auto start = contentStart (bytes, size);
     size_t end = start;
-    while (end < size && end - start < shown && ! isLineEnd (bytes[end]))
+    while (end < size && end - start < shown && ! isControl (bytes[end]))
         ++end;
-    const bool cut = end < size && ! isLineEnd (bytes[end]);
+    const bool cut = end < size && ! isControl (bytes[end]);
     // Not inside a character: back to the start of the one cut.
     while (cut && end > start && (bytes[end] & 0xC0) == 0x80)
         --end;

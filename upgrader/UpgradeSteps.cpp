@@ -6,6 +6,7 @@
 #include "FirmwareServer.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
+#include "ports/MidiPorts.h"
 #include "ProductCatalogue.h"
 #include "WaitMs.h"
 
@@ -64,7 +65,7 @@ juce::Result UpgradeEngine::connect()
 
     const int rounds = options.autoMode ? 4 : 3;
     using Shows = UpgradeView::TitleFacts::Shows;
-    bool found = false;
+    bool found = false, waited = false;
     for (int round = 0; round < rounds && ! found; ++round)
     {
         for (int poll = 0; poll < 5; ++poll)
@@ -76,12 +77,16 @@ juce::Result UpgradeEngine::connect()
                 found = true;
                 break;
             }
+            if (! std::exchange (waited, true))
+                view.connectWaitChanged (true, productId, MidiPortSystem::current().isAvailable());
             waitMs (1000);
             showTitle (Shows::waitedSeconds, round * 5 + poll + 1);
             view.waitingForUnit (rounds * 5 - (round * 5 + poll + 1));
         }
     }
 
+    if (waited)
+        view.connectWaitChanged (false, productId, true);
     showTitle (Shows::plain);
     setBusy (false);
     setCompletedStep (Step::none);
@@ -227,12 +232,15 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::File& file, TextImages 
     if (auto read = readFirmwareImage (file, image); read.failed())
         return read;
     const auto shownName = printableText (file.getFullPathName());
+    // Read within the cap: only too small is left to say.
+    if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
+        return juce::Result::fail ("Firmware exception! (" + shownName + ": under "
+                                   + juce::String (FirmwarePackets::minImageBytes) + " bytes)");
     if (text == TextImages::refuse)
         if (auto checked = FirmwareImage::checkNotText (shownName, image); checked.failed())
             return checked;
     if (auto taken = preloadFirmware (file.getFileName(), image, TextImages::take); taken.failed())
-        return juce::Result::fail ("Firmware exception! (" + shownName + ": under "
-                                   + juce::String (FirmwarePackets::minImageBytes) + " bytes)");
+        return taken;
     preloadedFile = file;
     imageFacts = FirmwareImage::factsOf (file.getFullPathName(), image);
     return juce::Result::ok();
@@ -245,13 +253,13 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const
     preloadedFile = juce::File();
     if (! firmwareFileMatchesProduct (fileName.toLowerCase().trim(), productId))
         return juce::Result::fail (wrongFirmwareText (productId));
-    if (text == TextImages::refuse)
-        if (auto checked = FirmwareImage::checkNotText (printableText (fileName), image); checked.failed())
-            return checked;
     if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
         return juce::Result::fail ("Firmware exception! (" + printableText (fileName) + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " or over "
                                    + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
+    if (text == TextImages::refuse)
+        if (auto checked = FirmwareImage::checkNotText (printableText (fileName), image); checked.failed())
+            return checked;
     preloadedImage = image;
     preloadedName = fileName;
     imageFacts = FirmwareImage::factsOf (fileName, image);

@@ -25,6 +25,7 @@ public:
         stillInUpgradeMode, // units asked to leave upgrade mode did not
         enterFailed,        // the unit did not enter upgrade mode
         targetNotFound,     // the unit chooser found no unique unit to preselect
+        noMidiSystem,       // the same, and there is no MIDI system to list ports from at all
         inputNotOpened,     // the upgrade port's input could not be opened
         notAnUpgradePort,   // Activate was given a port that is no upgrade port
         wrongFirmware,      // the firmware file is not for the unit
@@ -80,6 +81,13 @@ public:
 
     // Connect waits for a unit; so many seconds of the wait are left.
     virtual void waitingForUnit (int secondsLeft) { juce::ignoreUnused (secondsLeft); }
+
+    // Connect's wait for a unit of the product begins (true) or ends (false); a wait without
+    // a MIDI system to list ports from waits for that first.
+    virtual void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable)
+    {
+        juce::ignoreUnused (waiting, productId, midiSystemAvailable);
+    }
 
     // The transfer entered a phase; the bytes of the image written so far, of the total.
     virtual void transferPhaseChanged (TransferPhase phase) { juce::ignoreUnused (phase); }

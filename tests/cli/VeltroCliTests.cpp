@@ -334,6 +334,10 @@ TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
 {
     const auto small = file ("small.bin");
     small.replaceWithData ("0123456789", 10);
+    // A server's error page saved under a firmware name: text, however large.
+    const auto page = file ("tevrak_3x_fw.bin");
+    page.replaceWithText ("\n<!DOCTYPE html>\n<html>" + juce::String::repeatedString ("<p>Not Found</p>\n", 100)
+                          + "</html>\n");
 
     struct Case
     {
@@ -343,8 +347,11 @@ TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
     };
     const juce::String smallReason ("Firmware exception! (" + small.getFullPathName() + ": under 512 bytes)");
     const juce::String noneReason ("Firmware exception! (" + file ("none.bin").getFullPathName() + ": no such file)");
+    const juce::String pageReason (page.getFullPathName()
+                                   + ": text, not a firmware image (it begins \"<!DOCTYPE html>\")");
     const Case cases[] = {
         { { "firmware-dump", small.getFullPathName() }, 1, smallReason.toRawUTF8() },
+        { { "firmware-dump", page.getFullPathName() }, 1, pageReason.toRawUTF8() },
         { { "firmware-dump", file ("none.bin").getFullPathName() }, 1, noneReason.toRawUTF8() },
         { { "firmware-dump" }, 2, "Run 'veltro-cli firmware-dump --help'." },
         { { "firmware-dump", "--mode", "1", small.getFullPathName() }, 2, "Run 'veltro-cli firmware-dump --help'." },
@@ -356,6 +363,11 @@ TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
         EXPECT_TRUE (run.err.contains (c.err)) << run.err;
         EXPECT_TRUE (run.out.isEmpty());
     }
+
+    // --force takes the page anyway: its bytes are written as any image's are.
+    const auto forced = cli ({ "firmware-dump", "--force", page.getFullPathName() });
+    EXPECT_EQ (forced.exitCode, 0) << forced.err;
+    EXPECT_EQ (forced.out[0], "EF 7F 7F");
 }
 
 namespace
@@ -522,7 +534,7 @@ TEST_F (VeltroCliTest, aSignalBeforeAnyUnitWasTouchedStopsAtOnceWith130)
 
 TEST_F (VeltroCliTest, aSecondSignalEndsTheUpgradeAtOnceAndStillSaysHowToFinish)
 {
-    std::vector<juce::uint8> image (64 * 1024, 0x5A);
+    std::vector<juce::uint8> image (64 * 1024, 0xA5); // no text: 0xA5 begins no UTF-8 character
     const auto firmware = file ("tevrak_3x_fw_second.bin");
     firmware.replaceWithData (image.data(), image.size());
     // The transfer of 64 KiB takes many seconds; both signals come while it runs.
@@ -595,4 +607,26 @@ TEST_F (VeltroCliTest, portsSaysWhenOneOfItsListsIsEmpty)
     const auto run = runInProcess ({ "ports" });
     EXPECT_EQ (run.exitCode, 0) << run.err;
     EXPECT_EQ (run.out.joinIntoString ("\n"), "Outputs:\n  Synth Out\nInputs: none");
+}
+
+// Without a MIDI system every list is empty for that reason: ports says so instead of "No MIDI
+// ports found.", and --json gives it as a fact of its own.
+TEST_F (VeltroCliTest, portsSaysWhenThereIsNoMidiSystem)
+{
+    VirtualMidiPorts ports;
+    ports.setAvailable (false);
+    ScopedMidiPortSystem usePorts (ports);
+    const auto run = runInProcess ({ "ports" });
+    EXPECT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_EQ (run.out.joinIntoString ("\n"),
+               "no MIDI system: the ALSA sequencer is not available; load the snd-seq module");
+
+    const auto json = runInProcess ({ "ports", "--json" });
+    EXPECT_EQ (json.out.joinIntoString ("\n"),
+               "{\"schemaVersion\":1,\"command\":\"ports\",\"midiSystemAvailable\":false,\"outputs\":[],"
+               "\"inputs\":[]}");
+
+    // With the system there and nothing plugged in, the old words.
+    ports.setAvailable (true);
+    EXPECT_EQ (runInProcess ({ "ports" }).out.joinIntoString ("\n"), "No MIDI ports found.");
 }

@@ -99,6 +99,9 @@ with tempfile.TemporaryDirectory() as folder:
     check("ports", ["--emulate", "normal"], 0)
     check("firmware-dump", [str(firmware)], 0)
     check("firmware-dump", [str(folder / "gone_fw.bin")], 1)
+    page = folder / "tevrak_3x_page.bin"
+    page.write_text("<!DOCTYPE html>\n" + "<p>Not Found</p>\n" * 64)
+    check("firmware-dump", [str(page)], 1, expect_error="text, not a firmware image")
     # dump's own text, decoded.
     text = subprocess.run([cli, "dump", "--mode", "7"], capture_output=True).stdout
     check("decode", ["-"], 0, stdin=text)

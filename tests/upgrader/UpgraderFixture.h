@@ -65,11 +65,33 @@ public:
     }
 
     void statusChanged (const juce::String& text) override { statuses.add (text); }
+
+    struct ConnectWait
+    {
+        bool waiting;
+        int productId;
+        bool midiSystemAvailable;
+        bool operator== (const ConnectWait& o) const
+        {
+            return waiting == o.waiting && productId == o.productId && midiSystemAvailable == o.midiSystemAvailable;
+        }
+    };
+    void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable) override
+    {
+        connectWaits.push_back ({ waiting, productId, midiSystemAvailable });
+    }
+    void waitingForUnit (int) override
+    {
+        if (onWaitingForUnit)
+            onWaitingForUnit();
+    }
     void progressChanged (double progress) override { progresses.push_back (progress); }
     void stepsChanged (const zelvor::StepStates& enabled) override { stepStates.push_back (enabled); }
 
     std::function<juce::String (const zelvor::UnitChoice&)> answer;
-    std::function<void()> onFileChooser; // runs while the file chooser is open
+    std::function<void()> onFileChooser;    // runs while the file chooser is open
+    std::function<void()> onWaitingForUnit; // runs at each second of Connect's wait
+    std::vector<ConnectWait> connectWaits;
     bool confirm = false;
     bool confirmWriting = true; // the question before the transfer
     int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
