@@ -32,7 +32,10 @@ juce::String nextCommand (const UpgradeRequest& request, const juce::String& dow
         command << " --model " << keyboardModels[(size_t) model].number;
     if (request.fromServer)
     {
-        command << " --server --version " << shellQuoted (downloadedVersion);
+        command << " --server";
+        // None known (a command that only found the unit waiting): the newest.
+        if (downloadedVersion.isNotEmpty())
+            command << " --version " << shellQuoted (downloadedVersion);
         const auto server = firmwareServerBaseUrl (request.serverUrl);
         if (server != configuredFirmwareServerBaseUrl())
             command << " --server-url " << shellQuoted (server);
@@ -52,9 +55,7 @@ juce::String nextCommand (const UpgradeRequest& request, const juce::String& dow
 // What a unit left waiting in upgrade mode needs: both ways back, the first one exact.
 juce::String waitingAdvice (const UpgradeRequest& request, const juce::String& version)
 {
-    return "A unit is waiting in firmware upgrade mode. Write the firmware into it with:\n  "
-           + nextCommand (request, version, true)
-           + "\nor let it leave upgrade mode with:\n  veltro-cli upgrade --leave-upgrade-mode\n";
+    return "A unit is waiting in firmware upgrade mode. " + waitingUnitCommands (request, version);
 }
 
 // The catalogue's version (the first offered when none is named), downloaded whole into
@@ -87,6 +88,25 @@ juce::Result downloadFirmware (const UpgradeRequest& request, const juce::String
     return juce::Result::ok();
 }
 
+} // namespace
+
+juce::String waitingUnitCommands (const UpgradeRequest& request, const juce::String& version)
+{
+    return "Write the firmware into it with:\n  " + nextCommand (request, version, true)
+           + "\nor let it leave upgrade mode with:\n  veltro-cli upgrade --leave-upgrade-mode\n";
+}
+
+juce::String waitingUnitCommands (int productId, bool rehearsed)
+{
+    UpgradeRequest request;
+    request.productId = productId;
+    request.fromServer = true; // no file is known: the server's newest
+    request.rehearsed = rehearsed;
+    return waitingUnitCommands (request, {});
+}
+
+namespace
+{
 int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 {
     if (! unitWaitingInUpgradeMode())

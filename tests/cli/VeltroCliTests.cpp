@@ -446,6 +446,24 @@ TEST_F (VeltroCliTest, rehearsalsRunTheRealCommandsAgainstAnEmulatedUnitAndSayWh
                                          "upgrade is finished."))
         << listening.err;
 
+    // Both then name the commands that finish the job, as upgrade does: for the model given,
+    // rehearsing the unit as it was left; with --json, the first of them on its own.
+    const juce::String commands ("Write the firmware into it with:\n"
+                                 "  veltro-cli upgrade --recover --model 8 --server --emulate upgrade\n"
+                                 "or let it leave upgrade mode with:\n"
+                                 "  veltro-cli upgrade --leave-upgrade-mode\n");
+    for (const auto& command : { "send", "monitor" })
+    {
+        const auto waiting = cli ({ command, "--emulate", "upgrade", "--model", "8" });
+        EXPECT_EQ (waiting.exitCode, 1) << command;
+        EXPECT_TRUE (waiting.err.contains (commands)) << command << "\n" << waiting.err;
+        const auto json = cli ({ command, "--emulate", "upgrade", "--model", "8", "--json" });
+        EXPECT_TRUE (json.out.joinIntoString ("\n").contains (
+            "\"recoverCommand\":\"veltro-cli upgrade --recover --model 8 --server --emulate upgrade\""))
+            << command << "\n"
+            << json.out.joinIntoString ("\n");
+    }
+
     // A send holds what dump prints: product, mode and the 152 data bytes as nibble pairs.
     const auto dumped = cli ({ "dump", "--mode", "User Defined" });
     std::vector<juce::uint8> data;
