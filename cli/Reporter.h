@@ -19,6 +19,9 @@ void writeDiagnostic (std::ostream& err, const juce::String& message);
 // log or a pipe each stays one line, for grep).
 void wrapDiagnostics (std::ostream& err, int width);
 
+// Diagnostics written to to are wrapped as those written to from.
+void wrapDiagnosticsAs (std::ostream& to, std::ostream& from);
+
 // What a command tells its user, chosen once from --json: text for a person, or JSON for a
 // script (standard output then holds JSON documents only, errors included).
 class Reporter

@@ -127,6 +127,12 @@ with tempfile.TemporaryDirectory() as folder:
     check("monitor", ["--emulate", "normal", "--count", "1", "--seconds", "1"], 0, lines=True)
     check("monitor", ["--port", "no such port"], 1, lines=True, expect_error="No MIDI port")
     check("monitor", ["--play"], 2, lines=True, expect_error="--play goes with --emulate normal")
+    # A replay that departs from its recording: one error, the departure first.
+    fixtures = pathlib.Path(__file__).resolve().parent.parent / "recordings"
+    departed = check("send", ["--mode", "3", "--emulate", str(fixtures / "send-user-defined.jsonl")], 1, lines=True,
+                     expect_error="replay: message 1")
+    if sum('"error"' in line for line in departed.splitlines()) != 1:
+        failures.append(f"send: a departed replay gives more than one error: {departed}")
     # Recordings, made here and kept as fixtures, line by line against their schema.
     made = folder / "made.jsonl"
     subprocess.run([cli, "send", "--emulate", "normal", "--record", str(made)], capture_output=True, check=True)
