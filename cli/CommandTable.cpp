@@ -39,14 +39,18 @@ const std::vector<CommandSpec>& commandTable()
           describeCommand },
         { "send", "send the mapping to a MIDI output port", "[FILE.veltro]",
           "Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints\n"
-          "\"Done!\" or the reason it failed.",
+          "\"Done!\" or the reason it failed. A unit waiting in firmware upgrade mode takes no\n"
+          "mapping: the port of one is refused with the commands that finish its upgrade or let\n"
+          "it leave upgrade mode.",
           "--model --mode --port --emulate --record", sending, sendCommand },
         { "ports",
           "list MIDI output and input ports",
           "",
           "Prints \"Outputs:\" and the MIDI output ports, then \"Inputs:\" and the MIDI input ports,\n"
           "one name a line indented by two spaces (\"none\" after a header with no ports), or \"No MIDI\n"
-          "ports found.\" when there are none at all.",
+          "ports found.\" when there are none at all. Without a MIDI system (on Linux, no ALSA\n"
+          "sequencer) it says \"no MIDI system: the ALSA sequencer is not available; load the\n"
+          "snd-seq module\" instead: no port can be listed then, whatever is plugged in.",
           "--model --emulate",
           {},
           portsCommand },
@@ -69,6 +73,10 @@ const std::vector<CommandSpec>& commandTable()
           "or the one on --port), asks it into upgrade mode, opens its upgrade port and writes\n"
           "the firmware. Refuses when no unit or more than one unit matches. Prints each phase\n"
           "on a line; on a terminal, a bar shows the transfer and the time left.\n"
+          "\n"
+          "An image that is text (a web page, an XML document, a README renamed) is refused,\n"
+          "as a file named for another model is, unless --force is given. The warning asked\n"
+          "before anything is sent names the image's size and CRC-32.\n"
           "\n"
           "A unit left waiting in upgrade mode (a transfer cut short, a power cut) is written with\n"
           "--recover, taken as the model named, or let go with --leave-upgrade-mode.\n"
@@ -97,7 +105,8 @@ const std::vector<CommandSpec>& commandTable()
           "change, pitch bend, system exclusive with its length), channel 1 to 16. With --mapping,\n"
           "each line also names the control whose record sends that message in the file's mode,\n"
           "or \"not in this mapping\". Ctrl+C, --count or --seconds ends it with a summary line:\n"
-          "the messages seen, by kind.\n"
+          "the messages seen, by kind. A unit waiting in firmware upgrade mode plays nothing: it\n"
+          "is named with the commands that finish its upgrade or let it leave upgrade mode.\n"
           "\n"
           "With --emulate normal --play, the mapping (--mapping, or the factory one) goes to an\n"
           "emulated unit, which then moves every control it has a record for, once; the command\n"
@@ -208,7 +217,8 @@ const std::vector<OptionSpec>& optionTable()
           "and after send and upgrade a last line says what the unit now holds; a FILE written by --record "
           "plays that unit back instead, answering the program as the unit answered and saying what it said "
           "unasked at its recorded time, and the command fails at the first message that differs from the "
-          "recording or when recorded messages are left unsent (for monitor: unplayed); given once",
+          "recording or when recorded messages are left unsent (for monitor: unplayed), saying so before "
+          "what the command then failed at, in one error with --json; given once",
           false },
         { "--record", 0, "FILE.jsonl",
           "write every message sent and received, with its port and time, and every change of the port "
