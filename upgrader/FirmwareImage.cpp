@@ -39,14 +39,15 @@ size_t contentStart (const juce::uint8* bytes, size_t size)
 bool beginsAsMarkup (const juce::uint8* bytes, size_t size)
 {
     const auto start = contentStart (bytes, size);
-    for (const char* opening : { "<!doctype", "<html", "<?xml" })
-    {
-        const auto length = strlen (opening);
-        if (size - start >= length
-            && juce::String (reinterpret_cast<const char*> (bytes + start), length).equalsIgnoreCase (opening))
-            return true;
-    }
-    return false;
+    const auto opens = [&] (const char* opening) {
+        for (size_t i = 0; opening[i] != 0; ++i)
+            if (start + i >= size
+                || juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) bytes[start + i])
+                       != (juce::juce_wchar) opening[i])
+                return false;
+        return true;
+    };
+    return opens ("<!doctype") || opens ("<html") || opens ("<?xml");
 }
 
 // The first line of the content, short and printable, to be quoted; a page followed by binary
