@@ -7,8 +7,7 @@ int portsCommand (const Options&, CommandIo& io)
 {
     auto& ports = MidiPortSystem::current();
     const auto outputs = ports.getOutputNames(), inputs = ports.getInputNames();
-    // Asked only when nothing is listed: a listed port proves the system is there.
-    const bool available = ! (outputs.isEmpty() && inputs.isEmpty()) || ports.isAvailable();
+    const bool available = ports.isAvailable();
     auto document = io.reporter.document();
     document->setProperty ("midiSystemAvailable", available);
     document->setProperty ("outputs", juce::Array<juce::var> (outputs.strings.begin(), outputs.size()));

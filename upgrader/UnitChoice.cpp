@@ -34,8 +34,7 @@ UnitChoice findUnits (int productId, const juce::String& targetName)
     choice.targetName = targetName;
     choice.names = listMidiPortDisplayNames (true, true, true);
     choice.preselected = findTargetIndex (productId, targetName, choice.names);
-    // Asked only when nothing is listed: a listed port proves the system is there.
-    choice.midiSystemAvailable = ! choice.names.isEmpty() || MidiPortSystem::current().isAvailable();
+    choice.midiSystemAvailable = MidiPortSystem::current().isAvailable();
     return choice;
 }
 
