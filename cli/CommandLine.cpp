@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Arguments.h"
 #include "Rehearsal.h"
+#include "ReplayReporter.h"
 #include "Reporter.h"
 #include "base/PrintableText.h"
 #include "base/SafeXml.h"
@@ -71,19 +72,19 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     ReplayedUnit unit (ports, options.replay, ! listening, loaded);
     if (loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());
-    run.io.replay = &unit;
-    const juce::ScopeGuard forget { [&run] { run.io.replay = nullptr; } };
+    // The command's failure waits for the replay's verdict: a departure is its cause.
+    ReplayReporter holding (reporter);
+    Run held { run.command, run.args, { holding, run.io.in, nullptr, &unit } };
     ScopedMidiPortSystem usePorts (ports);
     Options replaying (options);
     if (replaying.portName.isEmpty() && run.command.traits.sendsToOnePort)
         replaying.portName = ports.getOutputNames()[0]; // the recorded unit's, as a rehearsal takes its own
-    const int exitCode = recorded (run, replaying, std::move (file));
+    const int commandExit = recorded (held, replaying, std::move (file));
+    const auto replay = unit.finish();
+    const int exitCode = holding.end (replay, commandExit);
     reporter.finish();
-    // Arguments refused before anything was sent: the usage error says all there is to say.
-    if (exitCode == usageExitCode)
+    if (replay.failed())
         return exitCode;
-    if (const auto replay = unit.finish(); replay.failed())
-        return reporter.fail (1, "replay: " + replay.getErrorMessage());
     if (listening)
         reporter.commentary() << "replay: all " << unit.getPlayed() << " recorded messages were played\n";
     else

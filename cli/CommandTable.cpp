@@ -43,14 +43,18 @@ const std::vector<CommandSpec>& commandTable()
           "Sends the mapping, prepared as for dump, to the MIDI output port NAME and prints\n"
           "\"Done!\" or the reason it failed. A unit takes a mapping for its own model only: a\n"
           "port whose name names a model of the line (\"Tevrak 8X MIDI\") gives the model, and a\n"
-          "--model that names another is a usage error; --model counts for other ports.",
+          "--model that names another is a usage error; --model counts for other ports. A unit\n"
+          "waiting in firmware upgrade mode takes no mapping: the port of one is refused with the\n"
+          "commands that finish its upgrade or let it leave upgrade mode.",
           "--model --mode --port --emulate --record", sending, sendCommand },
         { "ports",
           "list MIDI output and input ports",
           "",
           "Prints \"Outputs:\" and the MIDI output ports, then \"Inputs:\" and the MIDI input ports,\n"
           "one name a line indented by two spaces (\"none\" after a header with no ports), or \"No MIDI\n"
-          "ports found.\" when there are none at all.",
+          "ports found.\" when there are none at all. Without a MIDI system (on Linux, no ALSA\n"
+          "sequencer) it says \"no MIDI system: the ALSA sequencer is not available; load the\n"
+          "snd-seq module\" instead: no port can be listed then, whatever is plugged in.",
           "--model --emulate",
           {},
           portsCommand },
@@ -61,8 +65,9 @@ const std::vector<CommandSpec>& commandTable()
           "model's product against an emulated unit that answers every command at once, and\n"
           "prints every MIDI message the unit received: one message per line, upper-case hex\n"
           "bytes. The pauses between messages are skipped; the bytes are the same. A file the\n"
-          "transfer refuses prints the reason on standard error, with exit code 1.",
-          "--model",
+          "transfer refuses, or one that is text (a web page, a README renamed), prints the\n"
+          "reason on standard error, with exit code 1; --force takes the text anyway.",
+          "--model --force",
           {},
           firmwareDumpCommand },
         { "upgrade", "write new firmware into the connected unit", "",
@@ -72,6 +77,10 @@ const std::vector<CommandSpec>& commandTable()
           "or the one on --port), asks it into upgrade mode, opens its upgrade port and writes\n"
           "the firmware. Refuses when no unit or more than one unit matches. Prints each phase\n"
           "on a line; on a terminal, a bar shows the transfer and the time left.\n"
+          "\n"
+          "An image that is text (a web page, an XML document, a README renamed) is refused,\n"
+          "as a file named for another model is, unless --force is given. The warning asked\n"
+          "before anything is sent names the image's size and CRC-32.\n"
           "\n"
           "A unit left waiting in upgrade mode (a transfer cut short, a power cut) is written with\n"
           "--recover, taken as the model named, or let go with --leave-upgrade-mode.\n"
@@ -100,8 +109,9 @@ const std::vector<CommandSpec>& commandTable()
           "change, pitch bend, system exclusive with its length), channel 1 to 16. With --mapping,\n"
           "each line also names the control whose record sends that message in the file's mode\n"
           "(\"Flip (or a key)\" when a key plays it too), or \"not in this mapping\". Ctrl+C,\n"
-          "--count or --seconds ends it with a summary line:\n"
-          "the messages seen, by kind.\n"
+          "--count or --seconds ends it with a summary line: the messages seen, by kind. A unit\n"
+          "waiting in firmware upgrade mode plays nothing: it is named with the commands that\n"
+          "finish its upgrade or let it leave upgrade mode.\n"
           "\n"
           "With --emulate normal --play, the mapping (--mapping, or the factory one) goes to an\n"
           "emulated unit, which then moves every control it has a record for, once; the command\n"
@@ -205,7 +215,10 @@ const std::vector<OptionSpec>& optionTable()
         { "--version", 0, "V", "with --server: the version to take (default the newest)", false },
         { "--server-url", 0, "URL", "another firmware server (an https address)", false },
         { "--yes", 0, nullptr, "answer the wizard's questions (the launch warning among them) with yes", false },
-        { "--force", 0, nullptr, "write a firmware file named for another model of the line", false },
+        { "--force", 0, nullptr,
+          "take a firmware image named for another model of the line, or one that is text (a web page, a "
+          "README renamed), which is refused otherwise",
+          false },
         { "--recover", 0, nullptr,
           "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", false },
         { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else", false },
@@ -215,7 +228,8 @@ const std::vector<OptionSpec>& optionTable()
           "and after send and upgrade a last line says what the unit now holds; a FILE written by --record "
           "plays that unit back instead, answering the program as the unit answered and saying what it said "
           "unasked at its recorded time, and the command fails at the first message that differs from the "
-          "recording or when recorded messages are left unsent (for monitor: unplayed); given once",
+          "recording or when recorded messages are left unsent (for monitor: unplayed), saying so before "
+          "what the command then failed at, in one error with --json; given once",
           false },
         { "--record", 0, "FILE.jsonl",
           "write every message sent and received, with its port and time, and every change of the port "

@@ -3,10 +3,11 @@
 #include "upgrader/UpgradeEngine.h"
 #include "upgrader/MidiInputHandler.h"
 #include "upgrader/ProductCatalogue.h"
+#include "upgrader/FirmwareImage.h"
 #include "upgrader/FirmwarePackets.h"
 #include "base/PrintableText.h"
 
-juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce::StringArray& messages)
+juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, bool takeText, juce::StringArray& messages)
 {
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
@@ -22,8 +23,9 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
     engine.getOptions().windowsVersionIndex = 0;
     auto& handler = engine.getHandler();
     handler.openDevices (unit.getUpgradePortName());
-    if (auto loaded = handler.loadFirmware (image); loaded.failed())
-        return loaded;
+    juce::MemoryBlock contents;
+    if (auto read = zelvor::readFirmwareImage (image, contents); read.failed())
+        return read;
     // The transfer refuses such an image without a reason; the upgrade command gives it.
     if (const auto size = image.getSize(); ! zelvor::FirmwarePackets::isImageSizeAcceptable (size))
         return juce::Result::fail ("Firmware exception! (" + printableText (image.getFullPathName())
@@ -31,6 +33,11 @@ juce::Result dumpFirmwareTransfer (const juce::File& image, int productId, juce:
                                           ? ": under " + juce::String (zelvor::FirmwarePackets::minImageBytes)
                                           : ": over " + juce::String (zelvor::FirmwarePackets::maxImageBytes))
                                    + " bytes)");
+    if (! takeText)
+        if (auto checked = zelvor::FirmwareImage::checkNotText (printableText (image.getFullPathName()), contents);
+            checked.failed())
+            return checked;
+    handler.setImage (contents);
     const auto result = handler.upgradeFirmware();
     handler.closeDevices();
 

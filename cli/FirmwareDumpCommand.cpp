@@ -10,7 +10,7 @@ int firmwareDumpCommand (const Options& options, CommandIo& io)
         return reporter.usageError ("firmware-dump needs a firmware file");
 
     juce::StringArray messages;
-    if (auto result = dumpFirmwareTransfer (options.file, options.productId, messages); result.failed())
+    if (auto result = dumpFirmwareTransfer (options.file, options.productId, options.force, messages); result.failed())
         return reporter.fail (1, result.getErrorMessage());
 
     juce::Array<juce::var> bytes;

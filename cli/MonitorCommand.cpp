@@ -1,4 +1,5 @@
 #include "MonitorCommand.h"
+#include "UpgradeCommand.h"
 #include <algorithm>
 #include "CommandSupport.h"
 #include "Commands.h"
@@ -51,8 +52,9 @@ private:
 };
 
 // The port: as given (exactly, or the one it starts), else the one controller input.
-juce::String choosePort (const juce::String& given, juce::String& reason)
+juce::String choosePort (const MonitorRequest& request, juce::String& reason)
 {
+    const auto& given = request.portName;
     const auto inputs = MidiPortSystem::current().getInputNames();
     if (given.isNotEmpty())
     {
@@ -71,7 +73,10 @@ juce::String choosePort (const juce::String& given, juce::String& reason)
                                                        "its firmware upgrade is finished."
                                                      : "")
                                     : juce::String ("More than one controller input port: name one with --port."))
-             + listOfPorts (inputs);
+             + listOfPorts (inputs)
+             + (controllers.isEmpty() && waiting
+                    ? "\n" + waitingUnitCommands (request.productId, request.rehearsed).trimEnd()
+                    : juce::String());
     return {};
 }
 } // namespace
@@ -79,7 +84,7 @@ juce::String choosePort (const juce::String& given, juce::String& reason)
 int runMonitor (const MonitorRequest& request, Reporter& reporter)
 {
     juce::String reason;
-    const auto portName = choosePort (request.portName, reason);
+    const auto portName = choosePort (request, reason);
     if (portName.isEmpty())
         return reporter.fail (1, reason);
 
@@ -239,6 +244,8 @@ int monitorCommand (const Options& options, CommandIo& io)
     request.named = options.mapping != juce::File() || options.play;
     request.count = options.count;
     request.seconds = options.seconds;
+    request.productId = options.productId;
+    request.rehearsed = io.rehearsal != nullptr;
     if (auto* replay = io.replay)
         request.sourceIsOver = [replay] { return replay->isOver(); };
     if (options.play)

@@ -9,10 +9,12 @@ class Reporter;
 // mapping which control sends it.
 struct MonitorRequest
 {
-    juce::String portName; // the input port as given; empty: the one controller port
-    bool named = false;    // name the controls from the engine's map and image (a mapping was loaded)
-    int count = 0;         // stop after this many messages; 0: no limit
-    double seconds = 0;    // stop after this long; 0: no limit
+    juce::String portName;  // the input port as given; empty: the one controller port
+    bool named = false;     // name the controls from the engine's map and image (a mapping was loaded)
+    int count = 0;          // stop after this many messages; 0: no limit
+    double seconds = 0;     // stop after this long; 0: no limit
+    int productId = 0;      // the model given, for the command that finishes a waiting unit's upgrade
+    bool rehearsed = false; // an emulated unit stands in (--emulate normal or upgrade)
 
     // A rehearsal: called once the port listens; moves the emulated unit's controls and says
     // what each sent. The monitor then stops once they have arrived, and succeeds only when

@@ -7,12 +7,19 @@ int portsCommand (const Options&, CommandIo& io)
 {
     auto& ports = MidiPortSystem::current();
     const auto outputs = ports.getOutputNames(), inputs = ports.getInputNames();
+    const bool available = ports.isAvailable();
     auto document = io.reporter.document();
+    document->setProperty ("midiSystemAvailable", available);
     document->setProperty ("outputs", juce::Array<juce::var> (outputs.strings.begin(), outputs.size()));
     document->setProperty ("inputs", juce::Array<juce::var> (inputs.strings.begin(), inputs.size()));
 
     juce::String text;
-    if (outputs.isEmpty() && inputs.isEmpty())
+    if (! available)
+    {
+        // Not for want of a unit: no cable or switch helps.
+        text << MidiPortSystem::unavailableText() << "\n";
+    }
+    else if (outputs.isEmpty() && inputs.isEmpty())
     {
         text << "No MIDI ports found.\n";
     }

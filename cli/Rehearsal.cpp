@@ -1,14 +1,10 @@
 #include "Rehearsal.h"
+#include "base/Crc32.h"
 #include <ostream>
-#include <zlib.h>
 
 namespace
 {
-juce::String crc32Of (const juce::uint8* data, size_t size)
-{
-    const auto crc = crc32 (0L, data, (uInt) size);
-    return juce::String::toHexString ((juce::int64) crc).paddedLeft ('0', 8).toUpperCase();
-}
+juce::String crc32Of (const juce::uint8* data, size_t size) { return Crc32::hex (Crc32::of (data, size)); }
 } // namespace
 
 void Rehearsal::report (UnitWrite written, int exitCode, std::ostream& out)

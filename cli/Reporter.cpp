@@ -98,6 +98,8 @@ juce::String wrappedLine (const juce::String& text, int width)
 
 void wrapDiagnostics (std::ostream& err, int width) { err.iword (wrapWidthSlot) = width; }
 
+void wrapDiagnosticsAs (std::ostream& to, std::ostream& from) { to.iword (wrapWidthSlot) = from.iword (wrapWidthSlot); }
+
 namespace
 {
 const int terminalSlot = std::ios_base::xalloc();

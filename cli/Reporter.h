@@ -22,6 +22,9 @@ void writeDiagnostic (std::ostream& err, const juce::String& message);
 // log or a pipe each stays one line, for grep).
 void wrapDiagnostics (std::ostream& err, int width);
 
+// Diagnostics written to to are wrapped as those written to from.
+void wrapDiagnosticsAs (std::ostream& to, std::ostream& from);
+
 // From now on, out is taken for a terminal: text passed on from outside reaches it printable.
 void markTerminal (std::ostream& out);
 

@@ -3,6 +3,8 @@
 #include "JsonOutput.h"
 #include "PortNames.h"
 #include "Reporter.h"
+#include "UpgradeCommand.h"
+#include "upgrader/PortFunctions.h"
 #include "model/Corvex.h"
 #include "ports/MidiPorts.h"
 
@@ -35,7 +37,10 @@ int sendCommand (const Options& options, CommandIo& io)
     auto* engine = Corvex::getInstance();
     engine->setDeviceName (outputs[port]);
     if (auto sent = engine->sendMapping(); sent.failed())
-        return reporter.fail (1, sent.getErrorMessage());
+        return reporter.fail (1, sent.getErrorMessage()
+                                     + (zelvor::isUpgradePortName (outputs[port])
+                                            ? ".\n" + waitingUnitCommands (options.productId, io.rehearsal != nullptr)
+                                            : juce::String()));
 
     auto done = reporter.document();
     done->setProperty ("event", "result");

@@ -33,7 +33,10 @@ juce::String nextCommand (const UpgradeRequest& request, const juce::String& dow
         command << " --model " << keyboardModels[(size_t) model].number;
     if (request.fromServer)
     {
-        command << " --server --version " << shellQuoted (downloadedVersion);
+        command << " --server";
+        // None known (a command that only found the unit waiting): the newest.
+        if (downloadedVersion.isNotEmpty())
+            command << " --version " << shellQuoted (downloadedVersion);
         const auto server = firmwareServerBaseUrl (request.serverUrl);
         if (server != configuredFirmwareServerBaseUrl())
             command << " --server-url " << shellQuoted (server);
@@ -53,9 +56,7 @@ juce::String nextCommand (const UpgradeRequest& request, const juce::String& dow
 // What a unit left waiting in upgrade mode needs: both ways back, the first one exact.
 juce::String waitingAdvice (const UpgradeRequest& request, const juce::String& version)
 {
-    return "A unit is waiting in firmware upgrade mode. Write the firmware into it with:\n  "
-           + nextCommand (request, version, true)
-           + "\nor let it leave upgrade mode with:\n  veltro-cli upgrade --leave-upgrade-mode\n";
+    return "A unit is waiting in firmware upgrade mode. " + waitingUnitCommands (request, version);
 }
 
 // The catalogue's version (the first offered when none is named), downloaded whole into
@@ -88,6 +89,25 @@ juce::Result downloadFirmware (const UpgradeRequest& request, const juce::String
     return juce::Result::ok();
 }
 
+} // namespace
+
+juce::String waitingUnitCommands (const UpgradeRequest& request, const juce::String& version)
+{
+    return "Write the firmware into it with:\n  " + nextCommand (request, version, true)
+           + "\nor let it leave upgrade mode with:\n  veltro-cli upgrade --leave-upgrade-mode\n";
+}
+
+juce::String waitingUnitCommands (int productId, bool rehearsed)
+{
+    UpgradeRequest request;
+    request.productId = productId;
+    request.fromServer = true; // no file is known: the server's newest
+    request.rehearsed = rehearsed;
+    return waitingUnitCommands (request, {});
+}
+
+namespace
+{
 int leaveUpgradeMode (UpgradeView& view, std::ostream& out, std::ostream& err)
 {
     if (! unitWaitingInUpgradeMode())
@@ -188,6 +208,8 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     }
 
     // The firmware first: nothing goes to a unit for a file or a download that would be refused.
+    // --force takes what only looks wrong: a name of another model, an image that reads as text.
+    const auto text = request.force ? UpgradeEngine::TextImages::take : UpgradeEngine::TextImages::refuse;
     auto checked = juce::Result::ok();
     juce::String version;
     if (request.fromServer)
@@ -197,7 +219,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         checked = downloadFirmware (request, engine.getOptions().firmwareServerBaseUrl(), name, version, image, out,
                                     [&interruption] { return interruption.wasSignalled(); });
         if (checked.wasOk())
-            checked = engine.preloadFirmware (name, image);
+            checked = engine.preloadFirmware (name, image, text);
     }
     else if (firmwareFileNamesOtherModel (request.firmwareFile.getFileName(), request.productId) && ! request.force)
     {
@@ -208,7 +230,7 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     }
     else
     {
-        checked = engine.preloadFirmware (request.firmwareFile);
+        checked = engine.preloadFirmware (request.firmwareFile, text);
     }
     if (interruption.wasSignalled())
         return stoppedBySignal (request, version, false, err);
@@ -222,7 +244,8 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
         view.askOkCancel ({},
                           "* IMPORTANT WARNING! * Connect ONLY the device you want to update, make sure its "
                           "power supply is connected, connect it directly to the computer (no hub), and do "
-                          "not touch it during the firmware update.",
+                          "not touch it during the firmware update. Firmware: "
+                              + engine.getImageFacts().describe() + ".",
                           {}, {});
     if (interruption.wasSignalled())
         return stoppedBySignal (request, version, false, err);

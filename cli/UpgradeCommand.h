@@ -37,6 +37,15 @@ enum UpgradeExit
     upgradeInterrupted = signalExitCode // a signal came before anything was sent to a unit
 };
 
+// What a unit waiting in upgrade mode needs, as diagnostic lines: the command that writes the
+// request's firmware into it (with --recover; the server's newest when the request names
+// none) and the one that lets it go. Every command that finds such a unit says these.
+juce::String waitingUnitCommands (const UpgradeRequest& request, const juce::String& version);
+
+// The same for a command that is given no firmware (send, monitor): the model it was given,
+// and whether it rehearses (the command named then rehearses the unit as it was left).
+juce::String waitingUnitCommands (int productId, bool rehearsed);
+
 // Returns the exit code (UpgradeExit).
 int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& err, std::istream& in);
 

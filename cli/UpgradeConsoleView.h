@@ -46,9 +46,11 @@ public:
             case Notice::inputNotOpened: printRefusal ("Midi Device", reason); break;
             case Notice::notAnUpgradePort: printRefusal ("Step 3", reason); break;
             case Notice::wrongFirmware:
-            case Notice::firmwareUnreadable: printRefusal ("Load File", reason); break;
+            case Notice::firmwareUnreadable:
+            case Notice::notFirmware: printRefusal ("Load File", reason); break;
             case Notice::downloadFailed: printRefusal ("Firmware Download", reason); break;
-            case Notice::targetNotFound: targetWasNotFound = true; break;
+            case Notice::targetNotFound:
+            case Notice::noMidiSystem: targetWasNotFound = true; break;
             case Notice::upgradeSucceeded:
             case Notice::upgradeFailed:
             case Notice::about: break;
@@ -87,6 +89,12 @@ public:
         endBar();
         const bool lookingForUpgradePort = choice.targetName.isNotEmpty();
         const bool found = ! std::exchange (targetWasNotFound, false);
+        // Nothing can be listed at all: no unit and no port name can help.
+        if (! choice.midiSystemAvailable)
+        {
+            writeDiagnostic (err, MidiPortSystem::unavailableText());
+            return {};
+        }
 
         if (! lookingForUpgradePort && request.portName.isNotEmpty())
         {
@@ -123,6 +131,9 @@ public:
 
     // The firmware is given in advance; the engine never asks for a file.
     juce::File chooseFirmwareFile (const juce::File&) override { return {}; }
+
+    // Asked, with the image's figures, before anything reached the unit.
+    bool confirmTransfer (const FirmwareImage::Facts&, int) override { return true; }
 
     void transferPhaseChanged (TransferPhase phase) override
     {

@@ -27,11 +27,7 @@ DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectC
     ChooserDialog::showList (comboBox, { listed, listed[0] });
     selectedPort = listed[comboBox.getSelectedItemIndex()];
     ChooserDialog::addControls (*this, comboBox, connectButton, cancelButton, this, this);
-    emptyNote.setJustificationType (juce::Justification::centredTop);
-    // Wrapped, never squeezed: a note squeezed onto one line is hard to read.
-    emptyNote.setMinimumHorizontalScale (1.0f);
-    // Black on the dialog's light grey: the look's own white label text barely shows on it.
-    emptyNote.setColour (juce::Label::textColourId, juce::Colours::black);
+    ChooserDialog::styleEmptyNote (emptyNote);
     addChildComponent (emptyNote);
     showWhetherListed();
     setSize (300, 200);
@@ -49,6 +45,11 @@ void DeviceSelectComponent::refresh()
 
 void DeviceSelectComponent::showWhetherListed()
 {
+    // Without a MIDI system nothing can be listed, whatever is plugged in: cables are not the cause.
+    if (listed.isEmpty())
+        emptyNote.setText (MidiPortSystem::current().isAvailable() ? noControllerNote
+                                                                   : MidiPortSystem::unavailableText(),
+                           juce::dontSendNotification);
     emptyNote.setVisible (listed.isEmpty());
     // With nothing to connect to, Connect does nothing: it is drawn so.
     connectButton.setEnabled (! listed.isEmpty());
@@ -57,8 +58,7 @@ void DeviceSelectComponent::showWhetherListed()
 void DeviceSelectComponent::resized()
 {
     ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton);
-    // Between the empty list and the buttons, on as many lines as it takes.
-    emptyNote.setBounds (8, comboBox.getBottom() + 4, getWidth() - 16, connectButton.getY() - comboBox.getBottom() - 8);
+    ChooserDialog::placeEmptyNote (*this, emptyNote, comboBox, connectButton);
 }
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)

@@ -43,7 +43,8 @@ private:
     juce::StringArray listed; // the port each entry of the box stands for
     juce::TextButton cancelButton { "Cancel" }, connectButton { "Connect" };
     // What an empty list means, and what to do about it.
-    juce::Label emptyNote { "EmptyNote", "No Tevrak X controller found. Plug one in: it appears here." };
+    static inline const juce::String noControllerNote { "No Tevrak X controller found. Plug one in: it appears here." };
+    juce::Label emptyNote { "EmptyNote", noControllerNote };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
 };

@@ -48,6 +48,11 @@ bool MidiPortSystem::isOutputListed (const juce::String& name)
     return findNamed (getOutputDevices(), name, false) != nullptr;
 }
 
+juce::String MidiPortSystem::unavailableText()
+{
+    return "no MIDI system: the ALSA sequencer is not available; load the snd-seq module";
+}
+
 MidiPortSystem& MidiPortSystem::current()
 {
     if (auto* system = installedSystem.load())

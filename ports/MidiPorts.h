@@ -30,6 +30,13 @@ public:
     virtual juce::Array<juce::MidiDeviceInfo> getOutputDevices() = 0;
     virtual juce::Array<juce::MidiDeviceInfo> getInputDevices() = 0;
 
+    // Whether there is a MIDI system to list ports from at all (on Linux: the ALSA sequencer
+    // can be opened). Without one every list is empty for that reason, whatever is plugged in.
+    virtual bool isAvailable() = 0;
+
+    // What a person is told when isAvailable is false, and what to do about it.
+    static juce::String unavailableText();
+
     // Null when the port cannot be opened.
     virtual std::unique_ptr<MidiOutputPort> openOutput (const juce::String& identifier) = 0;
 

@@ -34,6 +34,11 @@ public:
     // threads of their own take it too, so that there is one lock order.
     juce::CriticalSection& getLock() noexcept { return lock; }
 
+    // Stands for a machine without a MIDI system: isAvailable says so (the ports plugged in
+    // stay listed, so that a test can tell the two facts apart).
+    void setAvailable (bool available) { systemAvailable = available; }
+    bool isAvailable() override { return systemAvailable; }
+
     // Delivers to every started handle of that input port; false when none took it.
     bool sendFromInput (const juce::String& identifier, const juce::MidiMessage& message);
     // Whether a started handle listens to that input port.
@@ -65,6 +70,7 @@ private:
     std::vector<std::pair<juce::String, Port>> ports; // in the order they were plugged in
     juce::Array<Input*> openInputs;
     int nextIdentifier = 1;
+    std::atomic<bool> systemAvailable { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirtualMidiPorts)
 };

@@ -29,6 +29,23 @@ inline void addControls (juce::Component& owner, juce::ComboBox& list, juce::But
     list.addListener (listListener);
 }
 
+// The note an empty list shows under it: wrapped, never squeezed (a note squeezed onto one
+// line is hard to read), black on the dialog's light grey (the look's own white label text
+// barely shows on it).
+inline void styleEmptyNote (juce::Label& note)
+{
+    note.setJustificationType (juce::Justification::centredTop);
+    note.setMinimumHorizontalScale (1.0f);
+    note.setColour (juce::Label::textColourId, juce::Colours::black);
+}
+
+// Between the list and the buttons, on as many lines as it takes.
+inline void placeEmptyNote (juce::Component& owner, juce::Label& note, const juce::ComboBox& list,
+                            const juce::Button& confirm)
+{
+    note.setBounds (8, list.getBottom() + 4, owner.getWidth() - 16, confirm.getY() - list.getBottom() - 8);
+}
+
 // How an entry whose port has gone is shown while its chooser is open.
 inline juce::String goneName (const juce::String& name) { return name + " (unplugged)"; }
 inline bool isGoneName (const juce::String& shown) { return shown.endsWith (goneName ({})); }

@@ -1,5 +1,6 @@
 #include "UnitChoice.h"
 #include "PortFunctions.h"
+#include "ports/MidiPorts.h"
 #include "WaitMs.h"
 
 namespace zelvor
@@ -33,6 +34,7 @@ UnitChoice findUnits (int productId, const juce::String& targetName)
     choice.targetName = targetName;
     choice.names = listMidiPortDisplayNames (true, true, true);
     choice.preselected = findTargetIndex (productId, targetName, choice.names);
+    choice.midiSystemAvailable = MidiPortSystem::current().isAvailable();
     return choice;
 }
 

@@ -12,6 +12,7 @@ struct UnitChoice
     int preselected = -1;
     juce::String targetName; // empty: any unit of the product; else a text its port contains
     int productId = 0;
+    bool midiSystemAvailable = true; // false: no port can be listed at all (MidiPortSystem::isAvailable)
 
     bool targetFound() const { return preselected >= 0; }
     juce::String preselectedName() const { return names[juce::jmax (0, preselected)]; }

@@ -122,7 +122,8 @@ juce::String UpgradeEngine::chooseUnit (int product, const juce::String& targetN
 {
     const auto choice = waitForUnits (product, targetName);
     if (! choice.targetFound())
-        view.report (UpgradeView::Notice::targetNotFound, {});
+        view.report (
+            choice.midiSystemAvailable ? UpgradeView::Notice::targetNotFound : UpgradeView::Notice::noMidiSystem, {});
     else if (options.autoMode && isAcceptableUnit (choice.preselectedName(), targetName, options))
         return choice.preselectedName(); // OK on the user's behalf, by OK's own rule
     // Otherwise the chooser is left to the user, as after an OK it refused.

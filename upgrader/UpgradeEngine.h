@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwareImage.h"
 #include "MidiInputHandler.h"
 #include "UpgradeOptions.h"
 #include "UpgradeView.h"
@@ -56,13 +57,26 @@ public:
 
     juce::String getStatusText() const { return statusText; }
 
+    // Whether an image that reads as text is refused (FirmwareImage::checkNotText) or taken
+    // anyway, as veltro-cli's --force takes it.
+    enum class TextImages
+    {
+        refuse,
+        take
+    };
+
     // Reads and checks a firmware file before any unit is touched: its name for the product,
-    // then its size as the transfer takes it. Load then takes the image as read here, with
-    // no chooser.
-    juce::Result preloadFirmware (const juce::File& file);
+    // that it is no text, then its size as the transfer takes it. Load then takes the image
+    // as read here, with no chooser.
+    juce::Result preloadFirmware (const juce::File& file, TextImages text = TextImages::refuse);
 
     // The same for an image already in memory (a download), named as its file would be.
-    juce::Result preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image);
+    juce::Result preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image,
+                                  TextImages text = TextImages::refuse);
+
+    // The image Load took (or preloadFirmware checked), as the question before the transfer
+    // names it.
+    FirmwareImage::Facts getImageFacts() const { return imageFacts; }
 
     // Asks a running transfer to stop at the next packet boundary, leaving the unit waiting
     // in upgrade mode; the final reset, once begun, is let finish. Safe to call from a
@@ -136,7 +150,8 @@ private:
     void updateStepButtons();
     void sendResetToUpgradePorts();
     juce::Result loadChosenFile (const juce::File& file);
-    void loadImage (const juce::MemoryBlock& image); // in memory already; the transfer checks its size
+    // In memory already, and no text; the transfer checks its size.
+    void loadImage (const juce::String& shownName, const juce::MemoryBlock& image);
     juce::Result loadFromServer();
     juce::Result finishLoad();
     juce::String chooseUnit (int product, const juce::String& targetName);
@@ -173,6 +188,7 @@ private:
     juce::File preloadedFile;
     juce::String preloadedName;
     juce::MemoryBlock preloadedImage;
+    FirmwareImage::Facts imageFacts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpgradeEngine)
 };

@@ -6,6 +6,7 @@
 #include "FirmwareServer.h"
 #include "MidiInputHandler.h"
 #include "PortFunctions.h"
+#include "ports/MidiPorts.h"
 #include "ProductCatalogue.h"
 #include "WaitMs.h"
 
@@ -64,7 +65,7 @@ juce::Result UpgradeEngine::connect()
 
     const int rounds = options.autoMode ? 4 : 3;
     using Shows = UpgradeView::TitleFacts::Shows;
-    bool found = false;
+    bool found = false, waited = false;
     for (int round = 0; round < rounds && ! found; ++round)
     {
         for (int poll = 0; poll < 5; ++poll)
@@ -76,12 +77,16 @@ juce::Result UpgradeEngine::connect()
                 found = true;
                 break;
             }
+            if (! std::exchange (waited, true))
+                view.connectWaitChanged (true, productId, MidiPortSystem::current().isAvailable());
             waitMs (1000);
             showTitle (Shows::waitedSeconds, round * 5 + poll + 1);
             view.waitingForUnit (rounds * 5 - (round * 5 + poll + 1));
         }
     }
 
+    if (waited)
+        view.connectWaitChanged (false, productId, true);
     showTitle (Shows::plain);
     setBusy (false);
     setCompletedStep (Step::none);
@@ -166,7 +171,7 @@ juce::Result UpgradeEngine::load()
         firmwareFile = preloadedFile;
         if (! firmwareFileMatchesProduct (preloadedName.toLowerCase().trim(), h.getUnitProductId()))
             return refuse (UpgradeView::Notice::wrongFirmware, wrongFirmwareText (h.getUnitProductId()));
-        loadImage (preloadedImage);
+        loadImage (preloadedFile != juce::File() ? preloadedFile.getFullPathName() : preloadedName, preloadedImage);
         return finishLoad();
     }
 
@@ -191,8 +196,9 @@ juce::Result UpgradeEngine::loadFromServer()
 
     setBusy (true);
     juce::MemoryBlock image;
+    const auto url = firmwareDownloadUrl (options.firmwareServerBaseUrl(), firmwares.getChild (version));
     {
-        FirmwareDownload task (firmwareDownloadUrl (options.firmwareServerBaseUrl(), firmwares.getChild (version)));
+        FirmwareDownload task (url);
         while (! task.isFinished())
             waitMs (32);
         image = task.takeImage();
@@ -202,7 +208,10 @@ juce::Result UpgradeEngine::loadFromServer()
 
     if (image.isEmpty())
         return refuse (UpgradeView::Notice::downloadFailed, "Could not download firmware file");
-    loadImage (image);
+    // An error page served as the file: the server's answer, not firmware.
+    if (auto checked = FirmwareImage::checkNotText (printableText (url.getFileName()), image); checked.failed())
+        return refuse (UpgradeView::Notice::notFirmware, checked.getErrorMessage());
+    loadImage (url.getFileName(), image);
     return finishLoad();
 }
 
@@ -215,21 +224,30 @@ juce::Result UpgradeEngine::finishLoad()
     return juce::Result::ok();
 }
 
-juce::Result UpgradeEngine::preloadFirmware (const juce::File& file)
+juce::Result UpgradeEngine::preloadFirmware (const juce::File& file, TextImages text)
 {
     juce::MemoryBlock image;
     if (! firmwareFileMatchesProduct (file.getFileName().toLowerCase().trim(), productId))
         return juce::Result::fail (wrongFirmwareText (productId));
     if (auto read = readFirmwareImage (file, image); read.failed())
         return read;
-    if (auto taken = preloadFirmware (file.getFileName(), image); taken.failed())
-        return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName()) + ": under "
+    const auto shownName = printableText (file.getFullPathName());
+    // Read within the cap: only too small is left to say.
+    if (! FirmwarePackets::isImageSizeAcceptable ((juce::int64) image.getSize()))
+        return juce::Result::fail ("Firmware exception! (" + shownName + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " bytes)");
+    if (text == TextImages::refuse)
+        if (auto checked = FirmwareImage::checkNotText (shownName, image); checked.failed())
+            return checked;
+    if (auto taken = preloadFirmware (file.getFileName(), image, TextImages::take); taken.failed())
+        return taken;
     preloadedFile = file;
+    imageFacts = FirmwareImage::factsOf (file.getFullPathName(), image);
     return juce::Result::ok();
 }
 
-juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image)
+juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const juce::MemoryBlock& image,
+                                             TextImages text)
 {
     preloadedName = {};
     preloadedFile = juce::File();
@@ -239,22 +257,35 @@ juce::Result UpgradeEngine::preloadFirmware (const juce::String& fileName, const
         return juce::Result::fail ("Firmware exception! (" + printableText (fileName) + ": under "
                                    + juce::String (FirmwarePackets::minImageBytes) + " or over "
                                    + juce::String (FirmwarePackets::maxImageBytes) + " bytes)");
+    if (text == TextImages::refuse)
+        if (auto checked = FirmwareImage::checkNotText (printableText (fileName), image); checked.failed())
+            return checked;
     preloadedImage = image;
     preloadedName = fileName;
+    imageFacts = FirmwareImage::factsOf (fileName, image);
     return juce::Result::ok();
 }
 
 juce::Result UpgradeEngine::loadChosenFile (const juce::File& file)
 {
-    lastLoadResult = getHandler().loadFirmware (file);
+    juce::MemoryBlock image;
+    lastLoadResult = readFirmwareImage (file, image);
     if (lastLoadResult.failed())
+    {
         view.report (UpgradeView::Notice::firmwareUnreadable, lastLoadResult.getErrorMessage());
+        return lastLoadResult;
+    }
+    lastLoadResult = FirmwareImage::checkNotText (printableText (file.getFullPathName()), image);
+    if (lastLoadResult.failed())
+        return refuse (UpgradeView::Notice::notFirmware, lastLoadResult.getErrorMessage());
+    loadImage (file.getFullPathName(), image);
     return lastLoadResult;
 }
 
-void UpgradeEngine::loadImage (const juce::MemoryBlock& image)
+void UpgradeEngine::loadImage (const juce::String& shownName, const juce::MemoryBlock& image)
 {
     getHandler().setImage (image);
+    imageFacts = FirmwareImage::factsOf (shownName, image);
     lastLoadResult = juce::Result::ok();
 }
 
@@ -263,6 +294,11 @@ juce::Result UpgradeEngine::upgrade()
     setCompletedStep (Step::load);
     lockConnectAndEnter();
     auto& h = getHandler();
+
+    // The last word before the unit is written; autoMode asks nothing. Declined, the image
+    // stays loaded for the next Upgrade.
+    if (! options.autoMode && h.getImageSize() > 0 && ! view.confirmTransfer (imageFacts, productId))
+        return juce::Result::fail ("The upgrade was not confirmed");
 
     view.transferRunning (true);
     setBusy (true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwareImage.h"
 #include "UnitChoice.h"
 #include <array>
 
@@ -24,10 +25,12 @@ public:
         stillInUpgradeMode, // units asked to leave upgrade mode did not
         enterFailed,        // the unit did not enter upgrade mode
         targetNotFound,     // the unit chooser found no unique unit to preselect
+        noMidiSystem,       // the same, and there is no MIDI system to list ports from at all
         inputNotOpened,     // the upgrade port's input could not be opened
         notAnUpgradePort,   // Activate was given a port that is no upgrade port
         wrongFirmware,      // the firmware file is not for the unit
         firmwareUnreadable, // the chosen firmware file could not be taken
+        notFirmware,        // the file or download is text, not a firmware image
         downloadFailed,     // the firmware download failed
         upgradeSucceeded,
         upgradeFailed,
@@ -79,6 +82,13 @@ public:
     // Connect waits for a unit; so many seconds of the wait are left.
     virtual void waitingForUnit (int secondsLeft) { juce::ignoreUnused (secondsLeft); }
 
+    // Connect's wait for a unit of the product begins (true) or ends (false); a wait without
+    // a MIDI system to list ports from waits for that first.
+    virtual void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable)
+    {
+        juce::ignoreUnused (waiting, productId, midiSystemAvailable);
+    }
+
     // The transfer entered a phase; the bytes of the image written so far, of the total.
     virtual void transferPhaseChanged (TransferPhase phase) { juce::ignoreUnused (phase); }
     virtual void transferProgress (juce::int64 bytesDone, juce::int64 bytesTotal)
@@ -106,6 +116,9 @@ public:
 
     // A "*.bin" file starting at the given one; an empty file when cancelled.
     virtual juce::File chooseFirmwareFile (const juce::File& start) = 0;
+
+    // The last question before the transfer: true to write this image into the unit.
+    virtual bool confirmTransfer (const FirmwareImage::Facts& image, int productId) = 0;
 };
 } // namespace zelvor
 
@@ -120,5 +133,6 @@ public:
     juce::String chooseUnit (const UnitChoice&, const juce::String&) override { return {}; }
     int chooseVersion (const juce::StringArray&) override { return -1; }
     juce::File chooseFirmwareFile (const juce::File&) override { return {}; }
+    bool confirmTransfer (const FirmwareImage::Facts&, int) override { return false; }
 };
 } // namespace zelvor

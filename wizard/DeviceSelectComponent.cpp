@@ -1,5 +1,6 @@
 #include "DeviceSelectComponent.h"
 
+#include "UpgradeTexts.h"
 #include "ui/ChooserDialog.h"
 
 namespace zelvor
@@ -13,6 +14,9 @@ DeviceSelectComponent::DeviceSelectComponent (const UnitChoice& choice, const Up
     selectedName = listed[comboBox.getSelectedItemIndex()];
     selectedIndex = comboBox.getSelectedItemIndex();
     ChooserDialog::addControls (*this, comboBox, okButton, cancelButton, this, this);
+    ChooserDialog::styleEmptyNote (emptyNote);
+    addChildComponent (emptyNote);
+    showWhetherListed (choice.midiSystemAvailable);
     setSize (300, 200);
     startTimer (ChooserDialog::refreshIntervalMs);
 }
@@ -32,9 +36,22 @@ void DeviceSelectComponent::refresh()
     listed = ChooserDialog::refreshBox (comboBox, listed, choice.names, chosen);
     selectedName = listed[comboBox.getSelectedItemIndex()];
     selectedIndex = comboBox.getSelectedItemIndex();
+    showWhetherListed (choice.midiSystemAvailable);
 }
 
-void DeviceSelectComponent::resized() { ChooserDialog::layOut (*this, comboBox, okButton, cancelButton); }
+void DeviceSelectComponent::showWhetherListed (bool midiSystemAvailable)
+{
+    emptyNote.setText (UpgradeTexts::emptyUnitListNote (midiSystemAvailable), juce::dontSendNotification);
+    emptyNote.setVisible (listed.isEmpty());
+    // With nothing to choose, OK does nothing: it is drawn so.
+    okButton.setEnabled (! listed.isEmpty());
+}
+
+void DeviceSelectComponent::resized()
+{
+    ChooserDialog::layOut (*this, comboBox, okButton, cancelButton);
+    ChooserDialog::placeEmptyNote (*this, emptyNote, comboBox, okButton);
+}
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
 {

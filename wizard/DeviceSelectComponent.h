@@ -33,6 +33,7 @@ public:
     juce::ComboBox& getComboBox() noexcept { return comboBox; }
     juce::TextButton& getOkButton() noexcept { return okButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
+    const juce::Label& getEmptyNote() const noexcept { return emptyNote; }
 
     // The result the chooser closed with: 1 for OK, 0 for Cancel, -1 while open.
     int getResult() const noexcept { return result; }
@@ -42,11 +43,13 @@ private:
     void comboBoxChanged (juce::ComboBox*) override;
     void timerCallback() override { refresh(); }
     void close (int modalResult);
+    void showWhetherListed (bool midiSystemAvailable);
 
     const UpgradeOptions& options;
     juce::ComboBox comboBox;
     juce::StringArray listed; // the port each entry of the box stands for
     juce::TextButton cancelButton { "Cancel" }, okButton { "OK" };
+    juce::Label emptyNote; // what an empty list means, and what to do about it
     bool targetFound = false, userChose = false;
     int result = -1;
 

@@ -159,6 +159,13 @@ void FirmwareUpgradeComponent::titleChanged (const TitleFacts& facts)
         window->setName (windowTitle);
 }
 
+void FirmwareUpgradeComponent::connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable)
+{
+    headingLabel.setText (waiting ? UpgradeTexts::connectWaitStatus (productId, midiSystemAvailable)
+                                  : engine.getStatusText(),
+                          juce::dontSendNotification);
+}
+
 void FirmwareUpgradeComponent::transferRunning (bool running)
 {
     if (running)
@@ -199,6 +206,13 @@ juce::File FirmwareUpgradeComponent::chooseFirmwareFile (const juce::File& start
 {
     juce::FileChooser chooser ("Choose The Firmware File", start, "*.bin", true);
     return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+}
+
+bool FirmwareUpgradeComponent::confirmTransfer (const FirmwareImage::Facts& image, int productId)
+{
+    const auto question = UpgradeTexts::transferQuestion (image, productId);
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, question.title, question.message,
+                                               "OK", "Cancel", nullptr, nullptr);
 }
 
 void FirmwareUpgradeComponent::userTriedToCloseWindow()
@@ -250,11 +264,8 @@ namespace zelvor
 int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer)
 {
     if (showWarning
-        && ! juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::InfoIcon, "Firmware Upgrader about to start",
-            "\n* IMPORTANT WARNING! *\n\nFAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n\n"
-            "- Connect ONLY the device you want to update\n- Make sure the power supply is connected (if any)\n"
-            "- Connect device directly to computer (no hub)\n- Do not touch device during firmware update"))
+        && ! juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrader about to start",
+                                                 UpgradeTexts::launchWarning (useServer)))
         return 0;
 
     // Its own window, so that the title bar's close button asks the wizard, which refuses

@@ -47,11 +47,13 @@ public:
     void statusChanged (const juce::String& text) override;
     void titleChanged (const TitleFacts& facts) override;
     void transferRunning (bool running) override;
+    void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable) override;
     void report (Notice notice, const juce::String& reason) override;
     bool askToLeaveUpgradeMode() override;
     juce::String chooseUnit (const UnitChoice& choice, const juce::String& title) override;
     int chooseVersion (const juce::StringArray& versions) override;
     juce::File chooseFirmwareFile (const juce::File& start) override;
+    bool confirmTransfer (const FirmwareImage::Facts& image, int productId) override;
 
 private:
     void buttonClicked (juce::Button* button) override;

@@ -24,5 +24,17 @@ Box box (UpgradeView::Notice notice, const juce::String& reason);
 // The question put when units wait in upgrade mode, answered Yes or No.
 Box leaveUpgradeModeQuestion();
 
+// What Connect's wait shows as the status while it waits.
+juce::String connectWaitStatus (int productId, bool midiSystemAvailable);
+
+// What an empty unit chooser says under its list.
+juce::String emptyUnitListNote (bool midiSystemAvailable);
+
+// The launch warning's message; with the server, it adds that M takes a file from this computer.
+juce::String launchWarning (bool useServer);
+
+// The question before the transfer, answered OK or Cancel: the image's name, size and CRC-32.
+Box transferQuestion (const FirmwareImage::Facts& image, int productId);
+
 juce::String title (const UpgradeView::TitleFacts& facts);
 } // namespace zelvor::UpgradeTexts

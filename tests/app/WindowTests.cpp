@@ -243,7 +243,7 @@ TEST_F (RealWindowTest, theModelAndPortChooserShowsItsContentAtItsOwnSize)
     screenshot (chooser, "port-chooser.png");
 
     // No controller here: the note under the empty list shows, on whole lines of full-width
-    // letters (two of them in 300 pixels), dark on the dialog's light grey.
+    // letters, dark on the dialog's light grey.
     const auto shot = juce::ImageFileFormat::loadFrom (screenshotFolder.getChildFile ("port-chooser.png"));
     ASSERT_TRUE (shot.isValid());
     int lines = 0;
@@ -256,7 +256,10 @@ TEST_F (RealWindowTest, theModelAndPortChooserShowsItsContentAtItsOwnSize)
         lines += ink && ! inLine ? 1 : 0;
         inLine = ink;
     }
-    EXPECT_EQ (lines, 2) << "the empty list's note is not shown on two lines";
+    // Two lines say that no controller is plugged in; three that there is no MIDI system (no
+    // ALSA sequencer), as on the build machines. One would be a note squeezed.
+    EXPECT_GE (lines, 2) << "the empty list's note is squeezed onto one line";
+    EXPECT_LE (lines, 3);
 }
 
 TEST_F (RealWindowTest, theFirmwareButtonOpensTheWarningAndThenTheWizard)
@@ -350,7 +353,17 @@ TEST_F (RealWindowTest, aWholeUpgradeOnAnEmulatedUnitRunsFromTheWizardsButtons)
     ASSERT_TRUE (waitUntil ([&] { return windowsNamed ("Choose The Firmware File").isEmpty(); }, 5000));
     juce::Thread::sleep (300);
 
-    const auto success = actUntilWindow ([&] { step (4); }, "Firmware Upgrade Success");
+    // The last question names the image before anything is written: OK (Return) writes it.
+    const auto question = actUntilWindow ([&] { step (4); }, "Write Firmware");
+    ASSERT_TRUE (question.isNotEmpty()) << "Upgrade asked nothing before writing";
+    juce::Thread::sleep (300);
+    screenshot (question, "wizard-write-question.png");
+    const auto success = actUntilWindow (
+        [&] {
+            key (question, "Return");
+            shell ("DISPLAY=" + display + " xdotool keyup --window " + question + " Return 2>/dev/null");
+        },
+        "Firmware Upgrade Success");
     ASSERT_TRUE (success.isNotEmpty()) << "no success box";
     EXPECT_TRUE (
         waitUntil ([&] { return report.loadFileAsString().contains ("unit: normal mode, firmware 3072 bytes"); }, 5000))

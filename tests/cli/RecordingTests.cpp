@@ -112,6 +112,37 @@ TEST_F (RecordingTest, aRecordingReplaysWithTheModelOfItsPort)
     EXPECT_TRUE (refused.out.isEmpty()) << refused.out.joinIntoString ("\n");
 }
 
+// A departure is the cause and the command's failure its consequence: the replay's line comes
+// first, and with --json both are one error.
+TEST_F (RecordingTest, aDepartureIsToldBeforeTheFailureItCaused)
+{
+    const auto recording = recordings().getChildFile ("send-user-defined.jsonl").getFullPathName();
+    const juce::String departure ("replay: message 1: the recording has Tevrak 3X MIDI F0 1D 03 01 13 00 07 7F F7, "
+                                  "the program sent Tevrak 3X MIDI F0 1D 03 01 13 00 03 7F F7");
+    const juce::String consequence ("Tevrak 3X MIDI: device disconnected during transfer");
+
+    const auto text = cli ({ "send", "--mode", "3", "--emulate", recording });
+    EXPECT_EQ (text.exitCode, 1);
+    EXPECT_EQ (text.err, "veltro-cli: " + departure + "\nveltro-cli: " + consequence + "\n");
+
+    const auto json = cli ({ "send", "--mode", "3", "--json", "--emulate", recording });
+    EXPECT_EQ (json.exitCode, 1);
+    juce::StringArray errors;
+    for (const auto& line : json.out)
+        if (line.contains ("\"error\""))
+            errors.add (line);
+    ASSERT_EQ (errors.size(), 1) << json.out.joinIntoString ("\n");
+    EXPECT_EQ (errors[0], "{\"schemaVersion\":1,\"command\":\"send\",\"error\":{\"code\":1,\"message\":\"" + departure
+                              + " " + consequence + "\"}}");
+
+    // A usage error stands alone, one error too: the command never ran, so the recording it
+    // left unplayed says nothing.
+    const auto usage = cli ({ "upgrade", "--json", "--file", "tevrak_3x_fw.bin", "--emulate", recording });
+    EXPECT_EQ (usage.exitCode, 2);
+    ASSERT_EQ (usage.out.size(), 1) << usage.out.joinIntoString ("\n");
+    EXPECT_TRUE (usage.out[0].contains ("--json needs --yes")) << usage.out[0];
+}
+
 TEST_F (RecordingTest, aReplayWithMessagesLeftUnsentFails)
 {
     const auto sent = folder.getChildFile ("send.jsonl");

@@ -290,6 +290,35 @@ TEST_F (UpgradeCommandTest, aFileNamedForAnotherModelIsRefusedUnlessForced)
     EXPECT_EQ (unit->getFirmwareImage(), paddedContents (request.firmwareFile));
 }
 
+TEST_F (UpgradeCommandTest, aTextImageIsRefusedBeforeAnythingIsSentUnlessForced)
+{
+    // README.md renamed to a firmware name (its first 2000 bytes: a forced transfer is paced).
+    const auto readme = folder.getChildFile ("tevrak_3x_readme.bin");
+    juce::MemoryBlock text;
+    ASSERT_TRUE (juce::File (VELTRO_SOURCE_DIR).getChildFile ("README.md").loadFileAsData (text));
+    ASSERT_TRUE (readme.replaceWithData (text.getData(), 2000));
+    auto request = withFile (readme);
+    EXPECT_EQ (run (request), 1);
+    EXPECT_EQ (juce::String (err.str()).trim(), "veltro-cli: " + readme.getFullPathName()
+                                                    + ": text, not a firmware image (it begins \"# Tevrak X Veltro\")");
+    EXPECT_TRUE (unit->getReceived().empty());
+
+    request.force = true;
+    EXPECT_EQ (run (request), 0) << err.str();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (readme));
+}
+
+TEST_F (UpgradeCommandTest, theQuestionBeforeWritingNamesTheImagesSizeAndCrc)
+{
+    const auto image = makeImage (1300);
+    ASSERT_EQ (run (withFile (image)), 0) << err.str();
+    // makeImage's 1300 bytes have the CRC-32 24E7739B (Python's zlib.crc32 of the same bytes).
+    const auto question = juce::String (out.str()).upToFirstOccurrenceOf ("Looking for the unit", false, false);
+    EXPECT_TRUE (question.replace ("\n", " ").contains ("Firmware: " + image.getFullPathName()
+                                                        + " (1300 bytes, CRC-32 24E7739B)."))
+        << question;
+}
+
 TEST (FirmwareFileNames, aNameNamesAnotherModelOnlyWhenItIsNotThisOnes)
 {
     struct Case

@@ -322,68 +322,6 @@ TEST_F (VeltroCliTest, helpAndPortsSucceed)
     }
 }
 
-TEST_F (VeltroCliTest, firmwareDumpPrintsTheWholeTransferAsTheUnitReceivedIt)
-{
-    const auto image = file ("tevrak_3x_fw.bin");
-    juce::MemoryBlock data (1000);
-    for (size_t i = 0; i < data.getSize(); ++i)
-        data[i] = (char) (i * 13);
-    image.replaceWithData (data.getData(), data.getSize());
-
-    const auto run = cli ({ "firmware-dump", "--model", "8", image.getFullPathName() });
-    ASSERT_EQ (run.exitCode, 0) << run.err;
-
-    // Connect, erase and reset are an attention and 17 bytes; two data packets of 530 bytes.
-    ASSERT_EQ (run.out.size(), 18 + 18 + 2 * 530 + 18);
-    EXPECT_EQ (run.out[0], "EF 7F 7F");
-    EXPECT_EQ (run.out[15], "9F 07 0F"); // connect command 0x7F
-    EXPECT_EQ (run.out[17], "9F 03 0A"); // connect checksum 0x3A
-    EXPECT_EQ (run.out[18], "EF 7F 7F");
-    EXPECT_EQ (run.out[34], "9F 07 00");           // erase code 0x70
-    EXPECT_EQ (run.out[36], "9F 05 05");           // the first data packet, no attention before it
-    EXPECT_EQ (run.out[36 + 2 * 530], "EF 7F 7F"); // the reset follows the data
-    EXPECT_EQ (run.out[36 + 2 * 530 + 15], "9F 00 02");
-
-    // The data bytes are the file's, then zeros to the end of the last packet.
-    std::vector<int> written;
-    for (int packet = 0; packet < 2; ++packet)
-        for (int i = 0; i < 512; ++i)
-        {
-            const auto line = run.out[36 + packet * 530 + 17 + i];
-            written.push_back (line.substring (3, 5).getHexValue32() * 16 + line.substring (6, 8).getHexValue32());
-        }
-    for (size_t i = 0; i < written.size(); ++i)
-        ASSERT_EQ (written[i], i < 1000 ? (int) (juce::uint8) data[i] : 0) << i;
-}
-
-TEST_F (VeltroCliTest, firmwareDumpRefusesWhatTheTransferRefuses)
-{
-    const auto small = file ("small.bin");
-    small.replaceWithData ("0123456789", 10);
-
-    struct Case
-    {
-        juce::StringArray args;
-        int exitCode;
-        const char* err;
-    };
-    const juce::String smallReason ("Firmware exception! (" + small.getFullPathName() + ": under 512 bytes)");
-    const juce::String noneReason ("Firmware exception! (" + file ("none.bin").getFullPathName() + ": no such file)");
-    const Case cases[] = {
-        { { "firmware-dump", small.getFullPathName() }, 1, smallReason.toRawUTF8() },
-        { { "firmware-dump", file ("none.bin").getFullPathName() }, 1, noneReason.toRawUTF8() },
-        { { "firmware-dump" }, 2, "Run 'veltro-cli firmware-dump --help'." },
-        { { "firmware-dump", "--mode", "1", small.getFullPathName() }, 2, "Run 'veltro-cli firmware-dump --help'." },
-    };
-    for (const auto& c : cases)
-    {
-        const auto run = cli (c.args);
-        EXPECT_EQ (run.exitCode, c.exitCode) << c.args.joinIntoString (" ");
-        EXPECT_TRUE (run.err.contains (c.err)) << run.err;
-        EXPECT_TRUE (run.out.isEmpty());
-    }
-}
-
 namespace
 {
 // CRC-32 (IEEE), bit by bit: worked out here, not taken from the tool.
@@ -548,7 +486,7 @@ TEST_F (VeltroCliTest, aSignalBeforeAnyUnitWasTouchedStopsAtOnceWith130)
 
 TEST_F (VeltroCliTest, aSecondSignalEndsTheUpgradeAtOnceAndStillSaysHowToFinish)
 {
-    std::vector<juce::uint8> image (64 * 1024, 0x5A);
+    std::vector<juce::uint8> image (64 * 1024, 0xA5); // no text: 0xA5 begins no UTF-8 character
     const auto firmware = file ("tevrak_3x_fw_second.bin");
     firmware.replaceWithData (image.data(), image.size());
     // The transfer of 64 KiB takes many seconds; both signals come while it runs.
@@ -609,16 +547,4 @@ TEST (ReadmeTest, listsTheModelsOfTheLineAsTheTableHasThem)
         }
     }
     EXPECT_GT (lists, 0);
-}
-
-// A list with nothing under it says so on its header's line (the ports of a unit that is
-// only an output, as a synthesizer's port is).
-TEST_F (VeltroCliTest, portsSaysWhenOneOfItsListsIsEmpty)
-{
-    VirtualMidiPorts ports;
-    ScopedMidiPortSystem usePorts (ports);
-    ports.addOutput ("Synth Out", nullptr);
-    const auto run = runInProcess ({ "ports" });
-    EXPECT_EQ (run.exitCode, 0) << run.err;
-    EXPECT_EQ (run.out.joinIntoString ("\n"), "Outputs:\n  Synth Out\nInputs: none");
 }

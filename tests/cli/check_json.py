@@ -103,6 +103,9 @@ with tempfile.TemporaryDirectory() as folder:
     check("ports", ["--emulate", "normal"], 0)
     check("firmware-dump", [str(firmware)], 0)
     check("firmware-dump", [str(folder / "gone_fw.bin")], 1)
+    page = folder / "tevrak_3x_page.bin"
+    page.write_text("<!DOCTYPE html>\n" + "<p>Not Found</p>\n" * 64)
+    check("firmware-dump", [str(page)], 1, expect_error="text, not a firmware image")
     # dump's own text, decoded.
     text = subprocess.run([cli, "dump", "--mode", "7"], capture_output=True).stdout
     check("decode", ["-"], 0, stdin=text)
@@ -128,6 +131,12 @@ with tempfile.TemporaryDirectory() as folder:
     check("monitor", ["--emulate", "normal", "--count", "1", "--seconds", "1"], 0, lines=True)
     check("monitor", ["--port", "no such port"], 1, lines=True, expect_error="No MIDI port")
     check("monitor", ["--play"], 2, lines=True, expect_error="--play goes with --emulate normal")
+    # A replay that departs from its recording: one error, the departure first.
+    fixtures = pathlib.Path(__file__).resolve().parent.parent / "recordings"
+    departed = check("send", ["--mode", "3", "--emulate", str(fixtures / "send-user-defined.jsonl")], 1, lines=True,
+                     expect_error="replay: message 1")
+    if sum('"error"' in line for line in departed.splitlines()) != 1:
+        failures.append(f"send: a departed replay gives more than one error: {departed}")
     # Recordings, made here and kept as fixtures, line by line against their schema.
     made = folder / "made.jsonl"
     subprocess.run([cli, "send", "--emulate", "normal", "--record", str(made)], capture_output=True, check=True)

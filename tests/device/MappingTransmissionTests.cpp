@@ -18,6 +18,7 @@ public:
         return inner.getOutputDevices();
     }
     juce::Array<juce::MidiDeviceInfo> getInputDevices() override { return inner.getInputDevices(); }
+    bool isAvailable() override { return inner.isAvailable(); }
     std::unique_ptr<MidiOutputPort> openOutput (const juce::String& id) override
     {
         ++opens;

@@ -109,6 +109,55 @@ TEST (ChooserRefresh, theUnitChooserTakesTheUnitItLooksForWhenItIsPluggedInAndRe
     EXPECT_EQ (pressOk(), 1);
 }
 
+// The wizard's unit chooser with nothing to choose says so, as the editor's does, and OK is
+// drawn disabled until a unit shows up.
+TEST (ChooserRefresh, anEmptyUnitChooserSaysThereIsNoUnitAndItsOkWaitsForOne)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    const zelvor::UpgradeOptions options;
+    zelvor::DeviceSelectComponent chooser (zelvor::findUnits (tevrak (3).productId, {}), options);
+    EXPECT_EQ (chooser.getComboBox().getNumItems(), 0);
+    EXPECT_TRUE (chooser.getEmptyNote().isVisible());
+    EXPECT_EQ (chooser.getEmptyNote().getText(), "No unit found. Plug it in and switch it on: it appears here.");
+    EXPECT_GE (chooser.getEmptyNote().getY(), chooser.getComboBox().getBottom());
+    EXPECT_LE (chooser.getEmptyNote().getBottom(), chooser.getOkButton().getY());
+    EXPECT_FALSE (chooser.getOkButton().isEnabled());
+
+    EmulatedTevrakUnit unit (ports, tevrak (3).portName, tevrak (3).productId);
+    chooser.refresh();
+    EXPECT_FALSE (chooser.getEmptyNote().isVisible());
+    EXPECT_TRUE (chooser.getOkButton().isEnabled());
+    EXPECT_EQ (chooser.selectedName, tevrak (3).portName);
+}
+
+// Without a MIDI system (no ALSA sequencer) both choosers say that, not that a unit is missing:
+// a person would check cables that are fine.
+TEST (ChooserRefresh, bothChoosersSayWhenThereIsNoMidiSystem)
+{
+    VirtualMidiPorts ports;
+    ports.setAvailable (false);
+    ScopedMidiPortSystem usePorts (ports);
+    const juce::String noSystem ("no MIDI system: the ALSA sequencer is not available; load the snd-seq module");
+
+    DeviceSelectComponent portChooser;
+    EXPECT_TRUE (portChooser.getEmptyNote().isVisible());
+    EXPECT_EQ (portChooser.getEmptyNote().getText(), noSystem);
+    EXPECT_FALSE (portChooser.getConnectButton().isEnabled());
+
+    const zelvor::UpgradeOptions options;
+    zelvor::DeviceSelectComponent unitChooser (zelvor::findUnits (tevrak (3).productId, {}), options);
+    EXPECT_EQ (unitChooser.getEmptyNote().getText(), noSystem);
+    EXPECT_FALSE (unitChooser.getOkButton().isEnabled());
+
+    // The module loaded while they are open: the next look says what a list without units says.
+    ports.setAvailable (true);
+    portChooser.refresh();
+    unitChooser.refresh();
+    EXPECT_EQ (portChooser.getEmptyNote().getText(), "No Tevrak X controller found. Plug one in: it appears here.");
+    EXPECT_EQ (unitChooser.getEmptyNote().getText(), "No unit found. Plug it in and switch it on: it appears here.");
+}
+
 TEST (ChooserRefresh, bothChoosersShowAPortNamePrintableAndTakeThePortItNames)
 {
     VirtualMidiPorts ports;

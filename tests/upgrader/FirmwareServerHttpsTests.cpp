@@ -224,6 +224,37 @@ TEST_F (FirmwareServerTest, theCommandLineRefusesAnEmptyDownloadAndSendsNothing)
     EXPECT_TRUE (unit->getFirmwareImage().empty());
 }
 
+TEST_F (FirmwareServerTest, anErrorPageServedAsTheFirmwareNeverReachesTheUnit)
+{
+    // A server that answers "200" with a web page where the image should be.
+    const juce::String page ("<!DOCTYPE html>\n<html><body>" + juce::String::repeatedString ("Maintenance. ", 80)
+                             + "</body></html>\n");
+    const juce::String refusal ("tevrak_3x_fw_1.3.bin: text, not a firmware image (it begins \"<!DOCTYPE html>\")");
+    useServer ("GOOD");
+    serveCatalogue (entry (147, "Tevrak 3X", "1.3", "tevrak/tevrak_3x_fw_1.3.bin"));
+    servedRoot().getChildFile ("tevrak/tevrak_3x_fw_1.3.bin").replaceWithText (page);
+
+    enterAndActivate();
+    EXPECT_EQ (wizard->load().getErrorMessage(), refusal);
+    ASSERT_EQ (dialogs.boxes.size(), 1u);
+    EXPECT_EQ (dialogs.boxes[0].title, "Load File");
+    EXPECT_EQ (dialogs.boxes[0].message, refusal);
+    EXPECT_EQ (wizard->getHandler().getImageSize(), 0u);
+    EXPECT_EQ (wizard->getCompletedStep(), Step::activate);
+    wizard->leaveUpgradeMode();
+    ASSERT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
+
+    const auto sentBefore = unit->getReceived().size();
+    UpgradeRequest request;
+    request.fromServer = true;
+    request.assumeYes = true;
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ (runUpgradeFromServer (request, out, err, in), 1);
+    EXPECT_TRUE (juce::String (err.str()).contains ("veltro-cli: " + refusal)) << err.str();
+    EXPECT_EQ (unit->getReceived().size(), sentBefore);
+}
+
 TEST_F (FirmwareServerTest, cataloguesCutShortTooLargeOrTooSlowAreRefusedInTime)
 {
     struct Case

@@ -1,4 +1,5 @@
 #include "UpgraderFixture.h"
+#include "wizard/FirmwareUpgradeComponent.h"
 #include "TestModels.h"
 #include "upgrader/FirmwarePackets.h"
 
@@ -120,8 +121,47 @@ TEST_F (UnitDiscoveryTest, theChooserWarnsWhenTwoUnitsAreInUpgradeMode)
     w.activate();
     ASSERT_EQ (dialogs.boxes.size(), 1u);
     EXPECT_EQ (dialogs.boxes[0].title, "");
-    EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!");
+    // The warning stays as it was; what to check follows it.
+    EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!\n\nCheck that the unit is plugged in and "
+                                         "switched on, and that no other program (a music program, another editor) "
+                                         "holds its MIDI port.");
     EXPECT_EQ (w.getCompletedStep(), Step::activate) << "the user may still pick one of them";
+}
+
+// Connect without a unit: the wait says what it waits for and that Escape stops it; with no
+// MIDI system at all, the wait and the chooser's warning say that instead.
+TEST_F (UnitDiscoveryTest, connectsWaitAndWarningSayWhatIsMissing)
+{
+    unit.reset();
+    for (const bool available : { true, false })
+    {
+        ports.setAvailable (available);
+        dialogs.boxes.clear();
+        dialogs.connectWaits.clear();
+        auto& w = makeWizard();
+        dialogs.onWaitingForUnit = [&w] { w.requestAbort(); }; // Escape, a second into the wait
+        dialogs.answer = [] (const UnitChoice&) { return juce::String(); };
+        EXPECT_TRUE (w.connect().failed());
+
+        const std::vector<ScriptedView::ConnectWait> expected { { true, tevrak (3).productId, available },
+                                                                { false, tevrak (3).productId, true } };
+        EXPECT_EQ (dialogs.connectWaits, expected) << available;
+        ASSERT_EQ (dialogs.boxes.size(), 1u);
+        EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("Warning: Cannot find target unit!\n\n"));
+        EXPECT_EQ (dialogs.boxes[0].message.contains (
+                       "no MIDI system: the ALSA sequencer is not available; load the snd-seq module"),
+                   ! available);
+    }
+
+    // The wizard shows the wait as its status, and its own status again once the wait is over.
+    FirmwareUpgradeComponent window (tevrak (3).productId, false);
+    window.connectWaitChanged (true, tevrak (3).productId, true);
+    EXPECT_EQ (window.getStatusText(), "Waiting for a Tevrak 3 on the MIDI ports. Escape stops the wait.");
+    window.connectWaitChanged (true, tevrak (3).productId, false);
+    EXPECT_EQ (window.getStatusText(), "no MIDI system: the ALSA sequencer is not available; load the snd-seq module. "
+                                       "Escape stops the wait.");
+    window.connectWaitChanged (false, tevrak (3).productId, true);
+    EXPECT_EQ (window.getStatusText(), "Upgrade Progress");
 }
 
 TEST_F (UnitDiscoveryTest, closingTheWizardResetsUnitsLeftInUpgradeMode)

@@ -50,6 +50,13 @@ public:
         return firmwareToChoose;
     }
 
+    bool confirmTransfer (const zelvor::FirmwareImage::Facts& image, int productId) override
+    {
+        const auto question = zelvor::UpgradeTexts::transferQuestion (image, productId);
+        transferQuestions.push_back ({ question.title, question.message });
+        return confirmWriting;
+    }
+
     juce::String chooseUnit (const zelvor::UnitChoice& choice, const juce::String& title) override
     {
         chooserTitles.add (title);
@@ -58,15 +65,39 @@ public:
     }
 
     void statusChanged (const juce::String& text) override { statuses.add (text); }
+
+    struct ConnectWait
+    {
+        bool waiting;
+        int productId;
+        bool midiSystemAvailable;
+        bool operator== (const ConnectWait& o) const
+        {
+            return waiting == o.waiting && productId == o.productId && midiSystemAvailable == o.midiSystemAvailable;
+        }
+    };
+    void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable) override
+    {
+        connectWaits.push_back ({ waiting, productId, midiSystemAvailable });
+    }
+    void waitingForUnit (int) override
+    {
+        if (onWaitingForUnit)
+            onWaitingForUnit();
+    }
     void progressChanged (double progress) override { progresses.push_back (progress); }
     void stepsChanged (const zelvor::StepStates& enabled) override { stepStates.push_back (enabled); }
 
     std::function<juce::String (const zelvor::UnitChoice&)> answer;
-    std::function<void()> onFileChooser; // runs while the file chooser is open
+    std::function<void()> onFileChooser;    // runs while the file chooser is open
+    std::function<void()> onWaitingForUnit; // runs at each second of Connect's wait
+    std::vector<ConnectWait> connectWaits;
     bool confirm = false;
+    bool confirmWriting = true; // the question before the transfer
     int versionAnswer = 0, versionEntries = 0, fileChooserOpened = 0;
     juce::File firmwareToChoose;
     std::vector<Shown> boxes;
+    std::vector<Shown> transferQuestions; // kept apart: each upgrade asks one
     juce::String windowTitle;
     juce::StringArray chooserTitles, statuses;
     std::vector<double> progresses;

@@ -97,8 +97,9 @@ TEST_F (WizardStepsTest, connectIdentifiesTheUnitAndTitlesTheWizard)
     EXPECT_EQ (w.getProductId(), defaultKeyboardModel.productId);
     EXPECT_EQ (w.getCompletedStep(), Step::connect);
     EXPECT_EQ (dialogs.windowTitle, "Firmware Upgrade: Tevrak 3");
-    // The chooser looked for the launched model, found none and said so.
-    EXPECT_EQ (boxTexts(), juce::StringArray (": Warning: Cannot find target unit!"));
+    // The chooser looked for the launched model, found none and said so, with what to check.
+    ASSERT_EQ (boxTexts().size(), 1) << boxTexts().joinIntoString ("\n");
+    EXPECT_TRUE (boxTexts()[0].startsWith (": Warning: Cannot find target unit!\n\nCheck that")) << boxTexts()[0];
 }
 
 TEST_F (WizardStepsTest, connectRefusesWhatItCannotUpgrade)
@@ -155,7 +156,7 @@ TEST_F (WizardStepsTest, aUnitLeftInUpgradeModeIsOfferedAWayOut)
     auto& w = makeWizard();
     w.connect();
     ASSERT_EQ (dialogs.boxes.size(), 2u) << boxTexts().joinIntoString ("\n");
-    EXPECT_EQ (dialogs.boxes[0].message, "Warning: Cannot find target unit!");
+    EXPECT_TRUE (dialogs.boxes[0].message.startsWith ("Warning: Cannot find target unit!\n\n"));
     EXPECT_EQ (dialogs.boxes[1].title, "Firmware Upgrade");
     EXPECT_TRUE (
         dialogs.boxes[1].message.startsWith ("It looks like some of your units are already in firmware upgrade mode."));
@@ -193,6 +194,49 @@ TEST_F (WizardStepsTest, aFirmwareFileForAnotherProductLineIsRefused)
     EXPECT_TRUE (dialogs.boxes.empty());
     EXPECT_EQ (wizard->getCompletedStep(), Step::load);
     EXPECT_EQ (wizard->getHandler().getImageSize(), 1024u);
+}
+
+TEST_F (WizardStepsTest, aTextFileChosenAsFirmwareIsRefusedBeforeItReachesTheUnit)
+{
+    enterAndActivate();
+    const auto sentBefore = unit->getReceived().size();
+    auto readme = folder.getChildFile ("tevrak_3x_readme.bin");
+    ASSERT_TRUE (
+        readme.replaceWithText (juce::String::repeatedString ("# Tevrak X Veltro\n\nA desktop editor.\n", 40)));
+    dialogs.firmwareToChoose = readme;
+
+    const juce::String refusal (readme.getFullPathName()
+                                + ": text, not a firmware image (it begins \"# Tevrak X Veltro\")");
+    EXPECT_EQ (wizard->load().getErrorMessage(), refusal);
+    EXPECT_EQ (boxTexts(), juce::StringArray ("Load File: " + refusal));
+    EXPECT_EQ (wizard->getCompletedStep(), Step::activate);
+    EXPECT_EQ (wizard->getHandler().getImageSize(), 0u);
+    EXPECT_EQ (unit->getReceived().size(), sentBefore);
+}
+
+TEST_F (WizardStepsTest, theQuestionBeforeWritingNamesTheImageAndCancelSendsNothing)
+{
+    makeUnpacedWizard();
+    enterAndActivate();
+    dialogs.firmwareToChoose = makeImage (1500);
+    ASSERT_TRUE (wizard->load().wasOk());
+    const auto sentBefore = unit->getReceived().size();
+
+    dialogs.confirmWriting = false;
+    EXPECT_TRUE (wizard->upgrade().failed());
+    ASSERT_EQ (dialogs.transferQuestions.size(), 1u);
+    EXPECT_EQ (dialogs.transferQuestions[0].title, "Write Firmware");
+    // makeImage's 1500 bytes have the CRC-32 610D0B70 (Python's zlib.crc32 of the same bytes).
+    EXPECT_EQ (dialogs.transferQuestions[0].message, "Write this firmware into your Tevrak 3?\n\n"
+                                                         + dialogs.firmwareToChoose.getFullPathName()
+                                                         + "\n1500 bytes, CRC-32 610D0B70");
+    EXPECT_EQ (unit->getReceived().size(), sentBefore);
+    EXPECT_EQ (wizard->getCompletedStep(), Step::load) << "Upgrade can be clicked again";
+    EXPECT_TRUE (dialogs.boxes.empty());
+
+    dialogs.confirmWriting = true;
+    EXPECT_TRUE (wizard->upgrade().wasOk()) << wizard->getLastUpgradeResult().getErrorMessage();
+    EXPECT_EQ (unit->getFirmwareImage(), paddedContents (dialogs.firmwareToChoose));
 }
 
 TEST_F (WizardStepsTest, aFailedUpgradeIsReportedAndNeverAsSuccess)
@@ -303,4 +347,19 @@ TEST_F (RecoveryTest, inTestModeTheWaitingUnitIsTakenAsTheLaunchedModelAndWritte
     EXPECT_TRUE (waitFor ([this] { return unit->getMode() == EmulatedTevrakUnit::Mode::normal; }));
     EXPECT_TRUE (boxTexts().isEmpty() || boxTexts()[0].startsWith ("Firmware Upgrade Success"))
         << boxTexts().joinIntoString ("\n");
+}
+
+// The launch warning keeps its words and, when the wizard takes the firmware from the server,
+// tells the way to a file on this computer: the M key, which nothing else shows.
+TEST (LaunchWarning, withTheServerItTellsThatMChoosesAFileFromThisComputer)
+{
+    const juce::String partText (
+        "\n* IMPORTANT WARNING! *\n\nFAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n\n"
+        "- Connect ONLY the device you want to update\n- Make sure the power supply is connected (if any)\n"
+        "- Connect device directly to computer (no hub)\n- Do not touch device during firmware update");
+    EXPECT_EQ (UpgradeTexts::launchWarning (false), partText);
+    const auto withServer = UpgradeTexts::launchWarning (true);
+    EXPECT_TRUE (withServer.startsWith (partText + "\n\n")) << withServer;
+    EXPECT_TRUE (withServer.contains ("press M in the wizard")) << withServer;
+    EXPECT_TRUE (withServer.contains ("firmware file from this computer")) << withServer;
 }
