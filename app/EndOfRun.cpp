@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,5 +58,19 @@ void quitOnSignals()
         ::sigaction (number, &action, nullptr);
 }
 
-void saveSessionAtExit() { std::atexit (saveSession); }
+void saveSessionWhenTheDisplayGoes()
+{
+    // The X library is JUCE's, loaded at the display's opening: its handler is set there.
+    void* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr)
+        return;
+    using Handler = int (*) (void*);
+    using SetHandler = Handler (*) (Handler);
+    if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetIOErrorHandler")))
+        set ([] (void*) -> int {
+            saveSession();
+            ::_exit (1);
+        });
+    ::dlclose (x11);
+}
 } // namespace EndOfRun

@@ -9,7 +9,9 @@ namespace EndOfRun
 // signal while that quit is under way ends the program at once.
 void quitOnSignals();
 
-// Writes the session when the process exits without the usual shutdown: the X library ends the
-// program by exit() once the display connection is lost.
-void saveSessionAtExit();
+// Writes the session when the display connection is lost. The X library would end the program
+// by exit() then, whose static destructors race the threads JUCE still runs: the session is
+// written in the library's own handler instead, and the process ends there, exit code 1 as the
+// library gives it, without them. Call once the display is open.
+void saveSessionWhenTheDisplayGoes();
 } // namespace EndOfRun

@@ -77,7 +77,7 @@ void MainApp::showEditor (const juce::File& fileToOpen)
     });
     Corvex::createInstance();
     Corvex::getInstance()->keepSessionAsEdited();
-    EndOfRun::saveSessionAtExit();
+    EndOfRun::saveSessionWhenTheDisplayGoes();
     reader.join();
     lookAndFeel = std::make_unique<DesktopLookAndFeel> (std::move (faces));
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());

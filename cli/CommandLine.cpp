@@ -86,9 +86,11 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     if (replay.failed())
         return exitCode;
     if (listening)
-        reporter.commentary() << "replay: all " << unit.getPlayed() << " recorded messages were played\n";
+        reporter.commentary() << "replay: " << (unit.getPlayed() == 1 ? "the " : "all ")
+                              << ReplayedUnit::countOfRecordedMessages (unit.getPlayed()) << " played\n";
     else
-        reporter.commentary() << "replay: all " << unit.getMatched() << " recorded messages were sent as recorded\n";
+        reporter.commentary() << "replay: " << (unit.getMatched() == 1 ? "the " : "all ")
+                              << ReplayedUnit::countOfRecordedMessages (unit.getMatched()) << " sent as recorded\n";
     return exitCode;
 }
 

@@ -185,6 +185,8 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
         juce::Thread::sleep (5);
     }
     input->stop();
+    if (request.took)
+        request.took (seen);
 
     // A rehearsal: every message the unit sent must have been named as the control that sent it.
     juce::StringArray misses;
@@ -247,7 +249,10 @@ int monitorCommand (const Options& options, CommandIo& io)
     request.productId = options.productId;
     request.rehearsed = io.rehearsal != nullptr;
     if (auto* replay = io.replay)
+    {
         request.sourceIsOver = [replay] { return replay->isOver(); };
+        request.took = [replay] (int messages) { replay->programTook (messages); };
+    }
     if (options.play)
     {
         request.play = [&unit = io.rehearsal->unit] {

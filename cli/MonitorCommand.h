@@ -24,6 +24,10 @@ struct MonitorRequest
     // A source that ends (a recording played back): true once it has nothing more to say;
     // the monitor then stops when what it said has been printed.
     std::function<bool()> sourceIsOver;
+
+    // Told, as the monitor ends, how many messages it took: a source that played more was
+    // not heard past them.
+    std::function<void (int messages)> took;
 };
 
 // The exit code: 0, 1 when the port cannot be opened or a rehearsal's messages were not

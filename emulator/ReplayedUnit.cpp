@@ -279,30 +279,44 @@ juce::Result ReplayedUnit::finish() const
     {
         for (size_t i = cursor; i < events.size(); ++i)
             if (events[i].kind == Event::Kind::sent)
-                return juce::Result::fail (juce::String (recordedSends - matched) + " recorded messages were not sent, "
+                return juce::Result::fail (countOfRecordedMessages (recordedSends - matched) + " not sent, "
                                            + "from message " + juce::String (matched + 1) + ": "
                                            + printableText (events[i].port) + " " + Wire::toHex (events[i].bytes));
     }
-    if (! programSends && played < recordedMessages)
+    // Played to a program that stopped before it took them is played to nobody.
+    const int heard = taken >= 0 ? juce::jmin (played, taken) : played;
+    if (! programSends && heard < recordedMessages)
     {
-        // The first message that was dropped, or else the first still waiting, counted among messages.
+        // The first message that was dropped, not taken, or else the first still waiting,
+        // counted among messages.
         int number = 0;
         for (size_t i = 0; i < events.size(); ++i)
         {
             if (events[i].kind != Event::Kind::received)
                 continue;
             ++number;
-            if (i + 1 == firstDropped || (firstDropped == 0 && i >= cursor))
-                return juce::Result::fail (juce::String (recordedMessages - played)
-                                           + " recorded messages were not played, from message " + juce::String (number)
-                                           + ": " + printableText (events[i].port) + " "
-                                           + Wire::toHex (events[i].bytes));
+            const bool untaken = firstDropped == 0 && heard < played && number == heard + 1;
+            if (untaken || i + 1 == firstDropped || (firstDropped == 0 && i >= cursor))
+                return juce::Result::fail (countOfRecordedMessages (recordedMessages - heard)
+                                           + " not played, from message " + juce::String (number) + ": "
+                                           + printableText (events[i].port) + " " + Wire::toHex (events[i].bytes));
         }
     }
     return juce::Result::ok();
 }
 
 int ReplayedUnit::getMatched() const { return matched; }
+
+juce::String ReplayedUnit::countOfRecordedMessages (int count)
+{
+    return juce::String (count) + (count == 1 ? " recorded message was" : " recorded messages were");
+}
+
+void ReplayedUnit::programTook (int messages)
+{
+    const juce::ScopedLock sl (ports.getLock());
+    taken = messages;
+}
 
 int ReplayedUnit::getPlayed() const
 {

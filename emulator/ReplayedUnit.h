@@ -26,8 +26,13 @@ public:
     ~ReplayedUnit() override;
 
     // After the command: ok only when every recorded send was made as recorded and, for a
-    // program that only listens, every recorded message was played to it.
+    // program that only listens, every recorded message was played to it and taken by it.
     juce::Result finish() const;
+    // "1 recorded message was", "3 recorded messages were": the count with its noun and verb.
+    static juce::String countOfRecordedMessages (int count);
+    // A program that only listens and stopped early (a count reached): how many of the
+    // messages played to it it took. Those past it were played to nobody.
+    void programTook (int messages);
     int getMatched() const;
     int getPlayed() const;
     // Whether the whole recording has been played, or the replay failed: nothing more comes.
@@ -68,6 +73,7 @@ private:
     std::vector<Event> events;
     size_t cursor = 0;
     int matched = 0, recordedSends = 0, played = 0, recordedMessages = 0;
+    int taken = -1;          // -1: the program took all it was played
     size_t firstDropped = 0; // the index of the first message nobody heard, plus one
     juce::String failure;
     double startedAt = 0, dueAt = 0; // dueAt: when the next unasked message is due; 0: none waits

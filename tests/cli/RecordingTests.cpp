@@ -263,7 +263,7 @@ TEST_F (RecordingTest, aMonitorsRecordingPlaysAtItsTimesAndEndsWithIt)
         { { "--count", "2" },
           1,
           "2 messages: 1 note-off, 1 note-on",
-          "replay: 1 recorded messages were not played, from message 3: Tevrak 3X MIDI B0 40 7F" },
+          "replay: 1 recorded message was not played, from message 3: Tevrak 3X MIDI B0 40 7F" },
     };
     for (const auto& c : cases)
     {
@@ -275,6 +275,19 @@ TEST_F (RecordingTest, aMonitorsRecordingPlaysAtItsTimesAndEndsWithIt)
         EXPECT_TRUE (out.contains (c.summary)) << out;
         EXPECT_TRUE ((out + run.err).contains (c.replay)) << out << run.err;
     }
+
+    // Three messages at one moment are all played at once; a count that takes one of them
+    // heard one, and the replay says so rather than that all were played.
+    const auto atOnce = folder.getChildFile ("at-once.jsonl");
+    atOnce.replaceWithText (
+        recording.loadFileAsString().replace ("300.1", "300").replace ("600.7", "300").replace ("900.2", "300"), false,
+        false, "\n");
+    const auto one = cli ({ "monitor", "--emulate", atOnce.getFullPathName(), "--count", "1" });
+    EXPECT_EQ (one.exitCode, 1) << one.err;
+    EXPECT_TRUE (
+        one.err.contains ("replay: 2 recorded messages were not played, from message 2: Tevrak 3X MIDI 80 3C 00"))
+        << one.err << one.out.joinIntoString ("\n");
+    EXPECT_FALSE ((one.out.joinIntoString ("\n") + one.err).contains ("were played")) << one.out.joinIntoString ("\n");
 }
 
 TEST_F (RecordingTest, aRecordedMonitorRehearsalReplaysAsTheSameNamedLines)
