@@ -81,7 +81,7 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
         replaying.portName = ports.getOutputNames()[0]; // the recorded unit's, as a rehearsal takes its own
     const int commandExit = recorded (held, replaying, std::move (file));
     const auto replay = unit.finish();
-    const int exitCode = holding.end (replay, commandExit);
+    const int exitCode = holding.end (replay, unit.hasDeparted(), commandExit);
     reporter.finish();
     if (replay.failed())
         return exitCode;

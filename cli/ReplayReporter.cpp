@@ -31,28 +31,34 @@ int ReplayReporter::usageError (const juce::String& message)
     return 2;
 }
 
-int ReplayReporter::end (const juce::Result& replay, int exitCode)
+int ReplayReporter::end (const juce::Result& replay, bool departed, int exitCode)
 {
     if (failure == Failure::usage)
         return inner.usageError (failureMessage);
 
     auto& diagnosticsOfTheRun = inner.diagnostics();
-    const bool departed = replay.failed();
-    const auto departure = "replay: " + replay.getErrorMessage();
-    if (departed)
-        writeDiagnostic (diagnosticsOfTheRun, departure);
+    const auto verdict = "replay: " + replay.getErrorMessage();
+    const bool cause = replay.failed() && (departed || failure == Failure::none);
+    const bool consequence = replay.failed() && ! cause;
+    if (cause)
+        writeDiagnostic (diagnosticsOfTheRun, verdict);
     diagnosticsOfTheRun << held.str() << std::flush;
     held.str ({});
 
     switch (failure)
     {
-        case Failure::none: return departed ? inner.failed (1, departure) : exitCode;
+        case Failure::none: return cause ? inner.failed (1, verdict) : exitCode;
         case Failure::said:
-            if (! departed)
+            if (! replay.failed())
                 return inner.failWith (failureCode, failureMessage, failureDocument);
             writeDiagnostic (diagnosticsOfTheRun, failureMessage);
-            return inner.failed (1, departure);
-        case Failure::written: return inner.failed (departed ? 1 : failureCode, failureMessage);
+            if (consequence)
+                writeDiagnostic (diagnosticsOfTheRun, verdict);
+            return inner.failed (cause ? 1 : failureCode, cause ? verdict : failureMessage);
+        case Failure::written:
+            if (consequence)
+                writeDiagnostic (diagnosticsOfTheRun, verdict);
+            return inner.failed (cause ? 1 : failureCode, failureMessage);
         case Failure::usage: break;
     }
     return exitCode;

@@ -22,8 +22,11 @@ public:
     bool mayAsk() const override { return inner.mayAsk(); }
 
     // The replay's verdict: says what was held, in its place, and returns the exit code (1
-    // after a departure, the command's own otherwise).
-    int end (const juce::Result& replay, int exitCode);
+    // after a departure, the command's own otherwise). departed: the program sent something
+    // else than the recording has, the cause of what followed. Messages merely left over after
+    // the command failed or was stopped (a signal, a unit that went) follow its failure, whose
+    // code stands.
+    int end (const juce::Result& replay, bool departed, int exitCode);
 
 private:
     enum class Failure

@@ -307,6 +307,12 @@ juce::Result ReplayedUnit::finish() const
 
 int ReplayedUnit::getMatched() const { return matched; }
 
+bool ReplayedUnit::hasDeparted() const
+{
+    const juce::ScopedLock sl (ports.getLock());
+    return failure.isNotEmpty();
+}
+
 juce::String ReplayedUnit::countOfRecordedMessages (int count)
 {
     return juce::String (count) + (count == 1 ? " recorded message was" : " recorded messages were");

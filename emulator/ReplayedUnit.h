@@ -28,6 +28,9 @@ public:
     // After the command: ok only when every recorded send was made as recorded and, for a
     // program that only listens, every recorded message was played to it and taken by it.
     juce::Result finish() const;
+    // Whether the program sent something else than the recording has (finish then says what):
+    // the cause of whatever followed, unlike messages merely left when the program stopped.
+    bool hasDeparted() const;
     // "1 recorded message was", "3 recorded messages were": the count with its noun and verb.
     static juce::String countOfRecordedMessages (int count);
     // A program that only listens and stopped early (a count reached): how many of the

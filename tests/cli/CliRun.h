@@ -7,7 +7,10 @@
 #include "model/FunctionLabels.h"
 #include <juce_core/juce_core.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <utility>
+#include <vector>
 #include <sys/wait.h>
 
 // The built veltro-cli, run as a user runs it, with standard output and error apart.
@@ -51,4 +54,40 @@ inline CliRun runInProcess (const juce::StringArray& args, const std::string& in
     run.out.removeEmptyStrings();
     run.err = err.str();
     return run;
+}
+
+// Starts the tool, sends it the signals at the given times (milliseconds from its start),
+// and returns its exit code, its standard error and how long it ran after the last signal.
+struct Signalled
+{
+    int exitCode = -1;
+    juce::String err;
+    double afterLastSignalMs = 0;
+};
+
+inline Signalled runAndSignal (const juce::StringArray& args, const std::vector<std::pair<int, const char*>>& signals,
+                               const juce::File& folder)
+{
+    const auto errFile = folder.getChildFile ("signalled.err"), statusFile = folder.getChildFile ("status");
+    juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
+    for (const auto& a : args)
+        command << " '" << a.replace ("'", "'\\''") << "'";
+    command << " >/dev/null 2>" << errFile.getFullPathName().quoted() << " </dev/null & pid=$!; ";
+    int at = 0;
+    for (const auto& [ms, name] : signals)
+    {
+        command << "sleep " << juce::String ((ms - at) / 1000.0, 3) << "; kill -" << name << " $pid; ";
+        at = ms;
+    }
+    command << "date +%s%N > " << statusFile.getFullPathName().quoted() << "; wait $pid; echo $? >> "
+            << statusFile.getFullPathName().quoted() << "; date +%s%N >> " << statusFile.getFullPathName().quoted();
+    EXPECT_EQ (std::system (("bash -c " + command.quoted ('\'')).toRawUTF8()), 0) << command;
+
+    juce::StringArray lines;
+    lines.addLines (statusFile.loadFileAsString().trim());
+    Signalled result;
+    result.exitCode = lines[1].getIntValue();
+    result.err = errFile.loadFileAsString();
+    result.afterLastSignalMs = (double) (lines[2].getLargeIntValue() - lines[0].getLargeIntValue()) / 1.0e6;
+    return result;
 }
