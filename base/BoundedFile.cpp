@@ -22,7 +22,7 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
     // block grown step by step would be copied at every step.
     size_t used = 0, room = ok ? (size_t) info.st_size + 1 : 0;
     if (ok)
-        contents.setSize (room + spareBytes, true);
+        contents.setSize (room + spareBytes, false);
     while (ok)
     {
         if (used == room)
@@ -34,7 +34,7 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
                 ok = false;
                 break;
             }
-            contents.setSize (room + spareBytes, true);
+            contents.setSize (room + spareBytes, false);
         }
         const auto n = ::read (fd, static_cast<char*> (contents.getData()) + used, room - used);
         if (n < 0 && errno == EINTR)

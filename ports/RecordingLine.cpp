@@ -8,6 +8,16 @@
 
 namespace RecordingLine
 {
+void Line::clear()
+{
+    isHeader = false;
+    timeMs.reset();
+    event.clear();
+    port.clear();
+    bytes.reset();
+    names.reset();
+}
+
 namespace
 {
 // An object of arrays of scalars is as deep as a recording's lines go.
@@ -120,7 +130,7 @@ namespace
 {
 juce::Result fill (simdjson::dom::element document, Line& line)
 {
-    line = {};
+    line.clear();
     simdjson::dom::object object;
     if (document.get_object().get (object) != simdjson::SUCCESS)
         return juce::Result::fail ("not a JSON object");
@@ -170,7 +180,7 @@ static_assert (batchBytes > (size_t) RecordingFile::maxLineBytes);
 
 juce::Result Reader::read (const char* text, size_t length, Line& line)
 {
-    line = {};
+    line.clear();
     if (! parser->allocated)
         return notALine ("no memory to read it");
     if (length > (size_t) RecordingFile::maxLineBytes)

@@ -24,6 +24,9 @@ struct Line
     std::string port;                              // "port"
     std::optional<std::vector<juce::uint8>> bytes; // "bytes": 1 or more, each 0 to 255
     std::optional<juce::StringArray> names;        // "names": strings
+
+    // Empty again, keeping the room its texts had: lines are read by the hundred thousand.
+    void clear();
 };
 
 // Reads lines one after another, keeping the parser's buffers between them.
