@@ -94,6 +94,12 @@ private:
     void fillBox (MapComboBox& box, MappableButton& button);
     void propertyBoxChanged (MapComboBox& box, MappableButton& button);
     void showRestoredState (int changedControl = -1);
+    enum class Direction
+    {
+        back,
+        forward
+    };
+    bool stepThroughHistory (Direction direction); // undo or redo, and say so under the surface
     // Runs an edit as one step of the history, named for undo and redo.
     void performStep (const std::function<void()>& change, const juce::String& name);
     void editStateChanged() override;

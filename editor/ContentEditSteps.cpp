@@ -11,36 +11,25 @@ void ContentComponent::performStep (const std::function<void()>& change, const j
         engine->getHistory().perform (change, name);
 }
 
-bool ContentComponent::undo()
+bool ContentComponent::undo() { return stepThroughHistory (Direction::back); }
+
+bool ContentComponent::redo() { return stepThroughHistory (Direction::forward); }
+
+bool ContentComponent::stepThroughHistory (Direction direction)
 {
+    const bool back = direction == Direction::back;
     auto* engine = Corvex::getInstance();
     if (engine == nullptr)
         return true;
     auto& history = engine->getHistory();
-    if (! history.undo())
+    if (! (back ? history.undo() : history.redo()))
     {
-        heardLine.show ("Nothing to undo", false);
+        heardLine.show (back ? "Nothing to undo" : "Nothing to redo", false);
         return true;
     }
     showRestoredState (history.getLastStepControl());
     // What the line said of the step (a reset, a load) is no longer so.
-    heardLine.show ("Undone: " + history.getLastStepName(), false);
-    return true;
-}
-
-bool ContentComponent::redo()
-{
-    auto* engine = Corvex::getInstance();
-    if (engine == nullptr)
-        return true;
-    auto& history = engine->getHistory();
-    if (! history.redo())
-    {
-        heardLine.show ("Nothing to redo", false);
-        return true;
-    }
-    showRestoredState (history.getLastStepControl());
-    heardLine.show ("Redone: " + history.getLastStepName(), false);
+    heardLine.show ((back ? "Undone: " : "Redone: ") + history.getLastStepName(), false);
     return true;
 }
 
