@@ -8,6 +8,7 @@
 #include "model/MappingFile.h"
 #include "ports/VirtualMidiPorts.h"
 #include "script/Script.h"
+#include "upgrader/FirmwareImage.h"
 #include "upgrader/FirmwareServer.h"
 #include <chrono>
 #include <cstdio>
@@ -79,6 +80,26 @@ const Case cases[] = {
           return std::function<void()> ([body] {
               juce::ValueTree list;
               (void) zelvor::parseFirmwareList (juce::MemoryBlock (body.data(), body.size()), 147, list);
+          });
+      } },
+    { "firmware catalogue of other models' entries", 800,
+      [] (size_t n) {
+          const auto body = "<firmwares>"
+                            + repeated ("<firmware pid=\"148\" name=\"One\" version=\"1\" fw=\"t/a.bin\"/>", n)
+                            + "<firmware pid=\"147\" name=\"One\" version=\"1\" fw=\"t/a.bin\"/></firmwares>";
+          return std::function<void()> ([body] {
+              juce::ValueTree list;
+              (void) zelvor::parseFirmwareList (juce::MemoryBlock (body.data(), body.size()), 147, list);
+          });
+      } },
+    { "firmware image checked and summed", 200000,
+      [] (size_t n) {
+          juce::MemoryBlock image (n, false);
+          for (size_t i = 0; i < n; ++i)
+              static_cast<juce::uint8*> (image.getData())[i] = (juce::uint8) (i * 7 + 1);
+          return std::function<void()> ([image] {
+              (void) zelvor::FirmwareImage::checkNotText ("tevrak_3x_fw.bin", image);
+              (void) zelvor::FirmwareImage::factsOf ("tevrak_3x_fw.bin", image);
           });
       } },
     { "recording of many messages", 5000,
