@@ -3,6 +3,8 @@
 // that the work follows the size and never its square).
 
 #include "base/Json.h"
+#include "cli/Arguments.h"
+#include "cli/Reporter.h"
 #include "base/PrintableText.h"
 #include "emulator/ReplayedUnit.h"
 #include "model/MappingFile.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 
 namespace
 {
@@ -100,6 +103,18 @@ const Case cases[] = {
           return std::function<void()> ([image] {
               (void) zelvor::FirmwareImage::checkNotText ("tevrak_3x_fw.bin", image);
               (void) zelvor::FirmwareImage::factsOf ("tevrak_3x_fw.bin", image);
+          });
+      } },
+    { "command line refused for a long --mode", 10000,
+      [] (size_t n) {
+          const juce::StringArray args { "--mode", text (repeated ("x", n)) };
+          return std::function<void()> ([args] {
+              Options options;
+              juce::String error;
+              (void) parseArguments (args, *findCommand ("dump"), options, error);
+              std::ostringstream wrapped;
+              wrapDiagnostics (wrapped, 80);
+              writeDiagnostic (wrapped, error);
           });
       } },
     { "recording of many messages", 5000,
