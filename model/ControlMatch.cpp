@@ -49,6 +49,16 @@ bool isNote (const Message& message)
     const auto kind = message.empty() ? 0 : message[0] & 0xF0;
     return kind == 0x90 || kind == 0x80;
 }
+
+// Only a whole channel message is what a control sends: a status byte alone, or one cut short,
+// names none (a cut note would otherwise be the keys').
+bool isWhole (const Message& message)
+{
+    if (message.empty() || message[0] < 0x80 || message[0] >= 0xF0)
+        return false;
+    const auto kind = message[0] & 0xF0;
+    return message.size() == (kind == 0xC0 || kind == 0xD0 ? 2u : 3u);
+}
 } // namespace
 
 const ControlRecord* recordSentFrom (int controlId, int modeIndex, const DeviceImage& image)
@@ -66,6 +76,8 @@ const ControlRecord* recordSentFrom (int controlId, int modeIndex, const DeviceI
 Senders controlsSending (const Message& message, int modeIndex, const DeviceImage& image)
 {
     Senders senders;
+    if (! isWhole (message))
+        return senders;
     for (const auto& control : shown())
         if (const auto* record = recordSentFrom (control.controlId, modeIndex, image))
             if (recordSends ((*record)[1], (*record)[2], message))

@@ -55,6 +55,10 @@ TEST (ControlMatch, namesTheControlsThatSendAMessageInEachMode)
         { userDefinedMode, { 0x91, 0x3C, 0x64 }, "" },          // a note on another channel than the keys'
         { userDefinedMode, { 0xF0, 0x7E, 0xF7 }, "" },          // system exclusive
         { userDefinedMode, {}, "" },                            // nothing at all
+        { userDefinedMode, { 0x90 }, "" },                      // a status byte alone is no key
+        { userDefinedMode, { 0x90, 0x3C }, "" },                // a note cut short
+        { userDefinedMode, { 0xB0, 0x40 }, "" },                // a controller cut short
+        { userDefinedMode, { 0xC0 }, "" },                      // a program change without its number
         { cubaseMode, { 0x90, 0x2A, 0x7F }, "24+key" },         // table A
         { cubaseMode, { 0x90, 0x30, 0x7F }, "31" },             // no button of table A sends note 48
         { 4, { 0x90, 0x30, 0x7F }, "24+key" },                  // table B does
