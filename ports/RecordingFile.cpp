@@ -84,7 +84,9 @@ bool Writer::writeLine (const juce::String& line)
 
 bool Writer::sync() { return ! started || ::fsync (fd) == 0; }
 
-juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
+namespace
+{
+juce::Result openOnce (const juce::File& file, std::unique_ptr<Writer>& writer, bool& appeared)
 {
     const auto path = file.getFullPathName();
     const auto refuse = [&path] (const juce::String& why) { return juce::Result::fail (path + ": " + why); };
@@ -95,10 +97,13 @@ juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
     {
         if (errno != ENOENT)
             return refuse ("cannot be written (" + lastError() + ")");
-        // A link to nothing would make its file wherever it points.
-        if (::lstat (path.toRawUTF8(), &info) == 0)
+        // A link to nothing would make its file wherever it points. A file made since the look
+        // (another command recording into it) is looked at again, as any existing file.
+        appeared = ::lstat (path.toRawUTF8(), &info) == 0 && ! S_ISLNK (info.st_mode);
+        if (! appeared && ::lstat (path.toRawUTF8(), &info) == 0)
             return refuse ("a symbolic link to no file" + onlyRecordings);
-        const int fd = ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = appeared ? -1 : ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        appeared = appeared || (fd < 0 && errno == EEXIST);
         if (fd < 0)
             return refuse ("cannot be created (" + lastError() + ")");
         // Another command may have opened it since: then it is theirs, left as it is.
@@ -126,5 +131,13 @@ juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
         return refuse ("not a recording" + onlyRecordings);
     writer = std::move (opened);
     return juce::Result::ok();
+}
+} // namespace
+
+juce::Result open (const juce::File& file, std::unique_ptr<Writer>& writer)
+{
+    bool appeared = false;
+    const auto opened = openOnce (file, writer, appeared);
+    return appeared ? openOnce (file, writer, appeared) : opened;
 }
 } // namespace RecordingFile
