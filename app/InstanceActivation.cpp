@@ -1,6 +1,7 @@
 #include "InstanceActivation.h"
 #include "base/BoundedFile.h"
 #include "base/UserFolders.h"
+#include "base/Utf8.h"
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -112,13 +113,19 @@ void InstanceActivation::timerCallback()
         const auto taken = folder.getChildFile (note.getFileName() + ".taken");
         if (::rename (note.getFullPathName().toRawUTF8(), taken.getFullPathName().toRawUTF8()) != 0)
             continue;
-        // Only this user can write here; still, a path is short and must be a full one.
-        juce::MemoryBlock text;
-        const bool read = BoundedFile::read (taken, 4096, text);
+        const auto file = fileOfNote (taken);
         taken.deleteFile();
-        const auto path = read ? text.toString() : juce::String();
-        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
         if (onAnotherInstanceStarted)
             onAnotherInstanceStarted (file);
     }
+}
+
+juce::File InstanceActivation::fileOfNote (const juce::File& note)
+{
+    // Only this user can write here; still, a path is short UTF-8 and must be a full one.
+    juce::MemoryBlock text;
+    const bool read =
+        BoundedFile::read (note, 4096, text) && isValidUtf8 (static_cast<const char*> (text.getData()), text.getSize());
+    const auto path = read ? text.toString() : juce::String();
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }

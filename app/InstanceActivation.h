@@ -25,6 +25,10 @@ public:
     // started to open (none when it was started without one).
     std::function<void (const juce::File&)> onAnotherInstanceStarted;
 
+    // The file a note taken from a later copy names: none for a note that cannot be read or
+    // names no full path.
+    static juce::File fileOfNote (const juce::File& note);
+
 private:
     void timerCallback() override;
     static juce::File privateFolder();

@@ -1,5 +1,6 @@
 #include "MainApp.h"
 #include "ProgramArguments.h"
+#include "base/Utf8.h"
 #include <alsa/asoundlib.h>
 #include <iostream>
 
@@ -16,9 +17,10 @@ int main (int argc, char* argv[])
 {
     // Help, version and usage errors need no display.
     juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-    const auto command = ProgramArguments::read (arguments);
+    const auto command =
+        argumentsFromUtf8 (argc, argv, arguments)
+            ? ProgramArguments::read (arguments)
+            : ProgramArguments { ProgramArguments::Action::usageError, {}, "arguments must be valid UTF-8" };
     switch (command.action)
     {
         case ProgramArguments::Action::printHelp: std::cout << ProgramArguments::helpText(); return 0;

@@ -105,3 +105,18 @@ void appendUtf8 (std::string& out, unsigned int c)
     bytes[n++] = (char) (0x80 | (c & 0x3F));
     out.append (bytes, n);
 }
+
+bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& args)
+{
+    args.clear();
+    for (int i = 1; i < argc; ++i)
+    {
+        if (argv[i] == nullptr || ! isValidUtf8 (argv[i], std::strlen (argv[i])))
+        {
+            args.clear();
+            return false;
+        }
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+    }
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
 #include <cstddef>
 #include <string>
 
@@ -16,3 +17,7 @@ void appendUnicodeEscape (std::string& out, unsigned int codePoint);
 
 // Appends a code point as UTF-8.
 void appendUtf8 (std::string& out, unsigned int codePoint);
+
+// argv[1..] as strings; false, with nothing taken, when one is not valid UTF-8: JUCE would
+// read such bytes as other characters (and its paths made of them may never end normalising).
+bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& args);

@@ -345,18 +345,3 @@ juce::String mainHelp()
                       "command. Run \"veltro-cli --version\" (or -V) for the version and the libraries it runs on.",
                       0, terminalWidth);
 }
-
-bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& args)
-{
-    args.clear();
-    for (int i = 1; i < argc; ++i)
-    {
-        if (argv[i] == nullptr || ! isValidUtf8 (argv[i], std::strlen (argv[i])))
-        {
-            args.clear();
-            return false;
-        }
-        args.add (juce::CharPointer_UTF8 (argv[i]));
-    }
-    return true;
-}

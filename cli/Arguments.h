@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/KeyboardModels.h"
+#include "base/Utf8.h"
 #include "model/MappingSchema.h"
 #include <iosfwd>
 #include <vector>
@@ -136,6 +137,3 @@ juce::String mainHelp();
 // Text in lines of at most width characters, broken between words, each after indent spaces
 // and ending in a newline.
 juce::String wrapped (const juce::String& text, int indent, int width);
-
-// argv[1..] as strings; false, with nothing taken, when one is not valid UTF-8.
-bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& args);

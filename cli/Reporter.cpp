@@ -32,11 +32,13 @@ juce::String wrappedLine (const juce::String& text, int width)
     const auto prefix = asText (diagnosticPrefix), tool = asText ("veltro-cli");
     const auto startsAt = [&line] (size_t at, const Text& word) { return line.compare (at, word.size(), word) == 0; };
 
+    // The prefix is laid out with the first piece: a line never breaks right after it.
+    const size_t bodyStart = startsAt (0, prefix) ? prefix.size() : 0;
     std::vector<Text> pieces;
     bool quoted = false;
     int bracketed = 0;
-    size_t start = 0;
-    for (size_t i = startsAt (0, prefix) ? prefix.size() : 0; i + 1 < line.size(); ++i)
+    size_t start = bodyStart;
+    for (size_t i = bodyStart; i + 1 < line.size(); ++i)
     {
         const auto c = line[i];
         if (c == '"')
@@ -57,7 +59,8 @@ juce::String wrappedLine (const juce::String& text, int width)
     std::vector<Text> fitted;
     for (const auto& piece : pieces)
     {
-        if ((int) piece.size() + 2 <= width || piece.find ('/') != Text::npos)
+        const auto besidePrefix = fitted.empty() ? bodyStart : 0;
+        if ((int) (piece.size() + besidePrefix) + 2 <= width || piece.find ('/') != Text::npos)
         {
             fitted.push_back (piece);
             continue;
@@ -74,6 +77,13 @@ juce::String wrappedLine (const juce::String& text, int width)
         }
         if (! word.empty())
             fitted.push_back (word);
+    }
+
+    if (bodyStart > 0)
+    {
+        if (fitted.empty())
+            fitted.emplace_back();
+        fitted.front() = line.substr (0, bodyStart) + fitted.front();
     }
 
     Text result, current;

@@ -122,10 +122,17 @@ juce::String withScriptFacts (const juce::String& text)
         .replace ("{valueDepth}", juce::String (Script::maxValueDepth));
 }
 
+Script::Limits& scriptCommandLimits()
+{
+    static Script::Limits limits;
+    return limits;
+}
+
 int scriptCommand (const Options& options, CommandIo& io)
 {
     auto& reporter = io.reporter;
-    const auto maxScriptBytes = Script::Limits().sourceBytes;
+    const auto& limits = scriptCommandLimits();
+    const auto maxScriptBytes = limits.sourceBytes;
     juce::MemoryBlock bytes;
     juce::String source = "-e"; // the file's path, or where else the program came from
     juce::Array<juce::var> values, saved;
@@ -187,7 +194,7 @@ int scriptCommand (const Options& options, CommandIo& io)
             saved.add (juce::var (written));
             reporter.note (dawModeListEntry (mode) + " saved to " + printableText (file.getFullPathName()));
         },
-        {}, options.standardInput ? juce::File() : options.file);
+        limits, options.standardInput ? juce::File() : options.file);
     if (ran.failed())
         return fail (ran.getErrorMessage());
     reporter.report ({}, document().get());

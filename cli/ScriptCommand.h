@@ -28,6 +28,10 @@ juce::Result runScript (std::string_view source, bool printValues, const ScriptO
                         const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits = {},
                         const juce::File& programFile = {});
 
+// The limits veltro-cli script runs its program within: the language's own, unless a caller
+// that runs many programs (a fuzzer) lowers them first.
+Script::Limits& scriptCommandLimits();
+
 // A failed run's error for script --json: {"code": 1, "kind": "syntax", "evaluation" or
 // "input", "message", "line", "column"}, the position as the interpreter gave it (null when
 // it gave none) and the message without it.

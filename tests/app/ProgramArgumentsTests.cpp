@@ -40,6 +40,9 @@ TEST (ProgramArgumentsTest, helpVersionAndUnknownOptionsAnswerWithoutADisplayOrA
         { "--version -h", 0, "usage: tevrak-x-veltro [FILE.veltro]\n", "" }, // the help says more
         { "-x", 2, "", "tevrak-x-veltro: unknown option \"-x\"\nusage: tevrak-x-veltro [FILE.veltro]\n" },
         { "--helpme", 2, "", "tevrak-x-veltro: unknown option \"--helpme\"\nusage: tevrak-x-veltro [FILE.veltro]\n" },
+        // Found by fuzzing: JUCE's path of these bytes never ended normalising its "//".
+        { "\"$(printf '/tmp/caf\\351//x.veltro')\"", 2, "",
+          "tevrak-x-veltro: arguments must be valid UTF-8\nusage: tevrak-x-veltro [FILE.veltro]\n" },
         { "a.veltro b.veltro", 2, "",
           "tevrak-x-veltro: one mapping file at a time, not \"b.veltro\"\nusage: tevrak-x-veltro [FILE.veltro]\n" },
     };

@@ -55,6 +55,10 @@ TEST (DiagnosticWrap, aLongDiagnosticBreaksAfterItsPunctuationAndKeepsQuotesPath
           "unexpected argument: a.veltro; the usage is, as always, veltro-cli upgrade [OPTIONS] and more words",
           "veltro-cli: unexpected argument: a.veltro; the usage is,\n"
           "  as always, veltro-cli upgrade [OPTIONS] and more words\n" },
+        // Found by fuzzing: the prefix stood alone on its line before a word longer than the width.
+        { "a first word longer than the line stays beside the prefix",
+          juce::String::repeatedString ("abcdefghij", 10) + " and then more",
+          "veltro-cli: " + juce::String::repeatedString ("abcdefghij", 10) + "\n  and then more\n" },
         { "lines laid out already stay as they are",
           "stopped; the unit waits in firmware upgrade mode. Finish the upgrade with:\n  veltro-cli upgrade "
           "--recover --model 3 --file /a/very/long/path/to/the/firmware/file/tevrak_3x_1.bin",

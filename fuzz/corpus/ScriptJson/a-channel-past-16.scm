@@ -1,0 +1,1 @@
+(set-control! 1 "note" 17 60)

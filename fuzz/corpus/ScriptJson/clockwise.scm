@@ -1,0 +1,2 @@
+(set-clockwise! 1 #t)
+(display (clockwise 1))

@@ -1,0 +1,1 @@
+(display "\x1b[31m‮ red")

@@ -1,0 +1,1 @@
+(define (f n) (if (= n 0) '() (cons n (f (- n 1))))) (display (f 5)) "a\n" 'x (let ((a 1)) (set! a 2) a)

@@ -1,0 +1,2 @@
+(set-keyboard! (quote channel) 1 (quote octave) -9)
+(display (keyboard))

@@ -1,0 +1,1 @@
+(load "missing.veltro")

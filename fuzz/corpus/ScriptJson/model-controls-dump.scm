@@ -1,0 +1,3 @@
+(display (model))
+(display (controls))
+(dump)

@@ -1,0 +1,2 @@
+; error: names a folder
+(save "..")

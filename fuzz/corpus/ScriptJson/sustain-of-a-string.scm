@@ -1,0 +1,2 @@
+(set-sustain! "x")
+(display (sustain))
