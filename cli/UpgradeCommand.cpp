@@ -93,8 +93,10 @@ juce::Result downloadFirmware (const UpgradeRequest& request, const juce::String
 
 juce::String waitingUnitCommands (const UpgradeRequest& request, const juce::String& version)
 {
+    // A rehearsal's unit is let go in a rehearsal too, never the system's.
     return "Write the firmware into it with:\n  " + nextCommand (request, version, true)
-           + "\nor let it leave upgrade mode with:\n  veltro-cli upgrade --leave-upgrade-mode\n";
+           + "\nor let it leave upgrade mode with:\n  veltro-cli upgrade --leave-upgrade-mode"
+           + (request.rehearsed ? " --emulate upgrade\n" : "\n");
 }
 
 juce::String waitingUnitCommands (int productId, bool rehearsed)

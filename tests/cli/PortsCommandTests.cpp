@@ -51,7 +51,7 @@ TEST_F (PortsCommandTest, sendAndMonitorNameTheCommandsThatFinishAUnitWaitingInU
     const juce::String commands ("Write the firmware into it with:\n"
                                  "  veltro-cli upgrade --recover --model 8 --server --emulate upgrade\n"
                                  "or let it leave upgrade mode with:\n"
-                                 "  veltro-cli upgrade --leave-upgrade-mode\n");
+                                 "  veltro-cli upgrade --leave-upgrade-mode --emulate upgrade\n");
     for (const auto& command : { "send", "monitor" })
     {
         const auto waiting = cli ({ command, "--emulate", "upgrade", "--model", "8" });
