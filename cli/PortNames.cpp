@@ -1,5 +1,6 @@
 #include "PortNames.h"
 #include "base/PrintableText.h"
+#include "ports/MidiPorts.h"
 
 int matchPortName (const juce::StringArray& names, const juce::String& given, juce::String& reason)
 {
@@ -27,7 +28,10 @@ juce::String listOfPorts (const juce::StringArray& names)
 {
     // An empty list gets no header: there is nothing to choose from.
     if (names.isEmpty())
-        return " There are no MIDI ports.";
+        return MidiPortSystem::current().isAvailable()
+                   ? " There are no MIDI ports."
+                   // No cable or switch brings a port then: say what would.
+                   : " There are no MIDI ports (" + MidiPortSystem::unavailableText() + ").";
     juce::String list (" The ports are:");
     for (const auto& name : names)
         list << "\n  " << printableText (name);

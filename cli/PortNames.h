@@ -7,5 +7,6 @@
 // names the ports.
 int matchPortName (const juce::StringArray& names, const juce::String& given, juce::String& reason);
 
-// " The ports are:" and each name on a line of its own, or that there are none.
+// " The ports are:" and each name on a line of its own, or that there are none (and why,
+// when there is no MIDI system).
 juce::String listOfPorts (const juce::StringArray& names);

@@ -43,6 +43,28 @@ TEST_F (PortsCommandTest, portsSaysWhenThereIsNoMidiSystem)
     EXPECT_EQ (runInProcess ({ "ports" }).out.joinIntoString ("\n"), "No MIDI ports found.");
 }
 
+// Without a MIDI system, send and monitor find no port for that reason, and say so where they
+// would list the ports: no unit plugged in would help.
+TEST_F (PortsCommandTest, sendAndMonitorSayThereIsNoMidiSystemWhereTheyListNoPorts)
+{
+    VirtualMidiPorts ports;
+    ports.setAvailable (false);
+    ScopedMidiPortSystem usePorts (ports);
+    const juce::String why (
+        "There are no MIDI ports (no MIDI system: the ALSA sequencer is not available; load the snd-seq module).");
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        { { "send", "--port", "tevrak" }, "No MIDI port named \"tevrak\". " },
+        { { "monitor" }, "No controller input port. " },
+        { { "monitor", "--port", "tevrak" }, "No MIDI port named \"tevrak\". " },
+    };
+    for (const auto& [args, start] : cases)
+    {
+        const auto run = runInProcess (args);
+        EXPECT_EQ (run.exitCode, 1) << args.joinIntoString (" ");
+        EXPECT_TRUE (run.err.contains (start + why)) << args.joinIntoString (" ") << "\n" << run.err;
+    }
+}
+
 // A unit waiting in upgrade mode, found by send or monitor: both name the commands that finish
 // the job, as upgrade does, for the model given, rehearsing the unit as it was left; with
 // --json the first of them on its own.
