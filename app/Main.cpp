@@ -21,10 +21,17 @@ int main (int argc, char* argv[])
         argumentsFromUtf8 (argc, argv, arguments)
             ? ProgramArguments::read (arguments)
             : ProgramArguments { ProgramArguments::Action::usageError, {}, "arguments must be valid UTF-8" };
+    // Text that never arrived (a full disk, a closed pipe) is a failure, and is said.
+    const auto print = [] (const juce::String& text) {
+        if (std::cout << text << std::flush)
+            return 0;
+        std::cerr << "tevrak-x-veltro: standard output could not be written\n";
+        return 1;
+    };
     switch (command.action)
     {
-        case ProgramArguments::Action::printHelp: std::cout << ProgramArguments::helpText(); return 0;
-        case ProgramArguments::Action::printVersion: std::cout << ProgramArguments::versionText() << "\n"; return 0;
+        case ProgramArguments::Action::printHelp: return print (ProgramArguments::helpText());
+        case ProgramArguments::Action::printVersion: return print (ProgramArguments::versionText() + "\n");
         case ProgramArguments::Action::usageError:
             std::cerr << "tevrak-x-veltro: " << command.error << "\n" << ProgramArguments::usageLine() << "\n";
             return 2;

@@ -78,7 +78,8 @@ juce::String ProgramArguments::helpText()
              "L listen to the controller or not, F1 the about box, Escape quit.\n"
              "\n"
              "Exit status: 0 when the window was closed or the file was handed over; 1 without\n"
-             "a display, or when a second start cannot hand its file over; 2 on a usage error.\n"
+             "a display, when a second start cannot hand its file over, or when this text\n"
+             "cannot be written; 2 on a usage error.\n"
              "\n"
              "The command-line tool is veltro-cli; see veltro-cli --help.\n";
 }

@@ -58,7 +58,7 @@ juce::String choosePort (const MonitorRequest& request, juce::String& reason)
     const auto inputs = MidiPortSystem::current().getInputNames();
     if (given.isNotEmpty())
     {
-        const int index = matchPortName (inputs, given, reason);
+        const int index = matchPortName (inputs, given, reason, PortList::inputs);
         return index >= 0 ? inputs[index] : juce::String();
     }
     juce::StringArray controllers;
@@ -73,7 +73,7 @@ juce::String choosePort (const MonitorRequest& request, juce::String& reason)
                                                        "its firmware upgrade is finished."
                                                      : "")
                                     : juce::String ("More than one controller input port: name one with --port."))
-             + listOfPorts (inputs)
+             + listOfPorts (inputs, PortList::inputs)
              + (controllers.isEmpty() && waiting
                     ? "\n" + waitingUnitCommands (request.productId, request.rehearsed).trimEnd()
                     : juce::String());

@@ -1,7 +1,8 @@
 #include "PortNames.h"
 #include "base/PrintableText.h"
+#include "ports/MidiPorts.h"
 
-int matchPortName (const juce::StringArray& names, const juce::String& given, juce::String& reason)
+int matchPortName (const juce::StringArray& names, const juce::String& given, juce::String& reason, PortList list)
 {
     if (const int exact = names.indexOf (given); exact >= 0)
         return exact;
@@ -19,15 +20,21 @@ int matchPortName (const juce::StringArray& names, const juce::String& given, ju
 
     reason = (matched.isEmpty() ? "No MIDI port named \"" + printableText (given) + "\"."
                                 : "More than one MIDI port starts with \"" + printableText (given) + "\".")
-             + listOfPorts (names);
+             + listOfPorts (names, list);
     return -1;
 }
 
-juce::String listOfPorts (const juce::StringArray& names)
+juce::String listOfPorts (const juce::StringArray& names, PortList kind)
 {
     // An empty list gets no header: there is nothing to choose from.
     if (names.isEmpty())
-        return " There are no MIDI ports.";
+    {
+        const juce::String none (kind == PortList::outputs  ? " There are no MIDI output ports"
+                                 : kind == PortList::inputs ? " There are no MIDI input ports"
+                                                            : " There are no MIDI ports");
+        // No cable or switch brings a port without a MIDI system: say what would.
+        return none + (MidiPortSystem::current().isAvailable() ? "." : " (" + MidiPortSystem::unavailableText() + ").");
+    }
     juce::String list (" The ports are:");
     for (const auto& name : names)
         list << "\n  " << printableText (name);

@@ -16,7 +16,7 @@ int sendCommand (const Options& options, CommandIo& io)
 
     juce::String reason;
     const auto outputs = MidiPortSystem::current().getOutputNames();
-    const int port = matchPortName (outputs, options.portName, reason);
+    const int port = matchPortName (outputs, options.portName, reason, PortList::outputs);
     if (port < 0)
         return reporter.fail (1, reason);
     juce::String modelConflict;

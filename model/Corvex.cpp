@@ -287,7 +287,10 @@ juce::Result Corvex::loadMapping (const juce::File& file)
 
     MappingFile::copySharedSettings (loaded, DeviceImage::get());
     if (mode == userDefinedMode)
+    {
         MappingFile::copyUserDefinedSettings (loaded, DeviceImage::get());
+        MappingFile::showClockwiseAsHeld (loaded, DeviceImage::get());
+    }
 
     return juce::Result::ok();
 }

@@ -65,6 +65,15 @@ inline void writeClockwiseBytes (ControlRecord& record, int reversed)
     record[4] = (juce::uint8) (reversed == 0 ? 64 : 0);
 }
 
+// The direction as those range bytes hold it: 0 the factory's, 1 the reverse, -1 for bytes
+// that are neither.
+inline int recordReversed (const ControlRecord& record)
+{
+    if (record[3] == 0 && record[4] == 64)
+        return 0;
+    return record[3] == 64 && record[4] == 0 ? 1 : -1;
+}
+
 // One host mode's table of control records.
 using ModeTable = std::array<ControlRecord, 28>;
 

@@ -150,6 +150,15 @@ void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image)
     }
 }
 
+void showClockwiseAsHeld (const ModeMap& map, const DeviceImage& image)
+{
+    for (int controlId = 1; controlId <= numControls; ++controlId)
+        if (auto control = map.getControlById (controlId); hasClockwise (controlId) && control.isValid())
+            control.setProperty (MapIds::clockwise,
+                                 recordReversed (image.userDefinedTable()[(size_t) recordIndexOf (controlId)]),
+                                 nullptr);
+}
+
 juce::ValueTree withSharedSettings (const juce::ValueTree& map, const DeviceImage& image)
 {
     if (! map.isValid())

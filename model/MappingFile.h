@@ -37,6 +37,10 @@ void copySharedSettings (const ModeMap& map, DeviceImage& image);
 // the same rule for values the controller cannot hold.
 void copyUserDefinedSettings (const ModeMap& map, DeviceImage& image);
 
+// Sets the map's Clockwise boxes to the direction the User Defined table holds, which a file
+// that leaves it out, or gives one the controller cannot hold, did not change.
+void showClockwiseAsHeld (const ModeMap& map, const DeviceImage& image);
+
 // A copy of the map as a file holds it: controls 31 to 35 as the image has them, which is
 // what the editor's boxes show and the controller receives, whichever mode the map is.
 juce::ValueTree withSharedSettings (const juce::ValueTree& map, const DeviceImage& image);

@@ -62,6 +62,21 @@ TEST (ProgramArgumentsTest, helpVersionAndUnknownOptionsAnswerWithoutADisplayOrA
         EXPECT_LE (line.length(), 80) << line;
 }
 
+// Help or a version that could not be written (a full disk, a closed pipe) is no success.
+TEST (ProgramArgumentsTest, helpOrVersionThatCannotBeWrittenFailsAndSaysSo)
+{
+    const juce::TemporaryFile folder;
+    const auto err = folder.getFile();
+    for (const auto* arguments : { "--help", "--version" })
+    {
+        SCOPED_TRACE (arguments);
+        const int status = shell ("env -u DISPLAY " + juce::String (VELTRO_APP_PATH).quoted() + " " + arguments
+                                  + " >/dev/full 2>" + err.getFullPathName().quoted());
+        EXPECT_EQ (status, 1);
+        EXPECT_EQ (err.loadFileAsString(), "tevrak-x-veltro: standard output could not be written\n");
+    }
+}
+
 TEST_F (RealWindowTest, aSecondStartWithAFileItCannotOpenSaysWhyAndFails)
 {
     appPid = startProgram();

@@ -3,6 +3,7 @@
 #include "TestModels.h"
 #include "cli/Arguments.h"
 #include "cli/PortNames.h"
+#include "ports/VirtualMidiPorts.h"
 #include <gtest/gtest.h>
 
 TEST (CliNames, modesAreTakenByTheEditorsNumberOrByNameInAnyCase)
@@ -86,10 +87,16 @@ TEST (CliNames, aPortIsItsExactNameOrTheOnePortItsTextStarts)
         EXPECT_TRUE (reason.startsWith (c.reasonStart)) << c.given << ": " << reason;
     }
 
-    // No ports: no list header with nothing under it.
+    // No ports: no list header with nothing under it; without a MIDI system, why.
+    VirtualMidiPorts system;
+    ScopedMidiPortSystem useSystem (system);
     juce::String reason;
     EXPECT_EQ (matchPortName ({}, "Tevrak", reason), -1);
     EXPECT_EQ (reason, "No MIDI port named \"Tevrak\". There are no MIDI ports.");
+    system.setAvailable (false);
+    EXPECT_EQ (matchPortName ({}, "Tevrak", reason), -1);
+    EXPECT_EQ (reason, "No MIDI port named \"Tevrak\". There are no MIDI ports (no MIDI system: the ALSA sequencer "
+                       "is not available; load the snd-seq module).");
 }
 
 #include "upgrader/FirmwareServer.h"

@@ -43,6 +43,46 @@ TEST_F (PortsCommandTest, portsSaysWhenThereIsNoMidiSystem)
     EXPECT_EQ (runInProcess ({ "ports" }).out.joinIntoString ("\n"), "No MIDI ports found.");
 }
 
+// Without a MIDI system, send and monitor find no port for that reason, and say so where they
+// would list the ports: no unit plugged in would help.
+TEST_F (PortsCommandTest, sendAndMonitorSayThereIsNoMidiSystemWhereTheyListNoPorts)
+{
+    VirtualMidiPorts ports;
+    ports.setAvailable (false);
+    ScopedMidiPortSystem usePorts (ports);
+    const juce::String why (" (no MIDI system: the ALSA sequencer is not available; load the snd-seq module).");
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        { { "send", "--port", "tevrak" }, "No MIDI port named \"tevrak\". There are no MIDI output ports" },
+        { { "monitor" }, "No controller input port. There are no MIDI input ports" },
+        { { "monitor", "--port", "tevrak" }, "No MIDI port named \"tevrak\". There are no MIDI input ports" },
+    };
+    for (const auto& [args, start] : cases)
+    {
+        const auto run = runInProcess (args);
+        EXPECT_EQ (run.exitCode, 1) << args.joinIntoString (" ");
+        EXPECT_TRUE (run.err.contains (start + why)) << args.joinIntoString (" ") << "\n" << run.err;
+    }
+}
+
+// A list that is empty says which kind of port is missing: an output alone (a synthesizer's)
+// is no input for monitor, and an input alone no output for send.
+TEST_F (PortsCommandTest, aCommandThatFindsNoPortOfItsKindSaysWhichKindIsMissing)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    ports.addOutput ("Synth Out", nullptr);
+    const auto monitor = runInProcess ({ "monitor" });
+    EXPECT_EQ (monitor.exitCode, 1);
+    EXPECT_TRUE (monitor.err.contains ("No controller input port. There are no MIDI input ports.")) << monitor.err;
+
+    VirtualMidiPorts inputOnly;
+    ScopedMidiPortSystem useInputOnly (inputOnly);
+    inputOnly.addInput ("Drum Pads");
+    const auto send = runInProcess ({ "send", "--port", "drum" });
+    EXPECT_EQ (send.exitCode, 1);
+    EXPECT_TRUE (send.err.contains ("No MIDI port named \"drum\". There are no MIDI output ports.")) << send.err;
+}
+
 // A unit waiting in upgrade mode, found by send or monitor: both name the commands that finish
 // the job, as upgrade does, for the model given, rehearsing the unit as it was left; with
 // --json the first of them on its own.

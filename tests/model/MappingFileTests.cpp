@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "model/FactoryDefaults.h"
+#include "model/ControlBoxes.h"
 #include "model/ControlEdits.h"
 #include "model/MappingFile.h"
 #include <sys/resource.h>
@@ -219,6 +220,42 @@ TEST_F (MappingFileTest, userDefinedFilesWriteOnlyValuesTheControllerCanHold)
         EXPECT_EQ (engine->getCurrentMode(), userDefinedMode);
         for (const auto& e : c.expected)
             EXPECT_EQ (byteAt (e), e.value) << c.what << ": record " << e.record << " byte " << e.byte;
+    }
+}
+
+// The jog wheel turned the other way on the unit, then a User Defined file loaded: its
+// Clockwise box shows the direction the unit will receive, which a file that leaves it out or
+// gives one the unit cannot hold does not change. Expected bytes: writeClockwiseBytes, the
+// factory direction 00 40 and the reverse 40 00.
+TEST_F (MappingFileTest, theClockwiseBoxShowsTheDirectionTheUnitKeepsAfterALoad)
+{
+    struct Case
+    {
+        const char* what;
+        juce::var clockwise; // void: left out
+        int shown;           // the box's entry: 0 "1) Yes", 1 "2) No"
+        juce::uint8 byte3, byte4;
+    };
+    const Case cases[] = {
+        { "left out", {}, 1, 64, 0 },     { "not 0 or 1", 5, 1, 64, 0 },
+        { "below 0", -1, 1, 64, 0 },      { "the factory direction", 0, 0, 0, 64 },
+        { "the reverse", "1", 1, 64, 0 },
+    };
+    const int record = recordIndexOf (ControlId::jogWheel);
+    for (const auto& c : cases)
+    {
+        const auto f =
+            writeMapFile ("jog.veltro", userDefinedMode, { { ControlId::jogWheel, "clockwise", c.clockwise } });
+        FactoryDefaults::applyTo (image());
+        writeClockwiseBytes (image().userDefinedTable()[(size_t) record], 1);
+
+        ASSERT_TRUE (engine->loadMapping (f).wasOk()) << c.what;
+        const auto control = engine->getCurrentMap().getControlById (ControlId::jogWheel);
+        const auto boxes = ControlBoxes::forControl (userDefinedMode, ControlId::jogWheel,
+                                                     kindOfControl (ControlId::jogWheel), control, image());
+        EXPECT_EQ (boxes.option.selected, c.shown) << c.what;
+        EXPECT_EQ (image().userDefinedTable()[(size_t) record][3], c.byte3) << c.what;
+        EXPECT_EQ (image().userDefinedTable()[(size_t) record][4], c.byte4) << c.what;
     }
 }
 
