@@ -1,4 +1,5 @@
 #include "ModeMap.h"
+#include <algorithm>
 #include "DeviceImage.h"
 #include "FactoryDefaults.h"
 
@@ -90,7 +91,18 @@ void ModeMap::resetToDefaults()
     auto& image = DeviceImage::get();
 
     if (mode != proToolsMode)
+    {
+        // The User Defined table is that mode's own: a reset of another mode keeps it, or the
+        // unit would lose the User Defined buttons while their boxes still showed them. A table
+        // never filled (at start-up) takes the factory's.
+        const auto userDefined = image.userDefinedTable();
+        const bool filled = std::any_of (userDefined.begin(), userDefined.end(), [] (const ControlRecord& record) {
+            return std::any_of (record.begin(), record.end(), [] (juce::uint8 b) { return b != 0; });
+        });
         FactoryDefaults::applyTo (image);
+        if (mode != userDefinedMode && filled)
+            image.userDefinedTable() = userDefined;
+    }
 
     const auto& table = image.modeTable (mode);
     auto controls = tree.getChildWithName (MapIds::controls);

@@ -168,6 +168,18 @@ TEST_F (ContentComponentTest, resetKeyRestoresTheModeAndTheImageOutsideProTools)
     EXPECT_EQ ((int) engine->getCurrentMap().getControlById (4)["value"], 91);
     // Nothing asked first: the line says what happened and how to take it back.
     EXPECT_EQ (panel->getHeardLine().getText(), "2) Cubase (MCP) reset to its factory settings (Ctrl+Z takes it back)");
+
+    // The User Defined buttons are that mode's: Flip set there stays, on the boxes and the unit.
+    chooseMode (userDefinedMode);
+    select (1);
+    panel->getTypeBox().setSelectedId (2, juce::sendNotificationSync); // 2) CC
+    const auto flip = image().userDefinedTable()[0];
+    chooseMode (cubaseMode);
+    panel->keyPressed (juce::KeyPress ('R'));
+    chooseMode (userDefinedMode);
+    select (1);
+    EXPECT_EQ (panel->getTypeBox().getText(), "2) CC");
+    EXPECT_EQ (image().userDefinedTable()[0], flip);
 }
 
 TEST_F (ContentComponentTest, choosingAModelChangesOnlyTheProductAndThePicture)

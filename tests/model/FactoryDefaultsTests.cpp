@@ -61,7 +61,9 @@ TEST_F (FactoryDefaultsTest, controlsAreDerivedFromTheImage)
     EXPECT_FALSE (cubase.getControlById (5).hasProperty ("sustain"));
 }
 
-TEST_F (FactoryDefaultsTest, resettingProToolsLeavesTheImageAloneAndOtherModesRestoreIt)
+// The keyboard and pedals are every mode's, the User Defined table that mode's own: a reset of
+// Reaper restores the first and keeps the second, which the User Defined boxes still show.
+TEST_F (FactoryDefaultsTest, resettingProToolsLeavesTheImageAloneAndOtherModesRestoreWhatIsTheirs)
 {
     image().keyboardHeader[1] = 12;
     image().userDefinedTable()[4][2] = 0x11;
@@ -72,6 +74,9 @@ TEST_F (FactoryDefaultsTest, resettingProToolsLeavesTheImageAloneAndOtherModesRe
 
     ModeMap::wrapping (engine->getMapForMode (7)).resetToDefaults();
     EXPECT_EQ (image().keyboardHeader[1], 8);
+    EXPECT_EQ (image().userDefinedTable()[4][2], 0x11) << "User Defined is not Reaper's to reset";
+
+    ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).resetToDefaults();
     EXPECT_EQ (image().userDefinedTable()[4][2], 0x5C);
 }
 
