@@ -56,7 +56,8 @@ bool isValidUtf8 (const char* text, std::size_t size)
 
 std::string nulByteAt (const char* bytes, std::size_t size)
 {
-    const auto* nul = static_cast<const char*> (std::memchr (bytes, 0, size));
+    // memchr may not be handed the null pointer of an empty text.
+    const auto* nul = size == 0 ? nullptr : static_cast<const char*> (std::memchr (bytes, 0, size));
     if (nul == nullptr)
         return {};
     int line = 1, column = 1;

@@ -30,3 +30,22 @@ TEST (Utf8, onlyStrictUtf8IsValid)
     for (const auto& c : cases)
         EXPECT_EQ (isValidUtf8 (c.bytes.data(), c.bytes.size()), c.valid) << c.bytes;
 }
+
+// The first NUL by line and column (columns count characters), and none in an empty text,
+// whose pointer may be null (decode's empty input was once handed so to memchr).
+TEST (Utf8, aNulByteIsFoundByItsLineAndColumn)
+{
+    const struct
+    {
+        std::string bytes;
+        const char* found;
+    } cases[] = {
+        { std::string ("ab\0", 3), "a NUL byte at line 1, column 3" },
+        { std::string ("a\n\xC3\xA9\0", 5), "a NUL byte at line 2, column 2" },
+        { "no nul here, but a long line to pass the eight-byte steps", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (nulByteAt (c.bytes.data(), c.bytes.size()), c.found);
+    EXPECT_EQ (nulByteAt (nullptr, 0), "");
+    EXPECT_TRUE (isValidUtf8 (nullptr, 0));
+}
