@@ -252,7 +252,12 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
     if (interruption.wasSignalled())
         return stoppedBySignal (request, version, false, err);
     if (! confirmed)
+    {
+        // A "no" typed at the question is an answer, not a failure to say nothing of.
+        if (request.interactive && ! request.assumeYes)
+            writeDiagnostic (err, "Not confirmed: the firmware was not written.");
         return upgradeFailed;
+    }
 
     if (request.recover && countPortsContaining (upgradePortText, true) != 1)
     {

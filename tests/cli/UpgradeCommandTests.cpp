@@ -11,9 +11,9 @@
 class UpgradeCommandTest : public UpgraderFixture
 {
 protected:
-    int run (UpgradeRequest request)
+    int run (UpgradeRequest request, const std::string& typed = {})
     {
-        std::istringstream in;
+        std::istringstream in (typed);
         out.str ({});
         err.str ({});
         return runUpgrade (request, out, err, in);
@@ -57,6 +57,17 @@ TEST_F (UpgradeCommandTest, aQuestionLeftWithoutAnAnswerEndsItsLine)
     request.interactive = true;
     EXPECT_EQ (run (request), 1);
     EXPECT_TRUE (juce::String (out.str()).endsWith ("Continue? [y/N] \n")) << out.str();
+    EXPECT_TRUE (unit->getReceived().empty());
+}
+
+// "n" typed at the question is an answer: nothing is written, and the command says so.
+TEST_F (UpgradeCommandTest, aNoTypedAtTheQuestionWritesNothingAndSaysSo)
+{
+    auto request = withFile (makeImage (600));
+    request.assumeYes = false;
+    request.interactive = true;
+    EXPECT_EQ (run (request, "n\n"), 1);
+    EXPECT_EQ (juce::String (err.str()), "veltro-cli: Not confirmed: the firmware was not written.\n");
     EXPECT_TRUE (unit->getReceived().empty());
 }
 
