@@ -56,8 +56,8 @@ bool isValidUtf8 (const char* text, std::size_t size)
 
 std::string nulByteAt (const char* bytes, std::size_t size)
 {
-    const auto* nul = static_cast<const char*> (std::memchr (bytes, 0, size));
-    if (nul == nullptr)
+    // Empty input may come as a null pointer, which memchr may not be given.
+    if (size == 0 || std::memchr (bytes, 0, size) == nullptr)
         return {};
     int line = 1, column = 1;
     for (std::size_t i = 0; i < size; ++i)
