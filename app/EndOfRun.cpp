@@ -2,6 +2,7 @@
 #include "model/Corvex.h"
 #include "base/AtomicFile.h"
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -16,15 +17,19 @@ volatile std::sig_atomic_t signalsSeen = 0;
 void onSignal (int number)
 {
     // Only what is safe in a signal handler: the message thread does the rest.
+    const int interruptedErrno = errno; // a handler leaves errno as it found it
     if (signalsSeen++ > 0)
     {
         AtomicFile::removeUnfinished(); // a session write cut short leaves nothing beside it
         std::signal (number, SIG_DFL);
         std::raise (number);
-        return;
     }
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write (wakePipe[1], &byte, 1);
+    else
+    {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write (wakePipe[1], &byte, 1);
+    }
+    errno = interruptedErrno;
 }
 
 void saveSession()

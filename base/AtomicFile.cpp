@@ -32,9 +32,11 @@ std::array<Unfinished, 8> unfinished;
 
 void endAfterRemoving (int number)
 {
+    const int interruptedErrno = errno; // a handler leaves errno as it found it
     removeUnfinished();
     std::signal (number, SIG_DFL);
     std::raise (number); // delivered, by its default action, once this handler returns
+    errno = interruptedErrno;
 }
 
 void removeOnEndingSignals()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12, as root) and builds incrementally.
-# Usage: scripts/setup.sh [--sanitize | --fuzz]
+# Usage: scripts/setup.sh [--sanitize | --tsan | --fuzz]
 # Progress goes to standard error; the last line on standard output names the build folder
-# (build/, build-asan/ or build-fuzz/).
+# (build/, build-asan/, build-tsan/ or build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec 3>&1 1>&2
@@ -38,6 +38,9 @@ options=()
 if [ "${1:-}" = "--sanitize" ]; then
     build=build-asan
     options+=(-DVELTRO_SANITIZE=ON)
+elif [ "${1:-}" = "--tsan" ]; then
+    build=build-tsan
+    options+=(-DVELTRO_TSAN=ON)
 elif [ "${1:-}" = "--fuzz" ]; then
     build=build-fuzz
     options+=(-DVELTRO_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
