@@ -58,6 +58,19 @@ juce::File scratchFile (const juce::String& name, const std::string& content)
     return file;
 }
 
+// A catalogue of n entries for the product pid, and one for a Tevrak 3, read for a Tevrak 3.
+std::function<void()> readCatalogue (size_t n, const std::string& pid)
+{
+    const auto entry = [] (const std::string& product) {
+        return "<firmware pid=\"" + product + "\" name=\"One\" version=\"1\" fw=\"t/a.bin\"/>";
+    };
+    const auto body = "<firmwares>" + repeated (entry (pid), n) + entry ("147") + "</firmwares>";
+    return [body] {
+        juce::ValueTree list;
+        (void) zelvor::parseFirmwareList (juce::MemoryBlock (body.data(), body.size()), 147, list);
+    };
+}
+
 const Case cases[] = {
     { "printable text of a name with escapes", 10000,
       [] (size_t n) {
@@ -75,26 +88,8 @@ const Case cases[] = {
                                          "<map mode=\"Cubase\" name=\"" + repeated ("x", n) + "\"><controls/></map>");
           return std::function<void()> ([file] { (void) MappingFile::readMapTree (file); });
       } },
-    { "firmware catalogue of many entries", 800,
-      [] (size_t n) {
-          const auto body = "<firmwares>"
-                            + repeated ("<firmware pid=\"147\" name=\"One\" version=\"1\" fw=\"t/a.bin\"/>", n)
-                            + "</firmwares>";
-          return std::function<void()> ([body] {
-              juce::ValueTree list;
-              (void) zelvor::parseFirmwareList (juce::MemoryBlock (body.data(), body.size()), 147, list);
-          });
-      } },
-    { "firmware catalogue of other models' entries", 800,
-      [] (size_t n) {
-          const auto body = "<firmwares>"
-                            + repeated ("<firmware pid=\"148\" name=\"One\" version=\"1\" fw=\"t/a.bin\"/>", n)
-                            + "<firmware pid=\"147\" name=\"One\" version=\"1\" fw=\"t/a.bin\"/></firmwares>";
-          return std::function<void()> ([body] {
-              juce::ValueTree list;
-              (void) zelvor::parseFirmwareList (juce::MemoryBlock (body.data(), body.size()), 147, list);
-          });
-      } },
+    { "firmware catalogue of many entries", 800, [] (size_t n) { return readCatalogue (n, "147"); } },
+    { "firmware catalogue of other models' entries", 800, [] (size_t n) { return readCatalogue (n, "148"); } },
     { "firmware image checked and summed", 200000,
       [] (size_t n) {
           juce::MemoryBlock image (n, false);
