@@ -82,7 +82,8 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
         return fail (0, nul);
 
     // Line by line: the work follows the file's size, whatever its lines hold.
-    events.reserve (size / 64); // a message's line is about 80 bytes
+    events.reserve (size / 64); // a message's line is about 80 bytes, with 3 of them
+    recordedBytes.reserve (size / 20);
     juce::String lastPort;
     std::string lastPortBytes;
     double lastTime = 0;
@@ -114,7 +115,7 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
         else if (kind == "sent" || kind == "received")
         {
             event.kind = kind == "sent" ? Event::Kind::sent : Event::Kind::received;
-            if (line.port.empty() || ! line.bytes.has_value())
+            if (line.port.empty() || line.bytes.empty())
                 return juce::Result::fail ("a message without its port or bytes");
             // Most lines name the port the line before named: one text for them all.
             if (line.port != lastPortBytes)
@@ -123,7 +124,9 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
                 lastPort = juce::String::fromUTF8 (line.port.data(), (int) line.port.size());
             }
             event.port = lastPort;
-            event.bytes = std::move (*line.bytes);
+            event.bytesAt = recordedBytes.size();
+            event.numBytes = line.bytes.size();
+            recordedBytes.insert (recordedBytes.end(), line.bytes.begin(), line.bytes.end());
         }
         else
         {
@@ -187,7 +190,7 @@ void ReplayedUnit::advance (bool mayWait)
         }
         bool heard = false;
         if (const auto input = inputs.find (event.port); input != inputs.end())
-            heard = ports.sendFromInput (input->second, Wire::toMidi (event.bytes));
+            heard = ports.sendFromInput (input->second, Wire::toMidi (bytesOf (event)));
         // An answer, or a message before the program listens at all, waits for a listener; once
         // the program listens (or has heard one, on a port since gone), one nobody hears is dropped.
         if (! heard && mayWait && (! event.unasked || (played == 0 && ! anyInputListenedTo())))
@@ -213,12 +216,13 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
     const auto* data = message.getRawData();
     const Wire::Bytes bytes (data, data + message.getRawDataSize());
     const bool expected = cursor < events.size() && events[cursor].kind == Event::Kind::sent;
-    if (! expected || events[cursor].port != port || events[cursor].bytes != bytes)
+    if (! expected || events[cursor].port != port || bytesOf (events[cursor]) != bytes)
     {
-        failure = "message " + juce::String (matched + 1) + ": the recording "
-                  + (expected ? "has " + printableText (events[cursor].port) + " " + Wire::toHex (events[cursor].bytes)
-                              : juce::String ("has no more messages"))
-                  + ", the program sent " + printableText (port) + " " + Wire::toHex (bytes);
+        failure =
+            "message " + juce::String (matched + 1) + ": the recording "
+            + (expected ? "has " + printableText (events[cursor].port) + " " + Wire::toHex (bytesOf (events[cursor]))
+                        : juce::String ("has no more messages"))
+            + ", the program sent " + printableText (port) + " " + Wire::toHex (bytes);
         vanish();
         return;
     }
@@ -281,7 +285,7 @@ juce::Result ReplayedUnit::finish() const
             if (events[i].kind == Event::Kind::sent)
                 return juce::Result::fail (countOfRecordedMessages (recordedSends - matched) + " not sent, "
                                            + "from message " + juce::String (matched + 1) + ": "
-                                           + printableText (events[i].port) + " " + Wire::toHex (events[i].bytes));
+                                           + printableText (events[i].port) + " " + Wire::toHex (bytesOf (events[i])));
     }
     // Played to a program that stopped before it took them is played to nobody.
     const int heard = taken >= 0 ? juce::jmin (played, taken) : played;
@@ -299,10 +303,16 @@ juce::Result ReplayedUnit::finish() const
             if (untaken || i + 1 == firstDropped || (firstDropped == 0 && i >= cursor))
                 return juce::Result::fail (countOfRecordedMessages (recordedMessages - heard)
                                            + " not played, from message " + juce::String (number) + ": "
-                                           + printableText (events[i].port) + " " + Wire::toHex (events[i].bytes));
+                                           + printableText (events[i].port) + " " + Wire::toHex (bytesOf (events[i])));
         }
     }
     return juce::Result::ok();
+}
+
+Wire::Bytes ReplayedUnit::bytesOf (const Event& event) const
+{
+    const auto start = recordedBytes.begin() + (std::ptrdiff_t) event.bytesAt;
+    return Wire::Bytes (start, start + (std::ptrdiff_t) event.numBytes);
 }
 
 int ReplayedUnit::getMatched() const { return matched; }

@@ -55,9 +55,10 @@ private:
         double time = 0; // ms since the recording began
         bool unasked = false;
         juce::String port;
-        Wire::Bytes bytes;
+        size_t bytesAt = 0, numBytes = 0; // in recordedBytes: one block for all, not one each
         juce::StringArray names;
     };
+    Wire::Bytes bytesOf (const Event& event) const;
     class PortReceiver;
 
     juce::Result parse (const juce::File& recording);
@@ -74,6 +75,7 @@ private:
     VirtualMidiPorts& ports;
     const bool programSends;
     std::vector<Event> events;
+    Wire::Bytes recordedBytes;
     size_t cursor = 0;
     int matched = 0, recordedSends = 0, played = 0, recordedMessages = 0;
     int taken = -1;          // -1: the program took all it was played

@@ -99,8 +99,9 @@ juce::Result openOnce (const juce::File& file, std::unique_ptr<Writer>& writer, 
             return refuse ("cannot be written (" + lastError() + ")");
         // A link to nothing would make its file wherever it points. A file made since the look
         // (another command recording into it) is looked at again, as any existing file.
-        appeared = ::lstat (path.toRawUTF8(), &info) == 0 && ! S_ISLNK (info.st_mode);
-        if (! appeared && ::lstat (path.toRawUTF8(), &info) == 0)
+        const bool there = ::lstat (path.toRawUTF8(), &info) == 0;
+        appeared = there && ! S_ISLNK (info.st_mode);
+        if (there && ! appeared)
             return refuse ("a symbolic link to no file" + onlyRecordings);
         const int fd = appeared ? -1 : ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         appeared = appeared || (fd < 0 && errno == EEXIST);

@@ -14,7 +14,7 @@ void Line::clear()
     timeMs.reset();
     event.clear();
     port.clear();
-    bytes.reset();
+    bytes.clear();
     names.reset();
 }
 
@@ -73,19 +73,19 @@ juce::Result readField (std::string_view key, simdjson::dom::element value, Line
     else if (key == "bytes")
     {
         simdjson::dom::array array;
-        std::vector<juce::uint8> bytes;
+        auto& bytes = line.bytes; // its room kept from line to line
         if (value.get_array().get (array) == simdjson::SUCCESS && array.size() <= (size_t) RecordingFile::maxLineBytes)
         {
-            bytes.reserve (array.size());
             for (auto byte : array)
             {
                 int64_t b = -1;
                 if (byte.type() != Type::INT64 || byte.get_int64().get (b) || b < 0 || b > 255)
-                    return juce::Result::ok(); // no bytes: the caller names the message
+                {
+                    bytes.clear(); // no bytes: the caller names the message
+                    return juce::Result::ok();
+                }
                 bytes.push_back ((juce::uint8) b);
             }
-            if (! bytes.empty())
-                line.bytes = std::move (bytes);
         }
     }
     else if (key == "names")

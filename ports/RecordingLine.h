@@ -18,12 +18,12 @@ constexpr double maxTimeMs = 7.0 * 24 * 60 * 60 * 1000;
 
 struct Line
 {
-    bool isHeader = false;                         // {"format":"veltro-recording","version":1,...}
-    std::optional<double> timeMs;                  // "t": finite, 0 to maxTimeMs
-    std::string event;                             // "event"
-    std::string port;                              // "port"
-    std::optional<std::vector<juce::uint8>> bytes; // "bytes": 1 or more, each 0 to 255
-    std::optional<juce::StringArray> names;        // "names": strings
+    bool isHeader = false;                  // {"format":"veltro-recording","version":1,...}
+    std::optional<double> timeMs;           // "t": finite, 0 to maxTimeMs
+    std::string event;                      // "event"
+    std::string port;                       // "port"
+    std::vector<juce::uint8> bytes;         // "bytes": 1 or more, each 0 to 255; empty when absent or not so
+    std::optional<juce::StringArray> names; // "names": strings
 
     // Empty again, keeping the room its texts had: lines are read by the hundred thousand.
     void clear();
