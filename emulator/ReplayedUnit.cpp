@@ -84,8 +84,7 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
     // Line by line: the work follows the file's size, whatever its lines hold.
     events.reserve (size / 64); // a message's line is about 80 bytes, with 3 of them
     recordedBytes.reserve (size / 20);
-    juce::String lastPort;
-    std::string lastPortBytes;
+    std::string lastPort;
     double lastTime = 0;
     bool headerSeen = false, anySent = false;
     int portListChanges = 0, failedLine = 0;
@@ -98,8 +97,8 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
             return juce::Result::ok();
         }
         Event event;
-        const auto& kind = line.event;
-        if (kind == "outputs" || kind == "inputs")
+        const std::string_view kind = line.event;
+        if (kind == std::string_view ("outputs") || kind == std::string_view ("inputs"))
         {
             if (! line.names.has_value())
                 return juce::Result::fail ("a port list without names");
@@ -109,21 +108,22 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
             if (++portListChanges > maxPortListChanges)
                 return juce::Result::fail ("over " + juce::String (maxPortListChanges)
                                            + " port list changes, the most a recording may hold");
-            event.kind = kind == "outputs" ? Event::Kind::outputs : Event::Kind::inputs;
-            event.names = std::move (*line.names);
+            event.kind = kind == std::string_view ("outputs") ? Event::Kind::outputs : Event::Kind::inputs;
+            event.nameAt = portLists.size();
+            portLists.push_back (std::move (*line.names));
         }
-        else if (kind == "sent" || kind == "received")
+        else if (kind == std::string_view ("sent") || kind == std::string_view ("received"))
         {
-            event.kind = kind == "sent" ? Event::Kind::sent : Event::Kind::received;
+            event.kind = kind == std::string_view ("sent") ? Event::Kind::sent : Event::Kind::received;
             if (line.port.empty() || line.bytes.empty())
                 return juce::Result::fail ("a message without its port or bytes");
             // Most lines name the port the line before named: one text for them all.
-            if (line.port != lastPortBytes)
+            if (portNames.empty() || line.port != lastPort)
             {
-                lastPortBytes = line.port;
-                lastPort = juce::String::fromUTF8 (line.port.data(), (int) line.port.size());
+                lastPort = line.port;
+                portNames.push_back (juce::String::fromUTF8 (line.port.data(), (int) line.port.size()));
             }
-            event.port = lastPort;
+            event.nameAt = portNames.size() - 1;
             event.bytesAt = recordedBytes.size();
             event.numBytes = line.bytes.size();
             recordedBytes.insert (recordedBytes.end(), line.bytes.begin(), line.bytes.end());
@@ -178,7 +178,7 @@ void ReplayedUnit::advance (bool mayWait)
         const auto& event = events[cursor];
         if (event.kind == Event::Kind::outputs || event.kind == Event::Kind::inputs)
         {
-            showPorts (event.kind == Event::Kind::outputs, event.names);
+            showPorts (event.kind == Event::Kind::outputs, portLists[event.nameAt]);
             ++cursor;
             continue;
         }
@@ -189,7 +189,7 @@ void ReplayedUnit::advance (bool mayWait)
             return;
         }
         bool heard = false;
-        if (const auto input = inputs.find (event.port); input != inputs.end())
+        if (const auto input = inputs.find (portOf (event)); input != inputs.end())
             heard = ports.sendFromInput (input->second, Wire::toMidi (bytesOf (event)));
         // An answer, or a message before the program listens at all, waits for a listener; once
         // the program listens (or has heard one, on a port since gone), one nobody hears is dropped.
@@ -216,13 +216,13 @@ void ReplayedUnit::sent (const juce::String& port, const juce::MidiMessage& mess
     const auto* data = message.getRawData();
     const Wire::Bytes bytes (data, data + message.getRawDataSize());
     const bool expected = cursor < events.size() && events[cursor].kind == Event::Kind::sent;
-    if (! expected || events[cursor].port != port || bytesOf (events[cursor]) != bytes)
+    if (! expected || portOf (events[cursor]) != port || bytesOf (events[cursor]) != bytes)
     {
-        failure =
-            "message " + juce::String (matched + 1) + ": the recording "
-            + (expected ? "has " + printableText (events[cursor].port) + " " + Wire::toHex (bytesOf (events[cursor]))
-                        : juce::String ("has no more messages"))
-            + ", the program sent " + printableText (port) + " " + Wire::toHex (bytes);
+        failure = "message " + juce::String (matched + 1) + ": the recording "
+                  + (expected ? "has " + printableText (portOf (events[cursor])) + " "
+                                    + Wire::toHex (bytesOf (events[cursor]))
+                              : juce::String ("has no more messages"))
+                  + ", the program sent " + printableText (port) + " " + Wire::toHex (bytes);
         vanish();
         return;
     }
@@ -285,7 +285,8 @@ juce::Result ReplayedUnit::finish() const
             if (events[i].kind == Event::Kind::sent)
                 return juce::Result::fail (countOfRecordedMessages (recordedSends - matched) + " not sent, "
                                            + "from message " + juce::String (matched + 1) + ": "
-                                           + printableText (events[i].port) + " " + Wire::toHex (bytesOf (events[i])));
+                                           + printableText (portOf (events[i])) + " "
+                                           + Wire::toHex (bytesOf (events[i])));
     }
     // Played to a program that stopped before it took them is played to nobody.
     const int heard = taken >= 0 ? juce::jmin (played, taken) : played;
@@ -303,7 +304,8 @@ juce::Result ReplayedUnit::finish() const
             if (untaken || i + 1 == firstDropped || (firstDropped == 0 && i >= cursor))
                 return juce::Result::fail (countOfRecordedMessages (recordedMessages - heard)
                                            + " not played, from message " + juce::String (number) + ": "
-                                           + printableText (events[i].port) + " " + Wire::toHex (bytesOf (events[i])));
+                                           + printableText (portOf (events[i])) + " "
+                                           + Wire::toHex (bytesOf (events[i])));
         }
     }
     return juce::Result::ok();
@@ -314,6 +316,8 @@ Wire::Bytes ReplayedUnit::bytesOf (const Event& event) const
     const auto start = recordedBytes.begin() + (std::ptrdiff_t) event.bytesAt;
     return Wire::Bytes (start, start + (std::ptrdiff_t) event.numBytes);
 }
+
+const juce::String& ReplayedUnit::portOf (const Event& event) const { return portNames[event.nameAt]; }
 
 int ReplayedUnit::getMatched() const { return matched; }
 

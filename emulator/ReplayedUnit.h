@@ -52,13 +52,15 @@ private:
             received
         };
         Kind kind;
-        double time = 0; // ms since the recording began
         bool unasked = false;
-        juce::String port;
+        // A message's port in portNames, a port list in portLists: a recording holds hundreds
+        // of thousands of events and few names, so the events hold no texts of their own.
+        size_t nameAt = 0;
+        double time = 0;                  // ms since the recording began
         size_t bytesAt = 0, numBytes = 0; // in recordedBytes: one block for all, not one each
-        juce::StringArray names;
     };
     Wire::Bytes bytesOf (const Event& event) const;
+    const juce::String& portOf (const Event& event) const;
     class PortReceiver;
 
     juce::Result parse (const juce::File& recording);
@@ -76,6 +78,8 @@ private:
     const bool programSends;
     std::vector<Event> events;
     Wire::Bytes recordedBytes;
+    std::vector<juce::String> portNames;
+    std::vector<juce::StringArray> portLists;
     size_t cursor = 0;
     int matched = 0, recordedSends = 0, played = 0, recordedMessages = 0;
     int taken = -1;          // -1: the program took all it was played

@@ -51,26 +51,71 @@ bool readText (simdjson::dom::element value, std::string_view& text)
     return value.get_string().get (text) == simdjson::SUCCESS && isValidUtf8 (text.data(), text.size());
 }
 
-juce::Result readField (std::string_view key, simdjson::dom::element value, Line& line)
+// The keys a line may hold, in the order of Key.
+enum class Key
+{
+    t,
+    event,
+    port,
+    bytes,
+    names,
+    format,
+    version,
+    other
+};
+constexpr std::string_view keyNames[] = { "t", "event", "port", "bytes", "names", "format", "version" };
+
+// By length first, then a compare of a length known here: every line names four keys, and
+// finding them was a good part of the time a line took.
+Key keyOf (std::string_view key)
+{
+    const auto is = [&key] (Key k) {
+        const auto name = keyNames[(size_t) k];
+        return key.size() == name.size() && std::equal (name.begin(), name.end(), key.begin());
+    };
+    switch (key.size())
+    {
+        case 1: return is (Key::t) ? Key::t : Key::other;
+        case 4: return is (Key::port) ? Key::port : Key::other;
+        case 5:
+            return is (Key::event)   ? Key::event
+                   : is (Key::bytes) ? Key::bytes
+                   : is (Key::names) ? Key::names
+                                     : Key::other;
+        case 6: return is (Key::format) ? Key::format : Key::other;
+        case 7: return is (Key::version) ? Key::version : Key::other;
+        default: return Key::other;
+    }
+}
+
+bool failWith (juce::String& why, const juce::String& words)
+{
+    why = words;
+    return false;
+}
+
+// False, with the words in why, for a field whose value is of the wrong kind or out of range.
+// No Result for each field: a line has four, and they were a good part of its time.
+bool readField (Key key, simdjson::dom::element value, Line& line, juce::String& why)
 {
     using Type = simdjson::dom::element_type;
     const auto type = value.type();
-    if (key == "t")
+    if (key == Key::t)
     {
         double t = 0;
         if ((type != Type::INT64 && type != Type::UINT64 && type != Type::DOUBLE) || value.get_double().get (t)
             || ! std::isfinite (t) || t < 0 || t > maxTimeMs)
-            return juce::Result::fail ("t: not a time from 0 to " + juce::String ((juce::int64) maxTimeMs) + " ms");
+            return failWith (why, "t: not a time from 0 to " + juce::String ((juce::int64) maxTimeMs) + " ms");
         line.timeMs = t;
     }
-    else if (key == "event" || key == "port")
+    else if (key == Key::event || key == Key::port)
     {
         std::string_view text;
         if (! readText (value, text))
-            return juce::Result::fail (fromUtf8 (key) + ": not a string");
-        (key == "event" ? line.event : line.port).assign (text);
+            return failWith (why, fromUtf8 (keyNames[(size_t) key]) + ": not a string");
+        (key == Key::event ? line.event : line.port).assign (text);
     }
-    else if (key == "bytes")
+    else if (key == Key::bytes)
     {
         simdjson::dom::array array;
         auto& bytes = line.bytes; // its room kept from line to line
@@ -82,33 +127,33 @@ juce::Result readField (std::string_view key, simdjson::dom::element value, Line
                 if (byte.type() != Type::INT64 || byte.get_int64().get (b) || b < 0 || b > 255)
                 {
                     bytes.clear(); // no bytes: the caller names the message
-                    return juce::Result::ok();
+                    return true;
                 }
                 bytes.push_back ((juce::uint8) b);
             }
         }
     }
-    else if (key == "names")
+    else if (key == Key::names)
     {
         simdjson::dom::array array;
         if (value.get_array().get (array) != simdjson::SUCCESS)
-            return juce::Result::ok();
+            return true;
         juce::StringArray names;
         for (auto name : array)
         {
             std::string_view text;
             if (! readText (name, text))
-                return juce::Result::fail ("names: not a list of strings");
+                return failWith (why, "names: not a list of strings");
             names.add (fromUtf8 (text));
         }
         line.names = std::move (names);
     }
-    else if (key == "format")
+    else if (key == Key::format)
     {
         std::string_view format;
         line.isHeader = value.get_string().get (format) == simdjson::SUCCESS && format == RecordingFile::formatName;
     }
-    return juce::Result::ok();
+    return true;
 }
 } // namespace
 
@@ -137,24 +182,23 @@ juce::Result fill (simdjson::dom::element document, Line& line)
 
     bool formatSeen = false, versionOne = false;
     // Each key once: the known ones by a bit each, others (a header's) by a look back.
-    static constexpr std::string_view known[] = { "t", "event", "port", "bytes", "names", "format", "version" };
     unsigned seen = 0;
     std::vector<std::string_view> others;
+    juce::String why;
     for (auto field : object)
     {
-        const auto at = std::find (std::begin (known), std::end (known), field.key);
-        const bool repeated = at != std::end (known)
-                                  ? (seen & (1u << (at - std::begin (known)))) != 0
-                                  : std::find (others.begin(), others.end(), field.key) != others.end();
+        const auto key = keyOf (field.key);
+        const bool repeated = key != Key::other ? (seen & (1u << (unsigned) key)) != 0
+                                                : std::find (others.begin(), others.end(), field.key) != others.end();
         if (repeated)
             return notALine ("a key given twice");
-        if (at != std::end (known))
-            seen |= 1u << (at - std::begin (known));
+        if (key != Key::other)
+            seen |= 1u << (unsigned) key;
         else if (others.size() == 16)
             return notALine ("more keys than a recording's lines hold");
         else
             others.push_back (field.key);
-        if (field.key == "version")
+        if (key == Key::version)
         {
             int64_t version = 0;
             // The whole number 1: not 1.0, "1" or true.
@@ -163,9 +207,9 @@ juce::Result fill (simdjson::dom::element document, Line& line)
                          && version == RecordingFile::formatVersion;
             continue;
         }
-        formatSeen = formatSeen || field.key == "format";
-        if (const auto read = readField (field.key, field.value, line); read.failed())
-            return read;
+        formatSeen = formatSeen || key == Key::format;
+        if (! readField (key, field.value, line, why))
+            return juce::Result::fail (why);
     }
     line.isHeader = formatSeen && line.isHeader && versionOne;
     return juce::Result::ok();
