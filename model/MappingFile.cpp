@@ -12,12 +12,9 @@ juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
     juce::String ignored;
     auto& why = reason != nullptr ? *reason : ignored;
     juce::MemoryBlock bytes;
-    if (! BoundedFile::read (file, SafeXml::maxBytes, bytes))
+    if (const auto read = BoundedFile::readOrWhy (file, SafeXml::maxBytes, bytes); read.failed())
     {
-        why = ! file.exists()                      ? "no such file"
-              : file.isDirectory()                 ? "a folder, not a file"
-              : file.getSize() > SafeXml::maxBytes ? "over " + juce::File::descriptionOfSizeInBytes (SafeXml::maxBytes)
-                                                   : juce::String ("not a plain file, or cannot be read");
+        why = read.getErrorMessage();
         return {};
     }
 

@@ -112,7 +112,7 @@ TEST_F (RealWindowTest, aSecondStartWithAFileItCannotOpenSaysWhyAndFails)
     {
         const auto run = runProgram (env(), "locked.veltro", home);
         EXPECT_EQ (run.status, 1);
-        EXPECT_TRUE (run.err.endsWith ("locked.veltro: cannot be read\n")) << run.err;
+        EXPECT_TRUE (run.err.endsWith ("locked.veltro: cannot be read (Permission denied)\n")) << run.err;
     }
     EXPECT_EQ (windowsNamed ("Tevrak X Veltro V1.11").size(), 1);
     EXPECT_TRUE (isRunning (appPid));
