@@ -62,7 +62,7 @@ Senders controlsSending (const Message& bytes, int modeIndex, const DeviceImage&
                 senders.controls.add (control.controlId);
 
     // The keys send every note on the keyboard's channel.
-    if (message.isNote() && message.channel() == (image.keyboardHeader[0] & 0x0F) + 1)
+    if (message.isNote() && message.channel() == keyboardChannel (image.keyboardHeader))
     {
         if (senders.controls.isEmpty())
             senders.controls.add (ControlId::keyboard);
@@ -115,9 +115,10 @@ juce::String whatItSends (int controlId, int modeIndex, const DeviceImage& image
     if (isKeyboard (controlId))
     {
         const auto& header = image.keyboardHeader;
-        return "notes, channel " + juce::String ((header[0] & 0x0F) + 1) + ", octave "
-               + ControlBoxes::shiftText (header[1] - 4) + ", transposition " + ControlBoxes::shiftText (header[2] - 4)
-               + ", curve " + juce::String (header[3] + 1);
+        return "notes, channel " + juce::String (keyboardChannel (header)) + ", octave "
+               + ControlBoxes::shiftText (shiftIndexOf (keyboardOctave (header))) + ", transposition "
+               + ControlBoxes::shiftText (shiftIndexOf (keyboardTransposition (header))) + ", curve "
+               + juce::String (keyboardCurve (header) + 1);
     }
     const auto* record = recordSentFrom (controlId, modeIndex, image);
     if (record == nullptr)

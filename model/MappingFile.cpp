@@ -109,14 +109,16 @@ void copySharedSettings (const ModeMap& map, DeviceImage& image)
             // A file leaves out what the keyboard has as it left the factory.
             auto& header = image.keyboardHeader;
             const auto& factory = FactoryDefaults::keyboardHeader;
-            if (const auto curve = readIntOr (control, MapIds::curve, factory[3]); inRange (curve, 0, 6))
-                header[3] = (juce::uint8) *curve;
+            if (const auto curve = readIntOr (control, MapIds::curve, keyboardCurve (factory)); inRange (curve, 0, 6))
+                writeKeyboardCurve (header, *curve);
             if (inRange (channel, 1, 16))
-                writeChannelNibble (header[0], *channel);
-            if (const auto octave = readIntOr (control, MapIds::octave, factory[1]); inRange (octave, 4, 16))
-                header[1] = (juce::uint8) *octave;
-            if (const auto shift = readIntOr (control, MapIds::transposition, factory[2]); inRange (shift, 4, 16))
-                header[2] = (juce::uint8) *shift;
+                writeKeyboardChannel (header, *channel);
+            if (const auto octave = readIntOr (control, MapIds::octave, keyboardOctave (factory));
+                inRange (octave, 4, 16))
+                writeKeyboardOctave (header, *octave);
+            if (const auto shift = readIntOr (control, MapIds::transposition, keyboardTransposition (factory));
+                inRange (shift, 4, 16))
+                writeKeyboardTransposition (header, *shift);
             continue;
         }
 
@@ -170,21 +172,24 @@ juce::ValueTree withSharedSettings (const juce::ValueTree& map, const DeviceImag
         if (isKeyboard (controlId))
         {
             const auto& header = image.keyboardHeader;
-            control.setProperty (MapIds::chan, (header[0] & 0x0F) + 1, nullptr);
+            const auto& factory = FactoryDefaults::keyboardHeader;
+            control.setProperty (MapIds::chan, keyboardChannel (header), nullptr);
             // Written once they are no longer the factory's, as a load reads them missing.
-            const std::pair<const juce::Identifier*, size_t> settings[] = { { &MapIds::curve, 3 },
-                                                                            { &MapIds::octave, 1 },
-                                                                            { &MapIds::transposition, 2 } };
-            for (const auto& [name, byte] : settings)
-                if (control.hasProperty (*name) || header[byte] != FactoryDefaults::keyboardHeader[byte])
-                    control.setProperty (*name, (int) header[byte], nullptr);
+            const std::pair<const juce::Identifier*, std::pair<int, int>> settings[] = {
+                { &MapIds::curve, { keyboardCurve (header), keyboardCurve (factory) } },
+                { &MapIds::octave, { keyboardOctave (header), keyboardOctave (factory) } },
+                { &MapIds::transposition, { keyboardTransposition (header), keyboardTransposition (factory) } }
+            };
+            for (const auto& [name, held] : settings)
+                if (control.hasProperty (*name) || held.first != held.second)
+                    control.setProperty (*name, held.first, nullptr);
             continue;
         }
 
         const auto& pedal = image.pedalRecords[(size_t) recordIndexOf (controlId)];
         control.setProperty (MapIds::type, typeName (recordTypeCode (pedal, typeCodeOf (control))), nullptr);
-        control.setProperty (MapIds::chan, (pedal[1] & 0x0F) + 1, nullptr);
-        control.setProperty (MapIds::value, (int) pedal[2], nullptr);
+        control.setProperty (MapIds::chan, recordChannel (pedal), nullptr);
+        control.setProperty (MapIds::value, recordValue (pedal), nullptr);
         if (const int sustain = recordSustain (pedal); controlId == ControlId::sustainPedal && sustain >= 0)
             control.setProperty (MapIds::sustain, sustain, nullptr);
     }
