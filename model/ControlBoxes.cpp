@@ -106,7 +106,7 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     {
         for (int i = 0; i < numVelocityCurves; ++i)
             type.entries.add ("Curve " + juce::String (i + 1));
-        type.selected = keyboardCurve (header);
+        type.selected = keyboardSetting (header, KeyboardByte::curve);
     }
     else
     {
@@ -129,7 +129,7 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     if (isKeyboard (id))
     {
         addShiftEntries (value);
-        value.selected = shiftIndexOf (keyboardOctave (header));
+        value.selected = shiftIndexOf (keyboardSetting (header, KeyboardByte::octave));
     }
     else if (isPedalOrWheel (id))
     {
@@ -156,7 +156,7 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     if (isKeyboard (id))
     {
         addShiftEntries (option);
-        option.selected = shiftIndexOf (keyboardTransposition (header));
+        option.selected = shiftIndexOf (keyboardSetting (header, KeyboardByte::transposition));
     }
     else if (isPedalOrWheel (id))
     {

@@ -39,19 +39,19 @@ void setValue (juce::ValueTree control, int mode, int value, DeviceImage& image)
 
 void setCurve (juce::ValueTree keyboard, int curve, DeviceImage& image)
 {
-    writeKeyboardCurve (image.keyboardHeader, curve);
+    writeKeyboardSetting (image.keyboardHeader, KeyboardByte::curve, curve);
     keyboard.setProperty (MapIds::curve, curve, nullptr);
 }
 
 void setOctave (juce::ValueTree keyboard, int octaveCode, DeviceImage& image)
 {
-    writeKeyboardOctave (image.keyboardHeader, octaveCode);
+    writeKeyboardSetting (image.keyboardHeader, KeyboardByte::octave, octaveCode);
     keyboard.setProperty (MapIds::octave, octaveCode, nullptr);
 }
 
 void setTransposition (juce::ValueTree keyboard, int transpositionCode, DeviceImage& image)
 {
-    writeKeyboardTransposition (image.keyboardHeader, transpositionCode);
+    writeKeyboardSetting (image.keyboardHeader, KeyboardByte::transposition, transpositionCode);
     keyboard.setProperty (MapIds::transposition, transpositionCode, nullptr);
 }
 

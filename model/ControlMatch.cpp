@@ -116,9 +116,10 @@ juce::String whatItSends (int controlId, int modeIndex, const DeviceImage& image
     {
         const auto& header = image.keyboardHeader;
         return "notes, channel " + juce::String (keyboardChannel (header)) + ", octave "
-               + ControlBoxes::shiftText (shiftIndexOf (keyboardOctave (header))) + ", transposition "
-               + ControlBoxes::shiftText (shiftIndexOf (keyboardTransposition (header))) + ", curve "
-               + juce::String (keyboardCurve (header) + 1);
+               + ControlBoxes::shiftText (shiftIndexOf (keyboardSetting (header, KeyboardByte::octave)))
+               + ", transposition "
+               + ControlBoxes::shiftText (shiftIndexOf (keyboardSetting (header, KeyboardByte::transposition)))
+               + ", curve " + juce::String (keyboardSetting (header, KeyboardByte::curve) + 1);
     }
     const auto* record = recordSentFrom (controlId, modeIndex, image);
     if (record == nullptr)

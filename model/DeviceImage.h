@@ -38,59 +38,35 @@ inline int recordValue (const ControlRecord& record) { return record[2]; }
 // The type code byte 0 lists beside its flag nibble (the factory tables' own copy of the type).
 inline int recordListedType (const ControlRecord& record) { return record[0] & 0x0F; }
 
-// The keyboard header (the image's 8 bytes, or the factory's first 5): the keyboard's status
-// byte, with its channel in the low nibble; the octave and transposition codes (list index + 4,
-// 8 for no shift); the velocity curve (0 to 6).
-namespace HeaderByte
+// The keyboard header (the image's 8 bytes, or the factory's first 5): byte 0 is the keyboard's
+// status byte, with its channel in the low nibble; then the octave and transposition codes
+// (list index + 4, 8 for no shift) and the velocity curve (0 to 6), each a byte of its own.
+enum class KeyboardByte
 {
-enum
-{
-    status = 0,
     octave = 1,
     transposition = 2,
     curve = 3
 };
-} // namespace HeaderByte
 
+template <typename Header>
+int keyboardSetting (const Header& header, KeyboardByte byte)
+{
+    return header[(size_t) byte];
+}
+template <typename Header>
+void writeKeyboardSetting (Header& header, KeyboardByte byte, int value)
+{
+    header[(size_t) byte] = (juce::uint8) value;
+}
 template <typename Header>
 int keyboardChannel (const Header& header)
 {
-    return (header[HeaderByte::status] & 0x0F) + 1;
+    return (header[0] & 0x0F) + 1;
 }
 template <typename Header>
 void writeKeyboardChannel (Header& header, int channel)
 {
-    writeChannelNibble (header[HeaderByte::status], channel);
-}
-template <typename Header>
-int keyboardCurve (const Header& header)
-{
-    return header[HeaderByte::curve];
-}
-template <typename Header>
-void writeKeyboardCurve (Header& header, int curve)
-{
-    header[HeaderByte::curve] = (juce::uint8) curve;
-}
-template <typename Header>
-int keyboardOctave (const Header& header)
-{
-    return header[HeaderByte::octave];
-}
-template <typename Header>
-void writeKeyboardOctave (Header& header, int octaveCode)
-{
-    header[HeaderByte::octave] = (juce::uint8) octaveCode;
-}
-template <typename Header>
-int keyboardTransposition (const Header& header)
-{
-    return header[HeaderByte::transposition];
-}
-template <typename Header>
-void writeKeyboardTransposition (Header& header, int transpositionCode)
-{
-    header[HeaderByte::transposition] = (juce::uint8) transpositionCode;
+    writeChannelNibble (header[0], channel);
 }
 
 // An octave or transposition list index (0 to 12, "-4" to "+8") as the code the header keeps.

@@ -82,6 +82,17 @@ int typeCodeOf (const juce::ValueTree& control)
     return typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
 }
 
+// The keyboard's settings a file keeps beside its channel, and the codes the controller holds.
+struct KeyboardSettingInFile
+{
+    const juce::Identifier* name;
+    KeyboardByte byte;
+    int low, high;
+};
+const KeyboardSettingInFile keyboardSettings[] = { { &MapIds::curve, KeyboardByte::curve, 0, numVelocityCurves - 1 },
+                                                   { &MapIds::octave, KeyboardByte::octave, 4, 16 },
+                                                   { &MapIds::transposition, KeyboardByte::transposition, 4, 16 } };
+
 void writeRecord (ControlRecord& record, int typeCode, std::optional<int> channel, std::optional<int> value)
 {
     // The status byte's type always follows byte 0; a channel or value the controller cannot
@@ -109,16 +120,12 @@ void copySharedSettings (const ModeMap& map, DeviceImage& image)
             // A file leaves out what the keyboard has as it left the factory.
             auto& header = image.keyboardHeader;
             const auto& factory = FactoryDefaults::keyboardHeader;
-            if (const auto curve = readIntOr (control, MapIds::curve, keyboardCurve (factory)); inRange (curve, 0, 6))
-                writeKeyboardCurve (header, *curve);
             if (inRange (channel, 1, 16))
                 writeKeyboardChannel (header, *channel);
-            if (const auto octave = readIntOr (control, MapIds::octave, keyboardOctave (factory));
-                inRange (octave, 4, 16))
-                writeKeyboardOctave (header, *octave);
-            if (const auto shift = readIntOr (control, MapIds::transposition, keyboardTransposition (factory));
-                inRange (shift, 4, 16))
-                writeKeyboardTransposition (header, *shift);
+            for (const auto& setting : keyboardSettings)
+                if (const auto v = readIntOr (control, *setting.name, keyboardSetting (factory, setting.byte));
+                    inRange (v, setting.low, setting.high))
+                    writeKeyboardSetting (header, setting.byte, *v);
             continue;
         }
 
@@ -175,14 +182,10 @@ juce::ValueTree withSharedSettings (const juce::ValueTree& map, const DeviceImag
             const auto& factory = FactoryDefaults::keyboardHeader;
             control.setProperty (MapIds::chan, keyboardChannel (header), nullptr);
             // Written once they are no longer the factory's, as a load reads them missing.
-            const std::pair<const juce::Identifier*, std::pair<int, int>> settings[] = {
-                { &MapIds::curve, { keyboardCurve (header), keyboardCurve (factory) } },
-                { &MapIds::octave, { keyboardOctave (header), keyboardOctave (factory) } },
-                { &MapIds::transposition, { keyboardTransposition (header), keyboardTransposition (factory) } }
-            };
-            for (const auto& [name, held] : settings)
-                if (control.hasProperty (*name) || held.first != held.second)
-                    control.setProperty (*name, held.first, nullptr);
+            for (const auto& setting : keyboardSettings)
+                if (const int held = keyboardSetting (header, setting.byte);
+                    control.hasProperty (*setting.name) || held != keyboardSetting (factory, setting.byte))
+                    control.setProperty (*setting.name, held, nullptr);
             continue;
         }
 

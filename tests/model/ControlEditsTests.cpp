@@ -34,9 +34,9 @@ int readerOf (const DeviceImage& image, int controlId, Setting setting)
         case Setting::type: return recordTypeCode (record, -1);
         case Setting::channel: return isKeyboard (controlId) ? keyboardChannel (header) : recordChannel (record);
         case Setting::value: return recordValue (record);
-        case Setting::curve: return keyboardCurve (header);
-        case Setting::octave: return keyboardOctave (header);
-        case Setting::transposition: return keyboardTransposition (header);
+        case Setting::curve: return keyboardSetting (header, KeyboardByte::curve);
+        case Setting::octave: return keyboardSetting (header, KeyboardByte::octave);
+        case Setting::transposition: return keyboardSetting (header, KeyboardByte::transposition);
         case Setting::sustain: return recordSustain (record);
         case Setting::clockwise: return recordReversed (record);
     }
