@@ -4,7 +4,7 @@ namespace Midi
 {
 namespace
 {
-// Status nibbles and data byte counts from the MIDI 1.0 specification's channel messages; the
+// Status nibbles and data byte counts from the MIDI 1.0 standard's channel messages; the
 // names are the program's own. The monitor names only the kinds a control can send.
 constexpr KindRow rows[] = {
     { 0x80, Kind::noteOff, 2, true, "note-off", "note off", nullptr, 9, "  velocity " },

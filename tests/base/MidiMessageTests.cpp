@@ -1,5 +1,5 @@
 // The MIDI message type: what each byte string is. Status bytes, channels and data byte counts
-// come from the MIDI 1.0 specification's table of channel voice messages (status nibble 8 note
+// come from the MIDI 1.0 standard's table of channel voice messages (status nibble 8 note
 // off, 9 note on, A poly pressure, B control change, C program change, D channel pressure, E
 // pitch bend, the channel in the low nibble; F0 starts a system exclusive message); a pitch
 // bend's value is its first data byte plus 128 times its second, 8192 the centre.
