@@ -1,5 +1,7 @@
 #include "ProgramArguments.h"
+#include "base/BoundedFile.h"
 #include "base/DiskPath.h"
+#include "base/SafeXml.h"
 #include "base/Version.h"
 
 ProgramArguments ProgramArguments::read (const juce::StringArray& arguments)
@@ -45,16 +47,8 @@ juce::File ProgramArguments::file() const
 
 juce::String ProgramArguments::whyNotHandedOver (const juce::File& file)
 {
-    if (! file.exists())
-        return "no such file";
-    // In the words the editor's Load uses for the same file.
-    if (file.isDirectory())
-        return "a folder, not a file";
-    if (! file.existsAsFile())
-        return "not a regular file";
-    if (! juce::FileInputStream (file).openedOk())
-        return "cannot be read";
-    return {};
+    // In the words the editor's Load uses for the same file, within the same limit.
+    return BoundedFile::whyNotRead (file, SafeXml::maxBytes);
 }
 
 juce::String ProgramArguments::versionText() { return juce::String ("Tevrak X Veltro V") + veltroVersion(); }

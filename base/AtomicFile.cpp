@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "BoundedFile.h"
 #include "DiskPath.h"
 #include <array>
 #include <atomic>
@@ -221,7 +222,7 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
     struct stat existing = {};
     const bool replacing = ::lstat (targetPath.toRawUTF8(), &existing) == 0;
     if (replacing && ! S_ISREG (existing.st_mode))
-        return failure (file, "not a regular file");
+        return failure (file, BoundedFile::notRegularFile);
     if (replacing && isWriteProtected (targetPath, existing.st_mode))
         return failure (file, "write-protected");
 

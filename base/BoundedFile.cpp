@@ -72,6 +72,20 @@ juce::String sizeText (juce::int64 bytes)
     return juce::String (bytes) + " bytes";
 }
 
+juce::String tooLarge (juce::int64 maxBytes)
+{
+    const auto firstRefused = sizeText (maxBytes + 1);
+    return firstRefused.endsWith (" bytes") ? "over " + sizeText (maxBytes) : firstRefused + " or larger";
+}
+
+juce::Result readOrWhy (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& contents, size_t spareBytes)
+{
+    if (read (file, maxBytes, contents, spareBytes))
+        return juce::Result::ok();
+    const auto why = whyNotRead (file, maxBytes);
+    return juce::Result::fail (why.isNotEmpty() ? why : juce::String ("cannot be read whole"));
+}
+
 juce::String whyNotRead (const juce::File& file, juce::int64 maxBytes)
 {
     const auto path = file.getFullPathName();
@@ -80,15 +94,15 @@ juce::String whyNotRead (const juce::File& file, juce::int64 maxBytes)
         return errno == ENOENT ? juce::String ("no such file")
                                : "cannot be read (" + juce::String (std::strerror (errno)) + ")";
     if (S_ISDIR (info.st_mode))
-        return "a folder, not a file";
+        return folderNotFile;
     if (! S_ISREG (info.st_mode))
-        return "not a regular file";
+        return notRegularFile;
     if ((juce::int64) info.st_size > maxBytes)
-        return "over " + sizeText (maxBytes);
+        return tooLarge (maxBytes);
     const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return "cannot be read (" + juce::String (std::strerror (errno)) + ")";
     ::close (fd);
-    return "cannot be read whole";
+    return {};
 }
 } // namespace BoundedFile

@@ -1,4 +1,5 @@
 #include "SafeXml.h"
+#include "BoundedFile.h"
 #include <climits>
 #include <expat.h>
 
@@ -88,7 +89,7 @@ juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits, 
     if (data == nullptr || numBytes == 0)
         return (why = "empty"), juce::ValueTree();
     if ((juce::int64) numBytes > limits.bytes || numBytes > INT_MAX)
-        return (why = "over " + juce::File::descriptionOfSizeInBytes (limits.bytes)), juce::ValueTree();
+        return (why = BoundedFile::tooLarge (limits.bytes)), juce::ValueTree();
 
     // The given encoding overrides the document's own declaration: only UTF-8 is read.
     TreeBuilder builder { limits };

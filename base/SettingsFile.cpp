@@ -99,9 +99,8 @@ juce::Result read (const juce::File& file, const Limits& limits, juce::StringPai
 {
     values.clear();
     juce::MemoryBlock bytes;
-    if (! BoundedFile::read (file, limits.maxFileBytes, bytes))
-        return juce::Result::fail ("missing, unreadable, not a regular file or over "
-                                   + juce::String (limits.maxFileBytes) + " bytes");
+    if (const auto read = BoundedFile::readOrWhy (file, limits.maxFileBytes, bytes); read.failed())
+        return read;
     return parse (bytes, limits, values);
 }
 
@@ -126,14 +125,14 @@ juce::Result parseEntries (const juce::MemoryBlock& bytes, const Limits& limits,
         juce::GZIPDecompressorInputStream unpacked (packed);
         juce::MemoryBlock content;
         if (! readCapped (unpacked, limits.maxContentBytes, content))
-            return juce::Result::fail ("over " + juce::String (limits.maxContentBytes) + " bytes once decompressed");
+            return juce::Result::fail (BoundedFile::tooLarge (limits.maxContentBytes) + " once decompressed");
         return parseBinary (content, limits, values);
     }
     if (bytes.getSize() >= 4 && std::memcmp (start, binaryMagic, 4) == 0)
     {
         juce::MemoryBlock content (start + 4, bytes.getSize() - 4);
         if ((juce::int64) content.getSize() > limits.maxContentBytes)
-            return juce::Result::fail ("over " + juce::String (limits.maxContentBytes) + " bytes");
+            return juce::Result::fail (BoundedFile::tooLarge (limits.maxContentBytes));
         return parseBinary (content, limits, values);
     }
     return parseXml (bytes, limits, values);

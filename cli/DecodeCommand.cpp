@@ -188,10 +188,10 @@ int decodeCommand (const Options& options, CommandIo& io)
         if (! readWithLimit (io.in, maxDecodeInputBytes, text))
             return io.reporter.fail (1, "The input is over 1 MiB: not a mapping transfer");
     }
-    else if (! BoundedFile::read (options.file, maxDecodeInputBytes, text))
+    else if (const auto read = BoundedFile::readOrWhy (options.file, maxDecodeInputBytes, text); read.failed())
     {
         return io.reporter.fail (1, "Could not read " + printableText (options.file.getFullPathName()) + " ("
-                                        + BoundedFile::whyNotRead (options.file, maxDecodeInputBytes) + ")");
+                                        + read.getErrorMessage() + ")");
     }
     return runDecode (text, io.reporter);
 }

@@ -159,13 +159,13 @@ int scriptCommand (const Options& options, CommandIo& io)
     {
         source = "standard input";
         if (! readWithLimit (io.in, maxScriptBytes, bytes))
-            return fail ("over " + byteSize (maxScriptBytes));
+            return fail (BoundedFile::tooLarge (maxScriptBytes));
     }
     else if (options.file != juce::File())
     {
         source = options.file.getFullPathName();
-        if (! BoundedFile::read (options.file, maxScriptBytes, bytes))
-            return fail (BoundedFile::whyNotRead (options.file, maxScriptBytes));
+        if (const auto read = BoundedFile::readOrWhy (options.file, maxScriptBytes, bytes); read.failed())
+            return fail (read.getErrorMessage());
     }
     else
     {

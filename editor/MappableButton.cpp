@@ -49,42 +49,22 @@ int MappableButton::currentMode()
     return engine != nullptr ? engine->getCurrentMode() : cubaseMode;
 }
 
-void MappableButton::setChannel (int channel)
+void MappableButton::apply (ControlEdits::Edit edit)
 {
-    ControlEdits::setChannel (controlTree, currentMode(), channel, DeviceImage::get());
+    ControlEdits::set (controlTree, currentMode(), edit, DeviceImage::get());
 }
 
-void MappableButton::setCurve (int curve) { ControlEdits::setCurve (controlTree, curve, DeviceImage::get()); }
-
-void MappableButton::setOctave (int octaveCode)
-{
-    ControlEdits::setOctave (controlTree, octaveCode, DeviceImage::get());
-}
-
+void MappableButton::setChannel (int channel) { apply ({ ControlEdits::Setting::channel, channel }); }
+void MappableButton::setCurve (int curve) { apply ({ ControlEdits::Setting::curve, curve }); }
+void MappableButton::setOctave (int octaveCode) { apply ({ ControlEdits::Setting::octave, octaveCode }); }
 void MappableButton::setTransposition (int listIndex)
 {
-    ControlEdits::setTransposition (controlTree, listIndex + 4, DeviceImage::get());
+    apply ({ ControlEdits::Setting::transposition, shiftCodeOf (listIndex) });
 }
-
-void MappableButton::setType (int typeCode)
-{
-    ControlEdits::setType (controlTree, currentMode(), typeCode, DeviceImage::get());
-}
-
-void MappableButton::setValue (int value)
-{
-    ControlEdits::setValue (controlTree, currentMode(), value, DeviceImage::get());
-}
-
-void MappableButton::setSustain (int byLoosening)
-{
-    ControlEdits::setSustain (controlTree, byLoosening, DeviceImage::get());
-}
-
-void MappableButton::setClockwise (int reversed)
-{
-    ControlEdits::setClockwise (controlTree, currentMode(), reversed, DeviceImage::get());
-}
+void MappableButton::setType (int typeCode) { apply ({ ControlEdits::Setting::type, typeCode }); }
+void MappableButton::setValue (int value) { apply ({ ControlEdits::Setting::value, value }); }
+void MappableButton::setSustain (int byLoosening) { apply ({ ControlEdits::Setting::sustain, byLoosening }); }
+void MappableButton::setClockwise (int reversed) { apply ({ ControlEdits::Setting::clockwise, reversed }); }
 
 void MappableButton::flipSharedButton (const ModeMap& map)
 {

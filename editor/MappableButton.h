@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ControlEdits.h"
 #include "model/DeviceImage.h"
 #include "model/ModeMap.h"
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,6 +23,8 @@ public:
     int getClockwise() const { return (int) clockwiseValue.getValue(); }
     int getSustain() const { return (int) sustainValue.getValue(); }
 
+    // Every edit of the control: the model writes the image's bytes first, then the property.
+    void apply (ControlEdits::Edit edit);
     void setChannel (int channel);
     void setCurve (int curve);
     void setOctave (int octaveCode);

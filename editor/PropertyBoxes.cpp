@@ -58,41 +58,16 @@ void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
 
 void ContentComponent::propertyBoxChanged (MapComboBox& box, MappableButton& button)
 {
-    const int id = button.controlNumber;
-    const int item = box.getSelectedId();
-    if (item <= 0)
+    using ControlBoxes::Which;
+    const auto which = &box == &typeBox      ? Which::type
+                       : &box == &channelBox ? Which::channel
+                       : &box == &valueBox   ? Which::value
+                                             : Which::option;
+    const auto edit = ControlBoxes::editFor (which, button.controlNumber, box.getSelectedId(), box.selectedValue());
+    if (! edit.has_value())
         return;
-
-    if (&box == &typeBox)
-    {
-        if (isKeyboard (id))
-        {
-            button.setCurve (item - 1);
-        }
-        else
-        {
-            button.setType (typeCodeFromIndex (juce::jlimit (1, numMessageTypes, item) - 1));
-            fillBox (valueBox, button);
-        }
-    }
-    else if (&box == &channelBox)
-    {
-        button.setChannel (item);
-    }
-    else if (&box == &valueBox)
-    {
-        if (isKeyboard (id))
-            button.setOctave (item + 3);
-        else
-            button.setValue (box.selectedValue());
-    }
-    else if (&box == &optionBox)
-    {
-        if (isKeyboard (id))
-            button.setTransposition (item - 1);
-        else if (id == ControlId::sustainPedal)
-            button.setSustain (item - 1);
-        else if (hasClockwise (id))
-            button.setClockwise (item - 1);
-    }
+    button.apply (*edit);
+    // Another type names the values otherwise.
+    if (edit->setting == ControlEdits::Setting::type)
+        fillBox (valueBox, button);
 }

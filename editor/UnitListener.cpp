@@ -1,4 +1,5 @@
 #include "UnitListener.h"
+#include "base/MidiMessage.h"
 #include "model/Corvex.h"
 #include "ports/MidiPorts.h"
 
@@ -7,15 +8,12 @@ namespace
 // Messages that the same control sends are one key: a note's on and off, a controller's values.
 int keyOf (const juce::uint8* data, int size)
 {
-    const int status = size > 0 ? data[0] : 0;
-    switch (status & 0xF0)
-    {
-        case 0x80:
-        case 0x90: return ((0x90 | (status & 0x0F)) << 8) | (size > 1 ? data[1] : 0);
-        case 0xA0:
-        case 0xB0: return (status << 8) | (size > 1 ? data[1] : 0);
-        default: return status << 8;
-    }
+    const Midi::Message message (data, (size_t) size);
+    if (message.isNote())
+        return Midi::statusOf (Midi::Kind::noteOn, message.channel()) << 8 | message.data (1, 0);
+    if (message.kind() == Midi::Kind::polyPressure || message.kind() == Midi::Kind::controller)
+        return message.status() << 8 | message.data (1, 0);
+    return message.status() << 8;
 }
 } // namespace
 

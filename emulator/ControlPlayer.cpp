@@ -1,23 +1,29 @@
 #include "ControlPlayer.h"
+#include "base/MidiMessage.h"
 #include "model/MappingSchema.h"
 
 namespace
 {
 constexpr juce::uint8 middleC = 60;
 
+using Midi::Kind;
+
 // A record's byte 1 is the status byte: the type in the high nibble, the channel below.
 std::vector<Wire::Bytes> messagesOf (const juce::uint8* record)
 {
-    const auto status = record[1];
-    const auto value = (juce::uint8) (record[2] & 0x7F);
-    switch (status & 0xF0)
-    {
-        case 0x90: return { { status, value, 100 }, { (juce::uint8) (0x80 | (status & 0x0F)), value, 0 } };
-        case 0xB0: return { { status, value, 127 } };
-        case 0xC0: return { { status, value } };
-        case 0xE0: return { { status, 0x00, 0x60 } };
-        default: return {};
-    }
+    const Midi::Message sent (record + 1, 1);
+    const int channel = sent.channel(), value = record[2] & 0x7F;
+    const auto kind = sent.kind();
+    if (kind == Kind::noteOn)
+        return { Midi::Message::make (Kind::noteOn, channel, value, 100),
+                 Midi::Message::make (Kind::noteOff, channel, value, 0) };
+    if (kind == Kind::controller)
+        return { Midi::Message::make (Kind::controller, channel, value, 127) };
+    if (kind == Kind::program)
+        return { Midi::Message::make (Kind::program, channel, value) };
+    if (kind == Kind::pitchBend)
+        return { Midi::Message::make (Kind::pitchBend, channel, 0x00, 0x60) };
+    return {};
 }
 } // namespace
 
@@ -25,10 +31,10 @@ std::vector<PlayedControl> controlMessages (const MappingStreamDecoder::Transfer
 {
     std::vector<PlayedControl> played;
 
-    const auto keyboardChannel = (juce::uint8) (stored.keyboardHeader()[0] & 0x0F);
+    const int keyboardChannel = (stored.keyboardHeader()[0] & 0x0F) + 1;
     played.push_back ({ ControlId::keyboard,
-                        { { (juce::uint8) (0x90 | keyboardChannel), middleC, 100 },
-                          { (juce::uint8) (0x80 | keyboardChannel), middleC, 0 } } });
+                        { Midi::Message::make (Kind::noteOn, keyboardChannel, middleC, 100),
+                          Midi::Message::make (Kind::noteOff, keyboardChannel, middleC, 0) } });
 
     for (int i = 0; i < stored.numPedalRecords; ++i)
         if (auto messages = messagesOf (stored.pedalRecord (i)); ! messages.empty())

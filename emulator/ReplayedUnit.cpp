@@ -70,8 +70,9 @@ juce::Result ReplayedUnit::parse (const juce::File& recording)
                                    + (line > 0 ? ":" + juce::String (line) : juce::String()) + ": " + why);
     };
     juce::MemoryBlock data;
-    if (! BoundedFile::read (recording, maxRecordingBytes, data, RecordingLine::paddingBytes))
-        return fail (0, BoundedFile::whyNotRead (recording, maxRecordingBytes));
+    if (const auto read = BoundedFile::readOrWhy (recording, maxRecordingBytes, data, RecordingLine::paddingBytes);
+        read.failed())
+        return fail (0, read.getErrorMessage());
     const auto* text = static_cast<const char*> (data.getData());
     const auto size = data.getSize() - RecordingLine::paddingBytes;
     // Every byte, strictly: JUCE's check stops at a NUL, and a line is read as text up to its

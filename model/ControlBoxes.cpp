@@ -26,6 +26,36 @@ void addShiftEntries (Box& box)
 }
 } // namespace
 
+std::optional<ControlEdits::Edit> editFor (Which box, int id, int itemId, int selectedValue)
+{
+    using ControlEdits::Setting;
+    if (itemId <= 0)
+        return {};
+    const int index = itemId - 1;
+    switch (box)
+    {
+        case Which::type:
+            if (isKeyboard (id))
+                return ControlEdits::Edit { Setting::curve, index };
+            return ControlEdits::Edit { Setting::type,
+                                        typeCodeFromIndex (juce::jlimit (0, numMessageTypes - 1, index)) };
+        case Which::channel: return ControlEdits::Edit { Setting::channel, itemId };
+        case Which::value:
+            if (isKeyboard (id))
+                return ControlEdits::Edit { Setting::octave, shiftCodeOf (index) };
+            return ControlEdits::Edit { Setting::value, selectedValue };
+        case Which::option:
+            if (isKeyboard (id))
+                return ControlEdits::Edit { Setting::transposition, shiftCodeOf (index) };
+            if (id == ControlId::sustainPedal)
+                return ControlEdits::Edit { Setting::sustain, index };
+            if (hasClockwise (id))
+                return ControlEdits::Edit { Setting::clockwise, index };
+            return {};
+    }
+    return {};
+}
+
 bool hasOption (int id) { return isKeyboard (id) || id == ControlId::sustainPedal || hasClockwise (id); }
 
 Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, const DeviceImage& image)
@@ -76,7 +106,7 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     {
         for (int i = 0; i < numVelocityCurves; ++i)
             type.entries.add ("Curve " + juce::String (i + 1));
-        type.selected = header[3];
+        type.selected = keyboardSetting (header, KeyboardByte::curve);
     }
     else
     {
@@ -89,17 +119,17 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
     for (int ch = 1; ch <= 16; ++ch)
         channel.entries.add (juce::String (ch));
     if (isKeyboard (id))
-        channel.selected = header[0] & 0x0F;
+        channel.selected = keyboardChannel (header) - 1;
     else if (isPedalOrWheel (id))
-        channel.selected = pedalRecord[1] & 0x0F;
+        channel.selected = recordChannel (pedalRecord) - 1;
     else
-        channel.selected = mode == proToolsMode ? -1 : modeRecord[1] & 0x0F;
+        channel.selected = mode == proToolsMode ? -1 : recordChannel (modeRecord) - 1;
 
     // Value.
     if (isKeyboard (id))
     {
         addShiftEntries (value);
-        value.selected = header[1] - 4;
+        value.selected = shiftIndexOf (keyboardSetting (header, KeyboardByte::octave));
     }
     else if (isPedalOrWheel (id))
     {
@@ -109,7 +139,7 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
             value.entries.add (juce::String (n) + ") " + names[n]);
             value.values.add (n);
         }
-        value.selected = pedalRecord[2];
+        value.selected = recordValue (pedalRecord);
     }
     else
     {
@@ -119,14 +149,14 @@ Boxes forControl (int mode, int id, int kind, const juce::ValueTree& control, co
             value.values.add (FunctionLabels::valueListItem (mode, kind, n));
         }
         const bool shown = mode == userDefinedMode || mode == nuendoMode || mode == cubaseMode || mode == 4;
-        value.selected = shown ? FunctionLabels::valueListPosition (mode, kind, modeRecord[2]) : -1;
+        value.selected = shown ? FunctionLabels::valueListPosition (mode, kind, recordValue (modeRecord)) : -1;
     }
 
     // Option.
     if (isKeyboard (id))
     {
         addShiftEntries (option);
-        option.selected = header[2] - 4;
+        option.selected = shiftIndexOf (keyboardSetting (header, KeyboardByte::transposition));
     }
     else if (isPedalOrWheel (id))
     {

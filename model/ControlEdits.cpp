@@ -24,7 +24,7 @@ void setChannel (juce::ValueTree control, int mode, int channel, DeviceImage& im
 {
     const int id = control[MapIds::id];
     if (isKeyboard (id))
-        writeChannelNibble (image.keyboardHeader[0], channel);
+        writeKeyboardChannel (image.keyboardHeader, channel);
     else if (auto* record = recordToWrite (id, mode, image))
         writeRecordChannel (*record, channel);
     control.setProperty (MapIds::chan, channel, nullptr);
@@ -39,19 +39,19 @@ void setValue (juce::ValueTree control, int mode, int value, DeviceImage& image)
 
 void setCurve (juce::ValueTree keyboard, int curve, DeviceImage& image)
 {
-    image.keyboardHeader[3] = (juce::uint8) curve;
+    writeKeyboardSetting (image.keyboardHeader, KeyboardByte::curve, curve);
     keyboard.setProperty (MapIds::curve, curve, nullptr);
 }
 
 void setOctave (juce::ValueTree keyboard, int octaveCode, DeviceImage& image)
 {
-    image.keyboardHeader[1] = (juce::uint8) octaveCode;
+    writeKeyboardSetting (image.keyboardHeader, KeyboardByte::octave, octaveCode);
     keyboard.setProperty (MapIds::octave, octaveCode, nullptr);
 }
 
 void setTransposition (juce::ValueTree keyboard, int transpositionCode, DeviceImage& image)
 {
-    image.keyboardHeader[2] = (juce::uint8) transpositionCode;
+    writeKeyboardSetting (image.keyboardHeader, KeyboardByte::transposition, transpositionCode);
     keyboard.setProperty (MapIds::transposition, transpositionCode, nullptr);
 }
 
@@ -66,5 +66,19 @@ void setClockwise (juce::ValueTree control, int mode, int reversed, DeviceImage&
     if (auto* record = recordToWrite (control[MapIds::id], mode, image))
         writeClockwiseBytes (*record, reversed);
     control.setProperty (MapIds::clockwise, reversed, nullptr);
+}
+void set (juce::ValueTree control, int mode, Edit edit, DeviceImage& image)
+{
+    switch (edit.setting)
+    {
+        case Setting::type: return setType (control, mode, edit.value, image);
+        case Setting::channel: return setChannel (control, mode, edit.value, image);
+        case Setting::value: return setValue (control, mode, edit.value, image);
+        case Setting::curve: return setCurve (control, edit.value, image);
+        case Setting::octave: return setOctave (control, edit.value, image);
+        case Setting::transposition: return setTransposition (control, edit.value, image);
+        case Setting::sustain: return setSustain (control, edit.value, image);
+        case Setting::clockwise: return setClockwise (control, mode, edit.value, image);
+    }
 }
 } // namespace ControlEdits

@@ -28,4 +28,26 @@ void setSustain (juce::ValueTree pedal, int byLoosening, DeviceImage& image);
 // A jog control's direction: 0 the factory's, 1 the reverse; it reaches the controller only
 // in User Defined mode.
 void setClockwise (juce::ValueTree control, int mode, int reversed, DeviceImage& image);
+
+// One of the settings above, named: what the editor's boxes edit.
+enum class Setting
+{
+    type,          // a type code
+    channel,       // 1 to 16
+    value,         // 0 to 127
+    curve,         // 0 to 6
+    octave,        // a code, 4 to 16
+    transposition, // a code, 4 to 16
+    sustain,       // 0 or 1
+    clockwise      // 0 or 1
+};
+
+struct Edit
+{
+    Setting setting;
+    int value;
+};
+
+// The one place an edit goes through: the image's bytes first, then the tree's property.
+void set (juce::ValueTree control, int mode, Edit edit, DeviceImage& image);
 } // namespace ControlEdits

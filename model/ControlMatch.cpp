@@ -1,4 +1,5 @@
 #include "ControlMatch.h"
+#include "base/MidiMessage.h"
 #include "ControlBoxes.h"
 #include "FactoryDefaults.h"
 #include "FunctionLabels.h"
@@ -8,20 +9,15 @@ namespace ControlMatch
 {
 namespace
 {
-// Whether a record with this status byte and value makes the controller send the message.
-bool recordSends (juce::uint8 status, juce::uint8 value, const Message& message)
+// Whether a record with this status byte and value makes the controller send the message: a
+// note's on and off alike, and the number where the kind has one.
+bool recordSends (juce::uint8 status, juce::uint8 value, const Midi::Message& message)
 {
-    if (message.size() < 2 || (message[0] & 0x0F) != (status & 0x0F))
+    const Midi::Message sent (&status, 1);
+    if (sent.row() == nullptr || sent.row()->sent == nullptr || sent.channel() != message.channel())
         return false;
-    const int kind = message[0] & 0xF0;
-    switch (status & 0xF0)
-    {
-        case 0x90: return (kind == 0x90 || kind == 0x80) && message[1] == value;
-        case 0xB0:
-        case 0xC0: return kind == (status & 0xF0) && message[1] == value;
-        case 0xE0: return kind == 0xE0;
-        default: return false;
-    }
+    const bool sameKind = sent.kind() == message.kind() || (sent.isNote() && message.isNote());
+    return sameKind && (! sent.row()->numbered || message.number() == value);
 }
 
 // Made once: a unit sweeping a fader asks thousands of times a second.
@@ -31,33 +27,12 @@ const std::vector<Surface::ShownControl>& shown()
     return controls;
 }
 
-juce::String labelOf (int typeCode, int number)
-{
-    return juce::String (juce::CharPointer_UTF8 (FunctionLabels::valueNameTable (typeCode)[number & 0x7F])).trim();
-}
-
 // A note's or controller's number with its name, as the value list names it: "50 D(3)"; a
-// number the list gives no name ("--") stands alone.
-juce::String numbered (int typeCode, int number)
+// number the list gives no name ("--") stands alone, as does one of a kind no list names.
+juce::String numbered (const Midi::KindRow& row, int number)
 {
-    const auto label = labelOf (typeCode, number);
+    const auto label = row.namesFrom != 0 ? FunctionLabels::valueName (row.namesFrom, number) : juce::String ("--");
     return juce::String (number) + (label == "--" ? juce::String() : " " + label);
-}
-
-bool isNote (const Message& message)
-{
-    const auto kind = message.empty() ? 0 : message[0] & 0xF0;
-    return kind == 0x90 || kind == 0x80;
-}
-
-// Only a whole channel message is what a control sends: a status byte alone, or one cut short,
-// names none (a cut note would otherwise be the keys').
-bool isWhole (const Message& message)
-{
-    if (message.empty() || message[0] < 0x80 || message[0] >= 0xF0)
-        return false;
-    const auto kind = message[0] & 0xF0;
-    return message.size() == (kind == 0xC0 || kind == 0xD0 ? 2u : 3u);
 }
 } // namespace
 
@@ -73,10 +48,13 @@ const ControlRecord* recordSentFrom (int controlId, int modeIndex, const DeviceI
     return FactoryDefaults::modeRecord (modeIndex, record);
 }
 
-Senders controlsSending (const Message& message, int modeIndex, const DeviceImage& image)
+Senders controlsSending (const Message& bytes, int modeIndex, const DeviceImage& image)
 {
     Senders senders;
-    if (! isWhole (message))
+    // Only a whole channel message is what a control sends: a status byte alone, or one cut
+    // short, names none (a cut note would otherwise be the keys').
+    const Midi::Message message (bytes);
+    if (! message.isWhole())
         return senders;
     for (const auto& control : shown())
         if (const auto* record = recordSentFrom (control.controlId, modeIndex, image))
@@ -84,7 +62,7 @@ Senders controlsSending (const Message& message, int modeIndex, const DeviceImag
                 senders.controls.add (control.controlId);
 
     // The keys send every note on the keyboard's channel.
-    if (isNote (message) && (message[0] & 0x0F) == (image.keyboardHeader[0] & 0x0F))
+    if (message.isNote() && message.channel() == keyboardChannel (image.keyboardHeader))
     {
         if (senders.controls.isEmpty())
             senders.controls.add (ControlId::keyboard);
@@ -110,30 +88,26 @@ juce::String namesOf (const Senders& senders)
     return names.joinIntoString (" or ") + (senders.orAKey ? " (or a key)" : "");
 }
 
-juce::String describe (const Message& message, const Senders& senders)
+juce::String describe (const Message& bytes, const Senders& senders)
 {
     juce::String line (senders.controls.isEmpty() ? juce::String ("no control") : namesOf (senders));
     line << "  ";
 
-    const int status = message.empty() ? 0 : message[0];
-    const int data1 = message.size() > 1 ? message[1] : 0, data2 = message.size() > 2 ? message[2] : 0;
-    switch (status & 0xF0)
-    {
-        case 0x80:
-        case 0x90:
-            // A note-on with velocity 0 is how many units end a note.
-            line << ((status & 0xF0) == 0x90 && data2 > 0 ? "note on " : "note off ") << numbered (noteType, data1)
-                 << "  velocity " << data2;
-            break;
-        case 0xB0: line << "cc " << numbered (ccType, data1) << "  value " << data2; break;
-        case 0xC0: line << "program " << data1; break;
-        case 0xE0: line << "pitch bend " << (data1 | (data2 << 7)); break;
-        case 0xF0:
-            return line
-                   + (status == 0xF0 ? "sysex, " + juce::String ((int) message.size()) + " bytes" : "system message");
-        default: return line + "not a MIDI message";
-    }
-    return line << "  ch " << (status & 0x0F) + 1;
+    const auto message = Midi::Message (bytes).withMissingAsZero();
+    const auto* row = message.row();
+    if (message.kind() == Midi::Kind::sysex)
+        return line << "sysex, " << (int) message.size() << " bytes";
+    if (message.kind() == Midi::Kind::system)
+        return line << "system message";
+    if (row == nullptr || row->spoken == nullptr)
+        return line << "not a MIDI message";
+
+    line << (message.isNote() ? (message.endsNote() ? "note off" : "note on") : row->spoken);
+    if (row->numbered)
+        line << " " << numbered (*row, message.number());
+    if (row->valueWord != nullptr)
+        line << row->valueWord << message.value();
+    return line << "  ch " << message.channel();
 }
 
 juce::String whatItSends (int controlId, int modeIndex, const DeviceImage& image)
@@ -141,24 +115,24 @@ juce::String whatItSends (int controlId, int modeIndex, const DeviceImage& image
     if (isKeyboard (controlId))
     {
         const auto& header = image.keyboardHeader;
-        return "notes, channel " + juce::String ((header[0] & 0x0F) + 1) + ", octave "
-               + ControlBoxes::shiftText (header[1] - 4) + ", transposition " + ControlBoxes::shiftText (header[2] - 4)
-               + ", curve " + juce::String (header[3] + 1);
+        return "notes, channel " + juce::String (keyboardChannel (header)) + ", octave "
+               + ControlBoxes::shiftText (shiftIndexOf (keyboardSetting (header, KeyboardByte::octave)))
+               + ", transposition "
+               + ControlBoxes::shiftText (shiftIndexOf (keyboardSetting (header, KeyboardByte::transposition)))
+               + ", curve " + juce::String (keyboardSetting (header, KeyboardByte::curve) + 1);
     }
     const auto* record = recordSentFrom (controlId, modeIndex, image);
     if (record == nullptr)
         return "nothing in this mode";
-    const int status = (*record)[1], number = (*record)[2];
-    juce::String what;
-    switch (status & 0xF0)
-    {
-        case 0x90: what = "note " + numbered (noteType, number); break;
-        case 0xB0: what = "cc " + numbered (ccType, number); break;
-        case 0xC0: what = "program " + juce::String (number); break;
-        case 0xE0: what = "pitch bend"; break;
-        default: return "nothing in this mode";
-    }
-    return what + ", channel " + juce::String ((status & 0x0F) + 1);
+    // A record's byte 1 is the status byte of what it sends.
+    const Midi::Message sent (&(*record)[1], 1);
+    const auto* row = sent.row();
+    if (row == nullptr || row->sent == nullptr)
+        return "nothing in this mode";
+    juce::String what (row->sent);
+    if (row->numbered)
+        what << " " << numbered (*row, (*record)[2]);
+    return what + ", channel " + juce::String (sent.channel());
 }
 
 juce::String summaryOf (int controlId, int modeIndex, const DeviceImage& image)

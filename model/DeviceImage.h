@@ -11,8 +11,8 @@ using ControlRecord = std::array<juce::uint8, 6>;
 // records and the User Defined table, one byte per message.
 inline constexpr int numStreamBytes = 152;
 
-// The one way a control's type, channel and value go into the image, for the file load and
-// the editor's boxes alike.
+// The one way a control's settings go into the image and are read from it, for the editor's
+// edits, the file load and save, the mode's defaults and the boxes alike.
 
 // A channel, 1 to 16, as the low nibble of a status byte (a record's byte 1, or the keyboard
 // header's byte 0).
@@ -29,9 +29,49 @@ inline void writeRecordType (ControlRecord& record, int typeCode)
 }
 
 inline void writeRecordChannel (ControlRecord& record, int channel) { writeChannelNibble (record[1], channel); }
+inline int recordChannel (const ControlRecord& record) { return (record[1] & 0x0F) + 1; }
 
 // The note, controller or program number, 0 to 127.
 inline void writeRecordValue (ControlRecord& record, int value) { record[2] = (juce::uint8) value; }
+inline int recordValue (const ControlRecord& record) { return record[2]; }
+
+// The type code byte 0 lists beside its flag nibble (the factory tables' own copy of the type).
+inline int recordListedType (const ControlRecord& record) { return record[0] & 0x0F; }
+
+// The keyboard header (the image's 8 bytes, or the factory's first 5): byte 0 is the keyboard's
+// status byte, with its channel in the low nibble; then the octave and transposition codes
+// (list index + 4, 8 for no shift) and the velocity curve (0 to 6), each a byte of its own.
+enum class KeyboardByte
+{
+    octave = 1,
+    transposition = 2,
+    curve = 3
+};
+
+template <typename Header>
+int keyboardSetting (const Header& header, KeyboardByte byte)
+{
+    return header[(size_t) byte];
+}
+template <typename Header>
+void writeKeyboardSetting (Header& header, KeyboardByte byte, int value)
+{
+    header[(size_t) byte] = (juce::uint8) value;
+}
+template <typename Header>
+int keyboardChannel (const Header& header)
+{
+    return (header[0] & 0x0F) + 1;
+}
+template <typename Header>
+void writeKeyboardChannel (Header& header, int channel)
+{
+    writeChannelNibble (header[0], channel);
+}
+
+// An octave or transposition list index (0 to 12, "-4" to "+8") as the code the header keeps.
+inline constexpr int shiftCodeOf (int listIndex) { return listIndex + 4; }
+inline constexpr int shiftIndexOf (int code) { return code - 4; }
 
 // The range bytes (3 and 4) of the sustain pedal's record: treading (0) or loosening (1).
 inline void writeSustainBytes (ControlRecord& record, int byLoosening)

@@ -130,6 +130,11 @@ const Entry* valueNameTable (int typeCode)
     return noteNames.entries;
 }
 
+juce::String valueName (int typeCode, int number)
+{
+    return juce::String (juce::CharPointer_UTF8 (valueNameTable (typeCode)[number & 0x7F])).trim();
+}
+
 int valueListCount (int mode, int kind)
 {
     if (mode != proToolsMode)

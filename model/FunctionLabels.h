@@ -12,6 +12,10 @@ using Entry = char[entryBytes];
 // The 128 names for a message type code (9, 11, 12, 14); note names for any other code.
 const Entry* valueNameTable (int typeCode);
 
+// The name of a number (its low seven bits) in that table, without the padding: "E(4)",
+// "Hold Pedal #1*(GM)", "--".
+juce::String valueName (int typeCode, int number);
+
 extern Entry programNames[128];
 extern Entry pitchBendNames[128];
 extern const Entry huiFunctionNames[50];

@@ -12,12 +12,9 @@ juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
     juce::String ignored;
     auto& why = reason != nullptr ? *reason : ignored;
     juce::MemoryBlock bytes;
-    if (! BoundedFile::read (file, SafeXml::maxBytes, bytes))
+    if (const auto read = BoundedFile::readOrWhy (file, SafeXml::maxBytes, bytes); read.failed())
     {
-        why = ! file.exists()                      ? "no such file"
-              : file.isDirectory()                 ? "a folder, not a file"
-              : file.getSize() > SafeXml::maxBytes ? "over " + juce::File::descriptionOfSizeInBytes (SafeXml::maxBytes)
-                                                   : juce::String ("not a plain file, or cannot be read");
+        why = read.getErrorMessage();
         return {};
     }
 
@@ -85,6 +82,17 @@ int typeCodeOf (const juce::ValueTree& control)
     return typeCodeFromIndex (typeIndexFromName (control[MapIds::type].toString()));
 }
 
+// The keyboard's settings a file keeps beside its channel, and the codes the controller holds.
+struct KeyboardSettingInFile
+{
+    const juce::Identifier* name;
+    KeyboardByte byte;
+    int low, high;
+};
+const KeyboardSettingInFile keyboardSettings[] = { { &MapIds::curve, KeyboardByte::curve, 0, numVelocityCurves - 1 },
+                                                   { &MapIds::octave, KeyboardByte::octave, 4, 16 },
+                                                   { &MapIds::transposition, KeyboardByte::transposition, 4, 16 } };
+
 void writeRecord (ControlRecord& record, int typeCode, std::optional<int> channel, std::optional<int> value)
 {
     // The status byte's type always follows byte 0; a channel or value the controller cannot
@@ -112,14 +120,12 @@ void copySharedSettings (const ModeMap& map, DeviceImage& image)
             // A file leaves out what the keyboard has as it left the factory.
             auto& header = image.keyboardHeader;
             const auto& factory = FactoryDefaults::keyboardHeader;
-            if (const auto curve = readIntOr (control, MapIds::curve, factory[3]); inRange (curve, 0, 6))
-                header[3] = (juce::uint8) *curve;
             if (inRange (channel, 1, 16))
-                writeChannelNibble (header[0], *channel);
-            if (const auto octave = readIntOr (control, MapIds::octave, factory[1]); inRange (octave, 4, 16))
-                header[1] = (juce::uint8) *octave;
-            if (const auto shift = readIntOr (control, MapIds::transposition, factory[2]); inRange (shift, 4, 16))
-                header[2] = (juce::uint8) *shift;
+                writeKeyboardChannel (header, *channel);
+            for (const auto& setting : keyboardSettings)
+                if (const auto v = readIntOr (control, *setting.name, keyboardSetting (factory, setting.byte));
+                    inRange (v, setting.low, setting.high))
+                    writeKeyboardSetting (header, setting.byte, *v);
             continue;
         }
 
@@ -173,21 +179,20 @@ juce::ValueTree withSharedSettings (const juce::ValueTree& map, const DeviceImag
         if (isKeyboard (controlId))
         {
             const auto& header = image.keyboardHeader;
-            control.setProperty (MapIds::chan, (header[0] & 0x0F) + 1, nullptr);
+            const auto& factory = FactoryDefaults::keyboardHeader;
+            control.setProperty (MapIds::chan, keyboardChannel (header), nullptr);
             // Written once they are no longer the factory's, as a load reads them missing.
-            const std::pair<const juce::Identifier*, size_t> settings[] = { { &MapIds::curve, 3 },
-                                                                            { &MapIds::octave, 1 },
-                                                                            { &MapIds::transposition, 2 } };
-            for (const auto& [name, byte] : settings)
-                if (control.hasProperty (*name) || header[byte] != FactoryDefaults::keyboardHeader[byte])
-                    control.setProperty (*name, (int) header[byte], nullptr);
+            for (const auto& setting : keyboardSettings)
+                if (const int held = keyboardSetting (header, setting.byte);
+                    control.hasProperty (*setting.name) || held != keyboardSetting (factory, setting.byte))
+                    control.setProperty (*setting.name, held, nullptr);
             continue;
         }
 
         const auto& pedal = image.pedalRecords[(size_t) recordIndexOf (controlId)];
         control.setProperty (MapIds::type, typeName (recordTypeCode (pedal, typeCodeOf (control))), nullptr);
-        control.setProperty (MapIds::chan, (pedal[1] & 0x0F) + 1, nullptr);
-        control.setProperty (MapIds::value, (int) pedal[2], nullptr);
+        control.setProperty (MapIds::chan, recordChannel (pedal), nullptr);
+        control.setProperty (MapIds::value, recordValue (pedal), nullptr);
         if (const int sustain = recordSustain (pedal); controlId == ControlId::sustainPedal && sustain >= 0)
             control.setProperty (MapIds::sustain, sustain, nullptr);
     }

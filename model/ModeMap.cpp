@@ -47,35 +47,35 @@ int defaultTypeCode (int controlId, int mode, const DeviceImage& image, const Mo
     if (isKeyboard (controlId))
         return noteType;
     if (isPedalOrWheel (controlId))
-        return image.pedalRecords[(size_t) record][0] & 0x0F;
+        return recordListedType (image.pedalRecords[(size_t) record]);
     if (mode == proToolsMode)
         return ccType;
-    return table[(size_t) record][0] & 0x0F;
+    return recordListedType (table[(size_t) record]);
 }
 
 int defaultChannel (ControlKind kind, int mode, const DeviceImage& image, const ModeTable& table, int record)
 {
     if (kind == piano)
-        return (image.keyboardHeader[0] & 0x0F) + 1;
+        return keyboardChannel (image.keyboardHeader);
     if (kind == pedalAndWheel)
-        return (image.pedalRecords[(size_t) record][1] & 0x0F) + 1;
+        return recordChannel (image.pedalRecords[(size_t) record]);
     if (mode == proToolsMode)
         return 1;
-    return (table[(size_t) record][1] & 0x0F) + 1;
+    return recordChannel (table[(size_t) record]);
 }
 
 int defaultValue (ControlKind kind, int mode, const DeviceImage& image, const ModeTable& table, int record)
 {
     // The pedals and wheels show what their records send, in every mode.
     if (kind == pedalAndWheel)
-        return image.pedalRecords[(size_t) record][2];
+        return recordValue (image.pedalRecords[(size_t) record]);
     if (mode == proToolsMode)
         return kind == button ? record : 0;
 
     switch (kind)
     {
-        case button: return table[(size_t) record][2];
-        case noKind: return table[0][2];
+        case button: return recordValue (table[(size_t) record]);
+        case noKind: return recordValue (table[0]);
         case jogWheel:
         case fader: return -1;
         case piano:
@@ -122,9 +122,11 @@ void ModeMap::resetToDefaults()
         control.setProperty (MapIds::value, defaultValue (kind, mode, image, table, record), nullptr);
 
         if (controlId == ControlId::sustainPedal)
-            control.setProperty (MapIds::sustain, (int) FactoryDefaults::pedalRecords[0][3], nullptr);
+            control.setProperty (MapIds::sustain, recordSustain (FactoryDefaults::pedalRecords[(size_t) record]),
+                                 nullptr);
         else if (hasClockwise (controlId))
-            control.setProperty (MapIds::clockwise, table[(size_t) record][4] == 0 ? 1 : 0, nullptr);
+            // A table never filled (all zeros) reads as reversed.
+            control.setProperty (MapIds::clockwise, recordReversed (table[(size_t) record]) == 0 ? 0 : 1, nullptr);
     }
 }
 

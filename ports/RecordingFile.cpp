@@ -1,5 +1,6 @@
 #include "RecordingFile.h"
 #include "RecordingLine.h"
+#include "base/BoundedFile.h"
 #include "base/DiskPath.h"
 #include "base/AtomicFile.h"
 #include "base/Utf8.h"
@@ -114,7 +115,7 @@ juce::Result openOnce (const juce::File& file, std::unique_ptr<Writer>& writer, 
         return juce::Result::ok();
     }
     if (! S_ISREG (info.st_mode))
-        return refuse ("not a regular file" + onlyRecordings);
+        return refuse (BoundedFile::notRegularFile + onlyRecordings);
     if (AtomicFile::isWriteProtected (path, info.st_mode))
         return refuse ("write-protected");
 

@@ -1,5 +1,4 @@
 #include "MidiInputHandler.h"
-#include <sys/stat.h>
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
 #include "base/BoundedFile.h"
@@ -18,18 +17,12 @@ using Handler = MidiInputHandler;
 
 juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& contents)
 {
-    if (BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
-        return juce::Result::ok();
     // The one cause that applies, so that the user knows what to fix.
-    struct stat info
-    {
-    };
-    const bool found = ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
-    const auto cause = ! found                                         ? juce::String ("no such file")
-                       : ! S_ISREG (info.st_mode)                      ? juce::String ("not a regular file")
-                       : info.st_size > FirmwarePackets::maxImageBytes ? juce::String ("2 MiB or larger")
-                                                                       : juce::String ("cannot be read");
-    return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName()) + ": " + cause + ")");
+    const auto read = BoundedFile::readOrWhy (file, FirmwarePackets::maxImageBytes, contents);
+    if (read.wasOk())
+        return read;
+    return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName()) + ": "
+                               + read.getErrorMessage() + ")");
 }
 
 Handler::MidiInputHandler (TransferListener& transferListener, const UpgradeOptions& engineOptions, int productId)

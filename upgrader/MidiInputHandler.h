@@ -44,7 +44,7 @@ public:
     bool isReady() const { return midiInput != nullptr && midiOutput != nullptr; }
     void clearReplies();
 
-    // Reads the image once; fails for a file that is missing, unreadable, not a plain file
+    // Reads the image once; fails for a file that is missing, unreadable, not a regular file
     // or larger than any image the transfer takes.
     juce::Result loadFirmware (const juce::File& file);
 

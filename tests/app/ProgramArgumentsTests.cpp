@@ -87,6 +87,9 @@ TEST_F (RealWindowTest, aSecondStartWithAFileItCannotOpenSaysWhyAndFails)
     ASSERT_TRUE (unreadable.replaceWithText ("<x/>"));
     ASSERT_EQ (shell ("chmod 000 " + unreadable.getFullPathName().quoted()), 0);
     ASSERT_TRUE (home.getChildFile ("folder.veltro").createDirectory().wasOk());
+    // A byte over the 1 MiB Load takes: Load would refuse it too.
+    ASSERT_TRUE (
+        home.getChildFile ("big.veltro").replaceWithText (juce::String::repeatedString (" ", 1024 * 1024 + 1)));
     struct Case
     {
         const char* argument;
@@ -97,6 +100,7 @@ TEST_F (RealWindowTest, aSecondStartWithAFileItCannotOpenSaysWhyAndFails)
           "tevrak-x-veltro: " + home.getChildFile ("missing.veltro").getFullPathName() + ": no such file\n" },
         { "folder.veltro",
           "tevrak-x-veltro: " + home.getChildFile ("folder.veltro").getFullPathName() + ": a folder, not a file\n" },
+        { "big.veltro", "tevrak-x-veltro: " + home.getChildFile ("big.veltro").getFullPathName() + ": over 1 MiB\n" },
         // "--" ends the options: a name that starts with "-" is a file all the same.
         { "-- -gone.veltro",
           "tevrak-x-veltro: " + home.getChildFile ("-gone.veltro").getFullPathName() + ": no such file\n" },
@@ -112,7 +116,7 @@ TEST_F (RealWindowTest, aSecondStartWithAFileItCannotOpenSaysWhyAndFails)
     {
         const auto run = runProgram (env(), "locked.veltro", home);
         EXPECT_EQ (run.status, 1);
-        EXPECT_TRUE (run.err.endsWith ("locked.veltro: cannot be read\n")) << run.err;
+        EXPECT_TRUE (run.err.endsWith ("locked.veltro: cannot be read (Permission denied)\n")) << run.err;
     }
     EXPECT_EQ (windowsNamed ("Tevrak X Veltro V1.11").size(), 1);
     EXPECT_TRUE (isRunning (appPid));

@@ -36,18 +36,31 @@ TEST (BoundedFile, readsRegularFilesUpToTheCapAndRefusesTheRestAtOnce)
     {
         juce::MemoryBlock contents ("left over", 9);
         EXPECT_EQ (BoundedFile::read (c.file, c.cap, contents), c.read) << c.what;
+        // A file read has no reason against it; a refusal says its one reason, the same both ways.
+        EXPECT_EQ (BoundedFile::whyNotRead (c.file, c.cap), c.why) << c.what;
+        const auto result = BoundedFile::readOrWhy (c.file, c.cap, contents);
+        EXPECT_EQ (result.wasOk(), c.read) << c.what;
+        EXPECT_EQ (result.getErrorMessage(), c.why) << c.what;
         if (c.read)
-        {
             EXPECT_EQ (contents.getSize(), (size_t) c.file.getSize()) << c.what;
-        }
         else
-        {
             EXPECT_EQ (contents.getSize(), 0u) << c.what;
-            EXPECT_EQ (BoundedFile::whyNotRead (c.file, c.cap), c.why) << c.what;
-        }
     }
     EXPECT_EQ (BoundedFile::sizeText (1024 * 1024), "1 MiB");
     EXPECT_EQ (BoundedFile::sizeText (64 * 1024), "64 KiB");
     EXPECT_EQ (BoundedFile::sizeText (1000), "1000 bytes");
     folder.deleteRecursively();
+}
+
+// Every reader names its cap by the first size it refuses where that is a round one: the mapping
+// file's 1 MiB, the settings' 64 KiB, the firmware image's 2 MiB less a byte.
+TEST (BoundedFile, namesACapByItsRoundSize)
+{
+    const std::pair<juce::int64, const char*> cases[] = {
+        { 1024 * 1024, "over 1 MiB" },       { 64 * 1024, "over 64 KiB" }, { 2 * 1024 * 1024 - 1, "2 MiB or larger" },
+        { 1023, "1 KiB or larger" },         { 9, "over 9 bytes" },        { 1000, "over 1000 bytes" },
+        { 16 * 1024 * 1024, "over 16 MiB" },
+    };
+    for (const auto& [cap, text] : cases)
+        EXPECT_EQ (BoundedFile::tooLarge (cap), text) << cap;
 }

@@ -119,7 +119,7 @@ TEST_F (UpgradeCommandTest, aFirmwareFileThatWouldBeRefusedSendsNothingToTheUnit
     const Case cases[] = {
         { "missing", missing, exception (missing, "no such file") },
         { "a FIFO", fifo, exception (fifo, "not a regular file") },
-        { "a folder with a firmware name", tevrakFolder, exception (tevrakFolder, "not a regular file") },
+        { "a folder with a firmware name", tevrakFolder, exception (tevrakFolder, "a folder, not a file") },
         { "empty", sized (0, "tevrak_3x_fw_empty.bin"), "Firmware exception!" },
         { "under one packet", sized (511, "tevrak_3x_fw_small.bin"), "Firmware exception!" },
         { "2 MiB", big, exception (big, "2 MiB or larger") },
