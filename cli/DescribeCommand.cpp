@@ -164,6 +164,25 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
         text << withFields (legendWithId (control).paddedRight (' ', nameWidth + 2), fields);
     }
 
+    // A setup keeps the User Defined table whichever mode it selects: show it too.
+    juce::Array<juce::var> table;
+    if (stored && mode != userDefinedMode)
+    {
+        engine->setCurrentMode (userDefinedMode);
+        text << "User Defined table (kept for " << dawModeListEntry (userDefinedMode) << "):\n";
+        for (const auto& control : describeControls())
+        {
+            if (isKeyboard (control.controlId) || isPedalOrWheel (control.controlId))
+                continue; // shared by every mode: shown above
+            juce::StringArray fields;
+            for (int i = 0; i < control.captions.size(); ++i)
+                fields.add (control.captions[i] + ": " + control.printed[i]);
+            table.add (control.json);
+            text << withFields (legendWithId (control).paddedRight (' ', nameWidth + 2), fields);
+        }
+        engine->setCurrentMode (mode);
+    }
+
     auto root = reporter.document();
     root->setProperty ("file", file.getFullPathName());
     root->setProperty ("product", JsonOutput::product (engine->getProductId()));
@@ -171,6 +190,8 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
     root->setProperty ("modelFrom", stored ? "file" : modelGiven ? "--model" : "default");
     root->setProperty ("mode", JsonOutput::mode (mode));
     root->setProperty ("controls", controls);
+    if (stored && mode != userDefinedMode)
+        root->setProperty ("userDefinedTable", table);
     reporter.report (text, root.get());
 }
 
