@@ -93,6 +93,9 @@ int diffCommand (const Options& options, CommandIo& io)
         {
             const auto& from = fromList[c];
             const auto& to = toList[c];
+            // The keyboard, pedals and wheels are every mode's: compared once, on the panel.
+            if (userDefinedTable && (isKeyboard (from.controlId) || isPedalOrWheel (from.controlId)))
+                continue;
             for (int box = 0; box < from.captions.size(); ++box)
             {
                 if (from.shown[box] == to.shown[box])
