@@ -8,23 +8,24 @@
 juce::Result prepareEngine (const Options& options)
 {
     auto* engine = Corvex::getInstance();
-    engine->setProductId (options.productId);
-    engine->setCurrentMode (options.modeIndex);
-    if (options.file == juce::File())
+    engine->setProductId (options.productId());
+    // The mode --mode names, or for a command without it the factory mapping's.
+    engine->setCurrentMode (options.modeIndex.orDefault());
+    if (options.file() == juce::File())
         return juce::Result::ok();
-    return loadMappingExplained (options.file);
+    return loadMappingExplained (options.file());
 }
 
 int productForPort (const Options& options, const juce::String& portName, juce::String& conflict)
 {
-    const int product = zelvor::lineProductOfPort (portName, options.productId);
-    if (options.modelGiven && product != options.productId)
+    const int product = zelvor::lineProductOfPort (portName, options.productId());
+    if (options.productId.given() && product != options.productId())
     {
         const auto modelOf = [] (int productId) {
             return keyboardModels[(size_t) keyboardModelIndexOfProduct (productId)];
         };
-        conflict = "--model " + juce::String (modelOf (options.productId).number) + " names a "
-                   + modelOf (options.productId).name + ", but the port " + printableText (portName) + " is a "
+        conflict = "--model " + juce::String (modelOf (options.productId()).number) + " names a "
+                   + modelOf (options.productId()).name + ", but the port " + printableText (portName) + " is a "
                    + modelOf (product).name + "'s: give --model " + juce::String (modelOf (product).number)
                    + " or leave it out";
     }
@@ -34,11 +35,11 @@ int productForPort (const Options& options, const juce::String& portName, juce::
 juce::String modeConflict (const Options& options)
 {
     const int loaded = Corvex::getInstance()->getCurrentMode();
-    if (! options.modeGiven || options.file == juce::File() || loaded == options.modeIndex)
+    if (! options.modeIndex.given() || options.file() == juce::File() || loaded == options.modeIndex())
         return {};
     const auto named = [] (int mode) { return "mode " + juce::String (mode + 1) + " (" + dawModeName (mode) + ")"; };
-    return options.file.getFullPathName() + " is a mapping of " + named (loaded) + ", but --mode names "
-           + named (options.modeIndex);
+    return options.file().getFullPathName() + " is a mapping of " + named (loaded) + ", but --mode names "
+           + named (options.modeIndex());
 }
 
 bool readWithLimit (std::istream& in, juce::int64 maxBytes, juce::MemoryBlock& bytes)

@@ -183,15 +183,15 @@ int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
 int decodeCommand (const Options& options, CommandIo& io)
 {
     juce::MemoryBlock text;
-    if (options.standardInput || options.file == juce::File())
+    if (options.standardInput() || options.file() == juce::File())
     {
         if (! readWithLimit (io.in, maxDecodeInputBytes, text))
             return io.reporter.fail (1, "The input is over 1 MiB: not a mapping transfer");
     }
-    else if (! BoundedFile::read (options.file, maxDecodeInputBytes, text))
+    else if (! BoundedFile::read (options.file(), maxDecodeInputBytes, text))
     {
-        return io.reporter.fail (1, "Could not read " + printableText (options.file.getFullPathName()) + " ("
-                                        + BoundedFile::whyNotRead (options.file, maxDecodeInputBytes) + ")");
+        return io.reporter.fail (1, "Could not read " + printableText (options.file().getFullPathName()) + " ("
+                                        + BoundedFile::whyNotRead (options.file(), maxDecodeInputBytes) + ")");
     }
     return runDecode (text, io.reporter);
 }

@@ -172,10 +172,10 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
 
 int describeCommand (const Options& options, CommandIo& io)
 {
-    if (options.file == juce::File() || options.standardInput)
+    if (options.file() == juce::File())
         return io.reporter.usageError ("describe needs a mapping file");
     if (auto loaded = prepareEngine (options); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
-    describeCurrentMapping (options.file, options.modelGiven, io.reporter);
+    describeCurrentMapping (options.file(), options.productId.given(), io.reporter);
     return 0;
 }

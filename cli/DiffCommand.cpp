@@ -41,18 +41,18 @@ juce::var change (const juce::String& from, const juce::String& to)
 
 int diffCommand (const Options& options, CommandIo& io)
 {
-    if (options.file == juce::File() || options.otherFile == juce::File())
+    if (options.file() == juce::File() || options.otherFile() == juce::File())
         return io.reporter.usageError ("diff needs two mapping files");
     Shown a, b;
-    for (auto [file, shown] : { std::pair (options.file, &a), std::pair (options.otherFile, &b) })
+    for (auto [file, shown] : { std::pair (options.file(), &a), std::pair (options.otherFile(), &b) })
         if (auto loaded = show (options, file, *shown); loaded.failed())
             return io.reporter.fail (2, loaded.getErrorMessage());
 
     juce::String text;
     juce::Array<juce::var> differences;
     auto root = io.reporter.document();
-    root->setProperty ("files",
-                       juce::Array<juce::var> { options.file.getFullPathName(), options.otherFile.getFullPathName() });
+    root->setProperty (
+        "files", juce::Array<juce::var> { options.file().getFullPathName(), options.otherFile().getFullPathName() });
     root->setProperty ("mode",
                        a.mode == b.mode ? juce::var() : change (dawModeListEntry (a.mode), dawModeListEntry (b.mode)));
     if (a.mode != b.mode)

@@ -234,26 +234,26 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
 
 int monitorCommand (const Options& options, CommandIo& io)
 {
-    if (options.play && (io.rehearsal == nullptr || options.emulate != "normal"))
+    if (options.play() && (io.rehearsal == nullptr || options.emulate() != "normal"))
         return io.reporter.usageError ("--play goes with --emulate normal");
     Options mappingOptions (options);
-    mappingOptions.file = options.mapping;
+    mappingOptions.file = options.mapping();
     if (auto loaded = prepareEngine (mappingOptions); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
 
     MonitorRequest request;
-    request.portName = options.portName;
-    request.named = options.mapping != juce::File() || options.play;
-    request.count = options.count;
-    request.seconds = options.seconds;
-    request.productId = options.productId;
+    request.portName = options.portName();
+    request.named = options.mapping() != juce::File() || options.play();
+    request.count = options.count();
+    request.seconds = options.seconds();
+    request.productId = options.productId();
     request.rehearsed = io.rehearsal != nullptr;
     if (auto* replay = io.replay)
     {
         request.sourceIsOver = [replay] { return replay->isOver(); };
         request.took = [replay] (int messages) { replay->programTook (messages); };
     }
-    if (options.play)
+    if (options.play())
     {
         request.play = [&unit = io.rehearsal->unit] {
             auto* engine = Corvex::getInstance();

@@ -151,21 +151,21 @@ int scriptCommand (const Options& options, CommandIo& io)
         failed->setProperty ("error", typedScriptError (message));
         return reporter.failWith (1, printableText (source) + ": " + message, failed.get());
     };
-    if (options.expressionGiven)
+    if (options.expression.given())
     {
-        bytes.append (options.expression.toRawUTF8(), options.expression.getNumBytesAsUTF8());
+        bytes.append (options.expression().toRawUTF8(), options.expression().getNumBytesAsUTF8());
     }
-    else if (options.standardInput)
+    else if (options.standardInput())
     {
         source = "standard input";
         if (! readWithLimit (io.in, maxScriptBytes, bytes))
             return fail ("over " + byteSize (maxScriptBytes));
     }
-    else if (options.file != juce::File())
+    else if (options.file() != juce::File())
     {
-        source = options.file.getFullPathName();
-        if (! BoundedFile::read (options.file, maxScriptBytes, bytes))
-            return fail (BoundedFile::whyNotRead (options.file, maxScriptBytes));
+        source = options.file().getFullPathName();
+        if (! BoundedFile::read (options.file(), maxScriptBytes, bytes))
+            return fail (BoundedFile::whyNotRead (options.file(), maxScriptBytes));
     }
     else
     {
@@ -176,7 +176,7 @@ int scriptCommand (const Options& options, CommandIo& io)
 
     const std::string_view program (static_cast<const char*> (bytes.getData()), bytes.getSize());
     const auto ran = runScript (
-        program, options.expressionGiven,
+        program, options.expression.given(),
         [&] (const juce::String& text) {
             output << text;
             reporter.passOn (text);
@@ -194,7 +194,7 @@ int scriptCommand (const Options& options, CommandIo& io)
             saved.add (juce::var (written));
             reporter.note (dawModeListEntry (mode) + " saved to " + printableText (file.getFullPathName()));
         },
-        limits, options.standardInput ? juce::File() : options.file);
+        limits, options.standardInput() ? juce::File() : options.file());
     if (ran.failed())
         return fail (ran.getErrorMessage());
     reporter.report ({}, document().get());

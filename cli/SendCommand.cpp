@@ -11,12 +11,12 @@
 int sendCommand (const Options& options, CommandIo& io)
 {
     auto& reporter = io.reporter;
-    if (options.portName.isEmpty())
+    if (options.portName().isEmpty())
         return reporter.usageError ("send needs --port NAME");
 
     juce::String reason;
     const auto outputs = MidiPortSystem::current().getOutputNames();
-    const int port = matchPortName (outputs, options.portName, reason, PortList::outputs);
+    const int port = matchPortName (outputs, options.portName(), reason, PortList::outputs);
     if (port < 0)
         return reporter.fail (1, reason);
     juce::String modelConflict;
@@ -39,7 +39,7 @@ int sendCommand (const Options& options, CommandIo& io)
     if (auto sent = engine->sendMapping(); sent.failed())
         return reporter.fail (1, sent.getErrorMessage()
                                      + (zelvor::isUpgradePortName (outputs[port])
-                                            ? ".\n" + waitingUnitCommands (options.productId, io.rehearsal != nullptr)
+                                            ? ".\n" + waitingUnitCommands (options.productId(), io.rehearsal != nullptr)
                                             : juce::String()));
 
     auto done = reporter.document();
