@@ -348,7 +348,7 @@ int upgradeCommand (const Options& options, CommandIo& io)
     // A port that names a model names the unit's: its firmware is the one checked and fetched.
     if (options.portName().isNotEmpty() && ! options.recover())
     {
-        const auto names = listMidiPorts (true, true, true);
+        const auto names = listMidiPorts (PortDirection::outputs, PortsWanted::everyPort);
         juce::String unmatched, modelConflict;
         if (const int port = matchPortName (names, options.portName(), unmatched); port >= 0)
             request.productId = productForPort (options, names[port], modelConflict);
