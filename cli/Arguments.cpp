@@ -38,118 +38,108 @@ juce::String modeList()
     return modes.joinIntoString (", ");
 }
 
-// Takes one option's value; false with the reason when it is not one the option takes.
-bool takeValue (const juce::String& name, const juce::String& value, Options& options, juce::String& error)
+// The field the row fills, of the type its kind reads (the table's test holds every row to it;
+// a row that did not would fill a field no command reads).
+template <typename Type>
+OptionValue<Type>& fieldOf (const OptionSpec& option, Options& options)
 {
-    if (name == "--model")
+    if (const auto* field = std::get_if<OptionValue<Type> Options::*> (&option.field))
+        return options.*(*field);
+    jassertfalse;
+    static OptionValue<Type> unread;
+    return unread;
+}
+
+juce::File fromUser (const juce::String& value)
+{
+    return DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
+}
+
+// Takes one option's value as its kind reads it; false with the reason when it is not one the
+// option takes.
+bool takeValue (const OptionSpec& option, const juce::String& value, Options& options, juce::String& error)
+{
+    const juce::String name (option.name);
+    if (option.takes != nullptr && value.isEmpty())
+        return (error = name + " takes " + option.takes), false;
+    switch (option.kind)
     {
-        options.productId = productIdForModel (value);
-        options.modelGiven = true;
-        if (options.productId < 0)
-            return (error = "--model takes " + juce::String (keyboardModelNumbers (", ", " or ")) + ": no model "
-                            + shown (value)),
-                   false;
-    }
-    else if (name == "--mode")
-    {
-        options.modeIndex = modeFromArgument (value);
-        options.modeGiven = true;
-        if (options.modeIndex < 0)
-            return (error = "--mode takes a number from 1 to " + juce::String (numDawModes)
-                            + " or a mode name such as \"Pro Tools\": no mode " + shown (value) + "; the modes are "
-                            + modeList()),
-                   false;
-    }
-    else if (name == "--expression")
-    {
-        options.expression = value;
-        options.expressionGiven = true;
-    }
-    else if (name == "--port")
-    {
-        if (value.isEmpty())
-            return (error = "--port takes a port name"), false;
-        options.portName = value;
-    }
-    else if (name == "--emulate")
-    {
-        if (value.isEmpty())
-            return (error = "--emulate takes normal, upgrade or a recording"), false;
-        // One unit stands in for the ports: a second would be silently dropped.
-        if (options.emulate.isNotEmpty())
-            return (error = "--emulate given twice: one unit stands in for the ports"), false;
-        options.emulate = value;
-        if (value != "normal" && value != "upgrade")
+        case OptionKind::flag: break;
+        case OptionKind::text: fieldOf<juce::String> (option, options).give (value); break;
+        case OptionKind::file: fieldOf<juce::File> (option, options).give (fromUser (value)); break;
+        case OptionKind::wholeNumber:
         {
-            options.replay = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
-            // A mistyped mode is not a recording to look for.
-            if (! options.replay.exists())
-                return (error = "--emulate takes normal, upgrade or a recording: " + shown (value)
-                                + " is neither a mode nor a file"),
+            const auto number = value.trim();
+            const bool whole = number.isNotEmpty() && number.containsOnly ("0123456789")
+                               && number.length() <= juce::String (option.maximum).length()
+                               && juce::isPositiveAndNotGreaterThan (number.getLargeIntValue() - option.minimum,
+                                                                     (juce::int64) option.maximum - option.minimum);
+            if (! whole)
+                return (error = name + " takes a whole number from " + juce::String (option.minimum) + ", not "
+                                + shown (value)),
                        false;
+            fieldOf<int> (option, options).give (number.getIntValue());
+            break;
         }
-    }
-    else if (name == "--version")
-    {
-        if (value.isEmpty())
-            return (error = "--version takes a firmware version from the catalogue"), false;
-        options.version = value;
-    }
-    else if (name == "--file")
-    {
-        if (value.isEmpty())
-            return (error = "--file takes a firmware file"), false;
-        options.file = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
-    }
-    else if (name == "--mapping")
-    {
-        if (value.isEmpty())
-            return (error = "--mapping takes a mapping file"), false;
-        options.mapping = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
-    }
-    else if (name == "--record")
-    {
-        if (value.isEmpty())
-            return (error = "--record takes a file to write"), false;
-        options.record = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
-    }
-    else if (name == "--count" || name == "--seconds")
-    {
-        const auto number = value.trim();
-        if (number.isEmpty() || number.length() > 9 || ! number.containsOnly ("0123456789") || number.getIntValue() < 1)
-            return (error = name + " takes a whole number from 1, not " + shown (value)), false;
-        if (name == "--count")
-            options.count = number.getIntValue();
-        else
-            options.seconds = number.getIntValue();
-    }
-    else if (name == "--server-url")
-    {
-        if (zelvor::httpsBaseUrl (value).isEmpty())
-            return (error = "--server-url takes an https address, not " + shown (value)), false;
-        options.serverUrl = value;
+        case OptionKind::model:
+            fieldOf<int> (option, options).give (productIdForModel (value));
+            if (fieldOf<int> (option, options).orDefault() < 0)
+                return (error = name + " takes " + juce::String (keyboardModelNumbers (", ", " or ")) + ": no model "
+                                + shown (value)),
+                       false;
+            break;
+        case OptionKind::mode:
+            fieldOf<int> (option, options).give (modeFromArgument (value));
+            if (fieldOf<int> (option, options).orDefault() < 0)
+                return (error = name + " takes a number from 1 to " + juce::String (numDawModes)
+                                + " or a mode name such as \"Pro Tools\": no mode " + shown (value) + "; the modes are "
+                                + modeList()),
+                       false;
+            break;
+        case OptionKind::httpsAddress:
+            if (zelvor::httpsBaseUrl (value).isEmpty())
+                return (error = name + " takes an https address, not " + shown (value)), false;
+            fieldOf<juce::String> (option, options).give (value);
+            break;
+        case OptionKind::emulation:
+        {
+            auto& emulate = fieldOf<juce::String> (option, options);
+            // One unit stands in for the ports: a second would be silently dropped.
+            if (emulate.given())
+                return (error = name + " given twice: one unit stands in for the ports"), false;
+            emulate.give (value);
+            if (value != "normal" && value != "upgrade")
+            {
+                options.replay.give (fromUser (value));
+                // A mistyped mode is not a recording to look for.
+                if (! options.replay.orDefault().exists())
+                    return (error = name + " takes " + option.takes + ": " + shown (value)
+                                    + " is neither a mode nor a file"),
+                           false;
+            }
+            break;
+        }
     }
     return true;
 }
 
-void takeSwitch (const juce::String& name, Options& options)
+// Each field the command reads is declared: its options' and its operand's.
+void declareFields (const CommandSpec& command, Options& options)
 {
-    if (name == "--help")
-        options.help = true;
-    else if (name == "--json")
-        options.json = true;
-    else if (name == "--server")
-        options.fromServer = true;
-    else if (name == "--yes")
-        options.assumeYes = true;
-    else if (name == "--recover")
-        options.recover = true;
-    else if (name == "--force")
-        options.force = true;
-    else if (name == "--leave-upgrade-mode")
-        options.leaveUpgradeMode = true;
-    else if (name == "--play")
-        options.play = true;
+    auto* refusals = options.refusals.get();
+    for (const auto& option : optionTable())
+    {
+        const bool takes = commandTakesOption (command, option);
+        std::visit ([&] (auto field) { (options.*field).declare (takes, option.name, refusals); }, option.field);
+        if (option.kind == OptionKind::emulation)
+            options.replay.declare (takes, option.name, refusals);
+    }
+    const juce::String operand (command.operand);
+    const auto operands = juce::StringArray::fromTokens (operand, " ", "");
+    options.file.declare (operand.isNotEmpty(), "FILE", refusals);
+    options.otherFile.declare (operands.size() == 2, "the second FILE", refusals);
+    options.standardInput.declare (operand.contains ("|-"), "-", refusals);
+    options.commandNames.declare (operand.endsWith ("..."), "COMMAND...", refusals);
 }
 
 // "a", "a and b", "a, b and c".
@@ -204,6 +194,15 @@ const CommandSpec* findCommand (const juce::String& name)
     return nullptr;
 }
 
+juce::StringArray listedCommandNames()
+{
+    juce::StringArray names;
+    for (const auto& command : commandTable())
+        if (command.traits.listed)
+            names.add (command.name);
+    return names;
+}
+
 bool commandTakesOption (const CommandSpec& command, const OptionSpec& option)
 {
     return option.everyCommand || juce::StringArray::fromTokens (command.options, " ", "").contains (option.name);
@@ -251,7 +250,14 @@ int modeFromArgument (const juce::String& text)
 
 bool parseArguments (const juce::StringArray& args, const CommandSpec& command, Options& options, juce::String& error)
 {
+    declareFields (command, options);
     const juce::String operand (command.operand);
+    // help takes command names, whatever they look like.
+    if (operand.endsWith ("..."))
+    {
+        options.commandNames.give (args);
+        return true;
+    }
     bool haveOperand = false;
     const int operandCount = juce::StringArray::fromTokens (operand, " ", "").size(); // diff takes two files
     juce::StringArray valuesTaken; // an option that holds one value: a second would drop the first
@@ -269,26 +275,27 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
                 return (error = "unknown option " + name + " for " + command.name + "; it takes "
                                 + inWords (optionNames (command))),
                        false;
-            if (option->valueName == nullptr)
+            if (option->kind == OptionKind::flag)
             {
                 if (joined)
                     return (error = juce::String (option->name) + " takes no value"), false;
-                takeSwitch (option->name, options);
+                fieldOf<bool> (*option, options).give (true);
                 continue;
             }
             if (! joined && i + 1 >= args.size())
                 return (error = juce::String (option->name) + " needs " + option->valueName), false;
             const auto value = joined ? arg.fromFirstOccurrenceOf ("=", false, false) : args[++i];
-            if (valuesTaken.contains (option->name) && juce::String (option->name) != "--emulate")
+            // A second emulated unit has a reason of its own to be refused.
+            if (valuesTaken.contains (option->name) && option->kind != OptionKind::emulation)
                 return (error = name + " given twice: it takes one value"), false;
             valuesTaken.add (option->name);
-            if (! takeValue (option->name, value, options, error))
+            if (! takeValue (*option, value, options, error))
                 return false;
             continue;
         }
-        if (haveOperand && operandCount == 2 && options.otherFile == juce::File())
+        if (haveOperand && operandCount == 2 && options.otherFile.orDefault() == juce::File())
         {
-            options.otherFile = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), arg);
+            options.otherFile.give (fromUser (arg));
             continue;
         }
         if (operand.isEmpty() || haveOperand)
@@ -298,15 +305,17 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
         haveOperand = true;
         programArgument = arg;
         if (arg == "-" && operand.contains ("|-"))
-            options.standardInput = true;
+            options.standardInput.give (true);
         else
-            options.file = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), arg);
+            options.file.give (fromUser (arg));
     }
     // A second program would go unrun without a word, and any save in it with it.
-    if (options.expressionGiven && haveOperand)
-        return (error = "-e gives the program, and so does " + shown (programArgument)
-                        + ": give one (one -e holds any number of expressions)"),
-               false;
+    for (const auto& option : optionTable())
+        if (option.alsoOperand != nullptr && haveOperand && valuesTaken.contains (option.name))
+            return (error = "-" + juce::String::charToString (option.shortName) + " " + option.alsoOperand
+                            + ", and so does " + shown (programArgument) + ": give one (" + option.alsoOperandNote
+                            + ")"),
+                   false;
     return true;
 }
 
@@ -332,14 +341,15 @@ juce::String commandHelp (const CommandSpec& command)
 juce::String mainHelp()
 {
     int nameWidth = 0;
-    for (const auto& command : commandTable())
-        nameWidth = juce::jmax (nameWidth, (int) std::strlen (command.name));
+    for (const auto& name : listedCommandNames())
+        nameWidth = juce::jmax (nameWidth, name.length());
     // Two spaces, the names, two spaces, then the summaries wrapped in their column.
     const int column = nameWidth + 4;
     juce::String text ("usage: veltro-cli COMMAND [OPTIONS]\n\nCommands:\n");
     for (const auto& command : commandTable())
-        text << "  " << juce::String (command.name).paddedRight (' ', nameWidth + 2)
-             << wrapped (command.summary, column, terminalWidth - column).substring (column);
+        if (command.traits.listed)
+            text << "  " << juce::String (command.name).paddedRight (' ', nameWidth + 2)
+                 << wrapped (command.summary, column, terminalWidth - column).substring (column);
     return text + "\n"
            + wrapped ("Run \"veltro-cli help COMMAND...\" or \"veltro-cli COMMAND --help\" for the options of a "
                       "command. Run \"veltro-cli --version\" (or -V) for the version and the libraries it runs on.",

@@ -1,44 +1,30 @@
 #pragma once
 
-#include "base/KeyboardModels.h"
+#include "Options.h"
 #include "base/Utf8.h"
-#include "model/MappingSchema.h"
 #include <iosfwd>
+#include <variant>
 #include <vector>
 
 // What a terminal shows on a line, and so the widest line of the help and of describe.
 inline constexpr int terminalWidth = 80;
 
-// What veltro-cli's commands take on their command lines.
-struct Options
+// How an option reads its value, and so the kind of field it fills.
+enum class OptionKind
 {
-    int productId = defaultKeyboardModel.productId;
-    int modeIndex = cubaseMode;
-    bool modeGiven = false;
-    juce::String portName;
-    juce::File file;
-    juce::File otherFile; // diff: the second file
-    bool help = false;
-    bool fromServer = false;
-    bool assumeYes = false;
-    juce::String serverUrl;
-    juce::String version;
-    bool modelGiven = false;
-    bool recover = false;
-    bool leaveUpgradeMode = false;
-    bool force = false;         // write a firmware file named for another model of the line
-    juce::String emulate;       // "normal" or "upgrade": one emulated unit instead of the system's ports
-    bool standardInput = false; // the file argument was "-"
-    bool json = false;
-    juce::File mapping;      // monitor: the mapping whose controls name the messages
-    int count = 0;           // monitor: stop after this many messages
-    double seconds = 0;      // monitor: stop after this long
-    bool play = false;       // monitor's rehearsal: the emulated unit moves every control
-    juce::File record;       // write the exchange with the ports here
-    juce::File replay;       // --emulate FILE: a recording played back stands in for the ports
-    juce::String expression; // script -e: one expression instead of a file
-    bool expressionGiven = false;
+    flag,         // no value: true when given (a bool)
+    text,         // any text (a string)
+    file,         // a file, relative to the working folder (a file)
+    wholeNumber,  // digits, from the row's minimum to its maximum (an int)
+    model,        // the number printed on a model of the line, filling its product id (an int)
+    mode,         // a host mode by number or name, filling its index (an int)
+    httpsAddress, // an https address (a string)
+    emulation     // normal, upgrade, or a recording to play back (a string, and the file)
 };
+
+// The field of Options an option fills.
+using OptionField = std::variant<OptionValue<bool> Options::*, OptionValue<juce::String> Options::*,
+                                 OptionValue<juce::File> Options::*, OptionValue<int> Options::*>;
 
 // Every option of every command, once: parsing, the help, the manual page and the shell
 // completion are all made from this table.
@@ -49,6 +35,15 @@ struct OptionSpec
     const char* valueName; // "N", or nullptr for a switch
     const char* help;      // "{models}" and "{modes}" stand for the tables' lists
     bool everyCommand;     // every command takes it; others only the commands that name it
+    OptionKind kind;
+    OptionField field;
+    const char* takes = nullptr;  // what it takes, as a usage error says it ("a port name"); nullptr
+                                  // where an empty value is taken too
+    int minimum = 0, maximum = 0; // a whole number's range
+    // It gives what the operand gives: how a line with both is refused, "gives the program", and
+    // what says that one is enough.
+    const char* alsoOperand = nullptr;
+    const char* alsoOperandNote = nullptr;
 };
 
 class Reporter;
@@ -83,6 +78,8 @@ struct CommandTraits
     bool sendsToOnePort = false;  // without --port, the emulated unit's port is the one
     bool reportsAsItGoes = false; // with --json, one object a line and the result last
     int troubleCode = 1;          // the exit code of a run that could not do its work (diff's is 2)
+    bool listed = true;           // a command, listed as one; help is a row about the commands, of the
+                                  // program's own help, whose errors point at that help
 };
 
 // One command: what it is called and does, the options it takes and what runs it. The
@@ -109,8 +106,11 @@ struct CommandSpec final
 const std::vector<OptionSpec>& optionTable();
 const std::vector<CommandSpec>& commandTable();
 
-// The command of that name, or nullptr.
+// The command of that name (help among them), or nullptr.
 const CommandSpec* findCommand (const juce::String& name);
+
+// The commands the program lists, by name.
+juce::StringArray listedCommandNames();
 
 // Whether the command takes the option.
 bool commandTakesOption (const CommandSpec& command, const OptionSpec& option);

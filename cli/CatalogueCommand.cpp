@@ -46,5 +46,5 @@ int runCatalogue (int productId, const juce::String& serverUrl, bool json, std::
 
 int catalogueCommand (const Options& options, CommandIo& io)
 {
-    return reportCatalogue (options.productId, options.serverUrl, io.reporter);
+    return reportCatalogue (options.productId(), options.serverUrl(), io.reporter);
 }

@@ -25,14 +25,15 @@ struct Run
 // --record's file, checked before any unit is set up: 0, or the exit code of its refusal.
 int openRecording (const Options& options, Reporter& reporter, std::unique_ptr<RecordingFile::Writer>& file)
 {
-    if (options.record == juce::File())
+    const auto& record = options.record.orDefault();
+    if (record == juce::File())
         return 0;
     // The command's own files are never written over, however their paths are spelt.
-    for (const auto& input : { options.file, options.mapping, options.replay })
-        if (input != juce::File() && RecordingFile::sameFile (options.record, input))
-            return reporter.usageError (options.record.getFullPathName() + ": --record names a file the command reads ("
+    for (const auto& input : { options.file.orDefault(), options.mapping.orDefault(), options.replay.orDefault() })
+        if (input != juce::File() && RecordingFile::sameFile (record, input))
+            return reporter.usageError (record.getFullPathName() + ": --record names a file the command reads ("
                                         + input.getFullPathName() + ")");
-    if (auto opened = RecordingFile::open (options.record, file); opened.failed())
+    if (auto opened = RecordingFile::open (record, file); opened.failed())
         return reporter.fail (1, opened.getErrorMessage());
     return 0;
 }
@@ -50,12 +51,12 @@ int recorded (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
           { "command", run.command.name },
           { "arguments", juce::Array<juce::var> (run.args.strings.begin(), run.args.size()) } });
     if (recording.getStatus().failed())
-        return reporter.fail (1, printableText (options.record.getFullPathName()) + ": cannot be written");
+        return reporter.fail (1, printableText (options.record().getFullPathName()) + ": cannot be written");
     MidiPortSystem::setCurrent (&recording);
     const int exitCode = run.command.run (options, run.io);
     MidiPortSystem::setCurrent (&ports);
     if (recording.finish().failed())
-        return reporter.fail (1, printableText (options.record.getFullPathName())
+        return reporter.fail (1, printableText (options.record().getFullPathName())
                                      + ": the recording could not be written whole");
     return exitCode;
 }
@@ -69,7 +70,7 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     // A command that only listens is played the recording; --play, which sends, goes with
     // --emulate normal alone.
     const bool listening = run.command.traits.onlyListens;
-    ReplayedUnit unit (ports, options.replay, ! listening, loaded);
+    ReplayedUnit unit (ports, options.replay(), ! listening, loaded);
     if (loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());
     // The command's failure waits for the replay's verdict: a departure is its cause.
@@ -77,7 +78,7 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     Run held { run.command, run.args, { holding, run.io.in, nullptr, &unit } };
     ScopedMidiPortSystem usePorts (ports);
     Options replaying (options);
-    if (replaying.portName.isEmpty() && run.command.traits.sendsToOnePort)
+    if (run.command.traits.sendsToOnePort && replaying.portName().isEmpty())
         replaying.portName = ports.getOutputNames()[0]; // the recorded unit's, as a rehearsal takes its own
     const int commandExit = recorded (held, replaying, std::move (file));
     const auto replay = unit.finish();
@@ -94,43 +95,57 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     return exitCode;
 }
 
+// Runs the command whose options are parsed: on the ports, a recording played back or a rehearsal.
+int runParsed (const CommandSpec& command, const juce::StringArray& args, Options& options, Reporter& reporter,
+               std::istream& in)
+{
+    Run run { command, args, { reporter, in } };
+    std::unique_ptr<RecordingFile::Writer> recording;
+    if (const int refused = openRecording (options, reporter, recording); refused != 0)
+        return refused;
+    if (options.emulate.orDefault().isEmpty())
+    {
+        const int exitCode = recorded (run, options, std::move (recording));
+        reporter.finish();
+        return exitCode;
+    }
+    if (options.replay() != juce::File())
+        return replayed (run, options, std::move (recording));
+
+    Rehearsal rehearsal (options);
+    run.io.rehearsal = &rehearsal;
+    if (command.traits.sendsToOnePort && options.portName().isEmpty())
+        options.portName = rehearsal.unit.getMode() == EmulatedTevrakUnit::Mode::upgrade
+                               ? rehearsal.unit.getUpgradePortName() // the one port it shows then
+                               : rehearsal.unit.getPortName();
+    const int exitCode = recorded (run, options, std::move (recording));
+    reporter.finish();
+    // Standard output holds only the command's JSON: the rehearsal's line is commentary.
+    rehearsal.report (command.traits.writes, exitCode, reporter.commentary());
+    return exitCode;
+}
+
 int runCommand (const CommandSpec& command, const juce::StringArray& args, std::ostream& out, std::ostream& err,
                 std::istream& in)
 {
     Options options;
     juce::String error;
-    // With --json, standard output holds JSON only, usage errors included.
-    const auto reporter = Reporter::make (wantsJson (args), command.name, out, err);
+    // With --json, standard output holds JSON only, usage errors included. help's errors point
+    // at the program's help, as they do before any command is named.
+    const auto reporter = Reporter::make (wantsJson (args), command.traits.listed ? command.name : "", out, err);
     if (! parseArguments (args, command, options, error))
         return reporter->usageError (error);
-    if (options.help)
+    if (options.help.orDefault())
         return (out << commandHelp (command)), 0;
-
-    Run run { command, args, { *reporter, in } };
-    std::unique_ptr<RecordingFile::Writer> recording;
-    if (const int refused = openRecording (options, *reporter, recording); refused != 0)
-        return refused;
-    if (options.emulate.isEmpty())
-    {
-        const int exitCode = recorded (run, options, std::move (recording));
-        reporter->finish();
-        return exitCode;
-    }
-    if (options.replay != juce::File())
-        return replayed (run, options, std::move (recording));
-
-    Rehearsal rehearsal (options);
-    run.io.rehearsal = &rehearsal;
-    if (options.portName.isEmpty() && command.traits.sendsToOnePort)
-        options.portName = rehearsal.unit.getMode() == EmulatedTevrakUnit::Mode::upgrade
-                               ? rehearsal.unit.getUpgradePortName() // the one port it shows then
-                               : rehearsal.unit.getPortName();
-    const int exitCode = recorded (run, options, std::move (recording));
-    reporter->finish();
-    // Standard output holds only the command's JSON: the rehearsal's line is commentary.
-    rehearsal.report (command.traits.writes, exitCode, reporter->commentary());
+    const int exitCode = runParsed (command, args, options, *reporter, in);
+    // A command that read an option it does not take read its default: a fault of the program,
+    // said rather than left to pass for a result.
+    if (! options.refusals->isEmpty())
+        return reporter->fail (1, juce::String ("internal error: ") + command.name + " read "
+                                      + options.refusals->joinIntoString (", ") + ", which it does not take");
     return exitCode;
 }
+
 juce::String versionText()
 {
     // The libraries name themselves "libcurl/7.88.1 OpenSSL/..." and "expat_2.5.0".
@@ -144,7 +159,25 @@ juce::String versionText()
 
 namespace
 {
-bool isJsonWord (const juce::String& arg) { return arg == "--json" || arg.startsWith ("--json="); }
+int unknownCommand (Reporter& reporter, const juce::String& given)
+{
+    return reporter.usageError ("unknown command: " + given + "; the commands are "
+                                + listedCommandNames().joinIntoString (", "));
+}
+
+// --json, as the option table names the option that fills Options::json.
+const juce::String& jsonName()
+{
+    static const juce::String name = [] {
+        for (const auto& option : optionTable())
+            if (option.field == OptionField (&Options::json))
+                return juce::String (option.name);
+        return juce::String();
+    }();
+    return name;
+}
+
+bool isJsonWord (const juce::String& arg) { return arg == jsonName() || arg.startsWith (jsonName() + "="); }
 
 // --json before the command counts as after it: the first other word is the command.
 int commandWordIndex (const juce::StringArray& argv)
@@ -185,28 +218,11 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
         return runCommand (*command, args, out, err, in);
 
     const auto reporter = Reporter::make (wantsJson (argv), {}, out, err);
-    juce::StringArray commandNames;
-    for (const auto& command : commandTable())
-        commandNames.add (command.name);
-    const auto unknown = [&] (const juce::String& given) {
-        return reporter->usageError ("unknown command: " + given + "; the commands are "
-                                     + commandNames.joinIntoString (", "));
-    };
-    const bool helpWanted = name == "--help" || name == "-h" || name == "help";
+    const bool helpWanted = name == "--help" || name == "-h";
     const bool versionWanted = name == "--version" || name == "-V";
     // Standard output with --json holds JSON only, and help and the version are text.
     if ((helpWanted || versionWanted) && wantsJson (argv))
         return reporter->usageError (name + " prints text: run it without --json");
-    if (name == "help" && ! args.isEmpty())
-    {
-        // Every name is checked before any help is printed.
-        for (const auto& wanted : args)
-            if (wanted != "help" && findCommand (wanted) == nullptr)
-                return unknown (wanted);
-        for (int i = 0; i < args.size(); ++i)
-            out << (i == 0 ? "" : "\n") << (args[i] == "help" ? mainHelp() : commandHelp (*findCommand (args[i])));
-        return 0;
-    }
     if ((helpWanted || versionWanted) && ! args.isEmpty())
         return reporter->usageError (name + " takes nothing after it: " + args.joinIntoString (" "));
     if (helpWanted)
@@ -215,8 +231,31 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
         return (out << versionText()), 0;
 
     if (name.isEmpty() || isJsonWord (name))
-        return reporter->usageError ("no command given; the commands are " + commandNames.joinIntoString (", "));
-    return unknown (name);
+        return reporter->usageError ("no command given; the commands are "
+                                     + listedCommandNames().joinIntoString (", "));
+    return unknownCommand (*reporter, name);
+}
+
+int helpCommand (const Options& options, CommandIo& io)
+{
+    auto& reporter = io.reporter;
+    const auto& wanted = options.commandNames();
+    // Standard output with --json holds JSON only, and help is text.
+    if (wantsJson (wanted))
+        return reporter.usageError ("help prints text: run it without --json");
+    // Every name is checked before any help is printed.
+    for (const auto& name : wanted)
+        if (findCommand (name) == nullptr)
+            return unknownCommand (reporter, name);
+    if (wanted.isEmpty())
+        reporter.report (mainHelp(), {});
+    for (int i = 0; i < wanted.size(); ++i)
+    {
+        const auto& command = *findCommand (wanted[i]);
+        // help names itself as the program's help.
+        reporter.report ((i == 0 ? "" : "\n") + (command.traits.listed ? commandHelp (command) : mainHelp()), {});
+    }
+    return 0;
 }
 
 int exitCodeWithOutputLost (const juce::StringArray& argv, int exitCode)

@@ -9,11 +9,12 @@
 juce::Result prepareEngine (const Options& options)
 {
     auto* engine = Corvex::getInstance();
-    engine->setProductId (options.productId);
-    engine->setCurrentMode (options.modeIndex);
-    if (options.file == juce::File())
+    engine->setProductId (options.productId());
+    // The mode --mode names, or for a command without it the factory mapping's.
+    engine->setCurrentMode (options.modeIndex.orDefault());
+    if (options.file() == juce::File())
         return juce::Result::ok();
-    return loadMappingExplained (options.file);
+    return loadMappingExplained (options.file());
 }
 
 namespace
@@ -35,16 +36,16 @@ juce::String modelNameOf (int productId) { return modelOf (productId).name; }
 
 int productForPort (const Options& options, const juce::String& portName, juce::String& conflict)
 {
-    const int product = zelvor::lineProductOfPort (portName, options.productId);
-    if (product == options.productId)
+    const int product = zelvor::lineProductOfPort (portName, options.productId());
+    if (product == options.productId())
         return product;
-    if (options.modelGiven)
-        conflict = "--model " + juce::String (modelOf (options.productId).number) + " names a "
-                   + modelOf (options.productId).name + ", but the port " + printableText (portName) + " is a "
+    if (options.productId.given())
+        conflict = "--model " + juce::String (modelOf (options.productId()).number) + " names a "
+                   + modelOf (options.productId()).name + ", but the port " + printableText (portName) + " is a "
                    + modelOf (product).name + "'s: give --model " + juce::String (modelOf (product).number)
                    + " or leave it out";
-    else if (SetupFile::isSetupFile (options.file))
-        conflict = options.file.getFullPathName() + " is a setup of " + modelNamed (options.productId)
+    else if (SetupFile::isSetupFile (options.file()))
+        conflict = options.file().getFullPathName() + " is a setup of " + modelNamed (options.productId())
                    + ", but the port " + printableText (portName) + " is a " + modelOf (product).name + "'s";
     return product;
 }
@@ -52,30 +53,30 @@ int productForPort (const Options& options, const juce::String& portName, juce::
 juce::String modeConflict (const Options& options)
 {
     const int loaded = Corvex::getInstance()->getCurrentMode();
-    if (! options.modeGiven || options.file == juce::File() || loaded == options.modeIndex)
+    if (! options.modeIndex.given() || options.file() == juce::File() || loaded == options.modeIndex())
         return {};
-    return options.file.getFullPathName() + " is a mapping of " + modeNamed (loaded) + ", but --mode names "
-           + modeNamed (options.modeIndex);
+    return options.file().getFullPathName() + " is a mapping of " + modeNamed (loaded) + ", but --mode names "
+           + modeNamed (options.modeIndex());
 }
 
 Options withSetupChoices (const Options& options, juce::String& conflict)
 {
     SetupFile::Setup setup;
-    if (! SetupFile::isSetupFile (options.file) || ! SetupFile::read (options.file, setup))
+    const auto file = options.file.orDefault();
+    if (! SetupFile::isSetupFile (file) || ! SetupFile::read (file, setup))
         return options;
-    // A setup carries its model and its mode, as a mapping file carries its mode.
-    const auto path = options.file.getFullPathName();
-    if (options.modelGiven && options.productId != setup.productId)
+    // A setup carries its model and its mode, as a mapping file carries its mode; a command that
+    // takes no --model or --mode was given none.
+    const auto path = file.getFullPathName();
+    if (options.productId.givenByLine() && options.productId.orDefault() != setup.productId)
         conflict = path + " is a setup of " + modelNamed (setup.productId) + ", but --model names "
-                   + modelNamed (options.productId);
-    else if (options.modeGiven && options.modeIndex != setup.modeIndex)
+                   + modelNamed (options.productId.orDefault());
+    else if (options.modeIndex.givenByLine() && options.modeIndex.orDefault() != setup.modeIndex)
         conflict = path + " is a setup of " + modeNamed (setup.modeIndex) + ", but --mode names "
-                   + modeNamed (options.modeIndex);
+                   + modeNamed (options.modeIndex.orDefault());
     Options chosen (options);
-    chosen.productId = setup.productId;
-    chosen.modeIndex = setup.modeIndex;
-    chosen.modelGiven = false;
-    chosen.modeGiven = false;
+    chosen.productId.adopt (setup.productId);
+    chosen.modeIndex.adopt (setup.modeIndex);
     return chosen;
 }
 

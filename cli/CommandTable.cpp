@@ -12,6 +12,11 @@ constexpr CommandTraits sending { UnitWrite::mapping, false, true, true };
 constexpr CommandTraits upgrading { UnitWrite::firmware, false, false, true };
 constexpr CommandTraits listening { UnitWrite::nothing, true, false, true };
 constexpr CommandTraits comparing { UnitWrite::nothing, false, false, false, 2 }; // as diff(1)
+// help: not a command of its own, but the program's help for the commands it names.
+constexpr CommandTraits aboutCommands { UnitWrite::nothing, false, false, false, 1, false };
+
+// The largest count of messages or seconds: nine digits.
+constexpr int maxWholeNumber = 999999999;
 } // namespace
 
 const std::vector<CommandSpec>& commandTable()
@@ -197,6 +202,9 @@ const std::vector<CommandSpec>& commandTable()
           "--model --server-url",
           {},
           catalogueCommand },
+        { "help", "print the help of the commands named", "COMMAND...",
+          "Prints the help of each command named, in turn, or without one the program's help.", "", aboutCommands,
+          helpCommand },
     };
     return commands;
 }
@@ -204,37 +212,46 @@ const std::vector<CommandSpec>& commandTable()
 const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> options {
-        { "--help", 'h', nullptr, "print this help and exit", true },
-        { "--expression", 'e', "EXPR", "run this expression instead of a file, and print its value", false },
+        { "--help", 'h', nullptr, "print this help and exit", true, OptionKind::flag, &Options::help },
+        { "--expression", 'e', "EXPR", "run this expression instead of a file, and print its value", false,
+          OptionKind::text, &Options::expression, nullptr, 0, 0, "gives the program",
+          "one -e holds any number of expressions" },
         { "--model", 0, "N",
           "the model, by the number printed on it: {models} (default 3); send and upgrade take it from "
           "a port that names one (as the emulated unit's and a recording's do), and refuse another",
-          false },
+          false, OptionKind::model, &Options::productId },
         { "--mode", 0, "MODE",
           "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
           "without the bracketed part: {modes} (default 2, Cubase); with a FILE, it must be the file's own mode",
-          false },
+          false, OptionKind::mode, &Options::modeIndex },
         { "--port", 0, "NAME",
           "the MIDI port, as \"veltro-cli ports\" prints it, or the start of its name in any case when "
           "only one port starts so",
-          false },
+          false, OptionKind::text, &Options::portName, "a port name" },
         { "--json", 0, nullptr,
           "print JSON only, on standard output, errors included (as {\"error\": {\"code\": EXIT CODE, "
           "\"message\": ...}}): one document, or for {reportingAsTheyGo} one object a line with the result "
           "last (upgrade --json needs --yes); the schemas are in the source's cli/schemas",
-          true },
-        { "--file", 0, "FILE.bin", "the firmware file to write", false },
-        { "--server", 0, nullptr, "take the firmware from the firmware server", false },
-        { "--version", 0, "V", "with --server: the version to take (default the newest)", false },
-        { "--server-url", 0, "URL", "another firmware server (an https address)", false },
-        { "--yes", 0, nullptr, "answer the wizard's questions (the launch warning among them) with yes", false },
+          true, OptionKind::flag, &Options::json },
+        { "--file", 0, "FILE.bin", "the firmware file to write", false, OptionKind::file, &Options::file,
+          "a firmware file" },
+        { "--server", 0, nullptr, "take the firmware from the firmware server", false, OptionKind::flag,
+          &Options::fromServer },
+        { "--version", 0, "V", "with --server: the version to take (default the newest)", false, OptionKind::text,
+          &Options::version, "a firmware version from the catalogue" },
+        { "--server-url", 0, "URL", "another firmware server (an https address)", false, OptionKind::httpsAddress,
+          &Options::serverUrl },
+        { "--yes", 0, nullptr, "answer the wizard's questions (the launch warning among them) with yes", false,
+          OptionKind::flag, &Options::assumeYes },
         { "--force", 0, nullptr,
           "take a firmware image named for another model of the line, or one that is text (a web page, a "
           "README renamed), which is refused otherwise",
-          false },
+          false, OptionKind::flag, &Options::force },
         { "--recover", 0, nullptr,
-          "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", false },
-        { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else", false },
+          "write a unit left waiting in upgrade mode, taken as the model --model names (needed)", false,
+          OptionKind::flag, &Options::recover },
+        { "--leave-upgrade-mode", 0, nullptr, "let every unit waiting in upgrade mode go, and nothing else", false,
+          OptionKind::flag, &Options::leaveUpgradeMode },
         { "--emulate", 0, "normal|upgrade|FILE.jsonl",
           "rehearse without the controller: one emulated unit of --model, in normal mode or already in "
           "upgrade mode, stands in for the system's MIDI ports; the command runs exactly as on hardware, "
@@ -243,7 +260,7 @@ const std::vector<OptionSpec>& optionTable()
           "unasked at its recorded time, and the command fails at the first message that differs from the "
           "recording or when recorded messages are left unsent (for monitor: unplayed), saying so before "
           "what the command then failed at, in one error with --json; given once",
-          false },
+          false, OptionKind::emulation, &Options::emulate, "normal, upgrade or a recording" },
         { "--record", 0, "FILE.jsonl",
           "write every message sent and received, with its port and time, and every change of the port "
           "lists, to FILE as it happens (JSON Lines; the schema is cli/schemas/recording.schema.json); an "
@@ -251,13 +268,17 @@ const std::vector<OptionSpec>& optionTable()
           "starting with a recording's header line, not write-protected, not being recorded into by "
           "another command) and is not one of the command's own files; anything else is refused before "
           "anything is sent",
-          false },
+          false, OptionKind::file, &Options::record, "a file to write" },
         { "--mapping", 0, "FILE.veltro",
-          "name each message's control from this mapping file (or setup, FILE.veltroset), in its mode", false },
-        { "--count", 0, "N", "stop after N messages", false },
-        { "--seconds", 0, "S", "stop after S seconds", false },
+          "name each message's control from this mapping file (or setup, FILE.veltroset), in its mode", false,
+          OptionKind::file, &Options::mapping, "a mapping file" },
+        { "--count", 0, "N", "stop after N messages", false, OptionKind::wholeNumber, &Options::count, nullptr, 1,
+          maxWholeNumber },
+        { "--seconds", 0, "S", "stop after S seconds", false, OptionKind::wholeNumber, &Options::seconds, nullptr, 1,
+          maxWholeNumber },
         { "--play", 0, nullptr,
-          "with --emulate normal: send the mapping to the emulated unit and move each of its controls once", false },
+          "with --emulate normal: send the mapping to the emulated unit and move each of its controls once", false,
+          OptionKind::flag, &Options::play },
     };
     return options;
 }

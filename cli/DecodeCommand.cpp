@@ -183,14 +183,14 @@ int runDecode (const juce::MemoryBlock& text, bool json, std::ostream& out)
 int decodeCommand (const Options& options, CommandIo& io)
 {
     juce::MemoryBlock text;
-    if (options.standardInput || options.file == juce::File())
+    if (options.standardInput() || options.file() == juce::File())
     {
         if (! readWithLimit (io.in, maxDecodeInputBytes, text))
             return io.reporter.fail (1, "The input is over 1 MiB: not a mapping transfer");
     }
-    else if (const auto read = BoundedFile::readOrWhy (options.file, maxDecodeInputBytes, text); read.failed())
+    else if (const auto read = BoundedFile::readOrWhy (options.file(), maxDecodeInputBytes, text); read.failed())
     {
-        return io.reporter.fail (1, "Could not read " + printableText (options.file.getFullPathName()) + " ("
+        return io.reporter.fail (1, "Could not read " + printableText (options.file().getFullPathName()) + " ("
                                         + read.getErrorMessage() + ")");
     }
     return runDecode (text, io.reporter);

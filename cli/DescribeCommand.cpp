@@ -197,7 +197,7 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
 
 int describeCommand (const Options& given, CommandIo& io)
 {
-    if (given.file == juce::File() || given.standardInput)
+    if (given.file() == juce::File())
         return io.reporter.usageError ("describe needs a mapping file");
     juce::String setupConflict;
     const auto options = withSetupChoices (given, setupConflict);
@@ -205,6 +205,6 @@ int describeCommand (const Options& given, CommandIo& io)
         return io.reporter.usageError (setupConflict);
     if (auto loaded = prepareEngine (options); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
-    describeCurrentMapping (options.file, options.modelGiven, io.reporter);
+    describeCurrentMapping (options.file(), options.productId.given(), io.reporter);
     return 0;
 }

@@ -57,10 +57,10 @@ juce::var change (const juce::String& from, const juce::String& to)
 
 int diffCommand (const Options& options, CommandIo& io)
 {
-    if (options.file == juce::File() || options.otherFile == juce::File())
+    if (options.file() == juce::File() || options.otherFile() == juce::File())
         return io.reporter.usageError ("diff needs two mapping files");
     Shown a, b;
-    for (auto [file, shown] : { std::pair (options.file, &a), std::pair (options.otherFile, &b) })
+    for (auto [file, shown] : { std::pair (options.file(), &a), std::pair (options.otherFile(), &b) })
     {
         juce::String conflict;
         if (auto loaded = show (options, file, *shown, conflict); conflict.isNotEmpty())
@@ -72,8 +72,8 @@ int diffCommand (const Options& options, CommandIo& io)
     juce::String text;
     juce::Array<juce::var> differences;
     auto root = io.reporter.document();
-    root->setProperty ("files",
-                       juce::Array<juce::var> { options.file.getFullPathName(), options.otherFile.getFullPathName() });
+    root->setProperty (
+        "files", juce::Array<juce::var> { options.file().getFullPathName(), options.otherFile().getFullPathName() });
     const auto modelName = modelNameOf;
     // Only setups hold a model: two mapping files are read as the same one.
     root->setProperty ("model", a.productId == b.productId ? juce::var()

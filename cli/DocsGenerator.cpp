@@ -36,12 +36,16 @@ juce::String manualPage()
          << ".SH SYNOPSIS\n";
     for (const auto& command : commandTable())
     {
-        page << ".B veltro-cli " << roff (command.name) << "\n[\\fIOPTIONS\\fR]";
-        if (juce::String (command.operand).isNotEmpty())
-            page << " \\fI" << roff (command.operand) << "\\fR";
+        const juce::String operand (command.operand);
+        page << ".B veltro-cli " << roff (command.name) << "\n";
+        // help takes command names, and no options.
+        if (! command.traits.listed)
+            page << "\\fI" << roff (operand.trimCharactersAtEnd (".")) << "\\fR...";
+        else
+            page << "[\\fIOPTIONS\\fR]" << (operand.isEmpty() ? "" : " \\fI" + roff (operand) + "\\fR");
         page << "\n.br\n";
     }
-    page << ".B veltro-cli help\n\\fICOMMAND\\fR...\n.br\n.B veltro-cli\n\\fB\\-\\-version\\fR | \\fB\\-V\\fR\n"
+    page << ".B veltro-cli\n\\fB\\-\\-version\\fR | \\fB\\-V\\fR\n"
          << ".SH DESCRIPTION\n"
          << "The mapping engine and the firmware upgrader of \\fBtevrak\\-x\\-veltro\\fR(1), without a window: "
             "for scripts, support and machines without a display. Results go to standard output, "
@@ -54,6 +58,8 @@ juce::String manualPage()
          << ".SH COMMANDS\n";
     for (const auto& command : commandTable())
     {
+        if (! command.traits.listed)
+            continue;
         page << ".SS " << roff (command.name) << "\n" << roff (fillFacts (command.description)) << "\n";
         for (const auto& option : optionTable())
         {
@@ -129,9 +135,11 @@ juce::String valueCompletion (const juce::String& valueName)
 
 juce::String completion()
 {
-    juce::StringArray commands, models, modes;
+    juce::StringArray models, modes, programRows;
+    const auto commands = listedCommandNames();
     for (const auto& command : commandTable())
-        commands.add (command.name);
+        if (! command.traits.listed)
+            programRows.add (command.name);
     for (const auto& model : keyboardModels)
         models.add (juce::String (model.number));
     for (int i = 0; i < numDawModes; ++i)
@@ -148,10 +156,10 @@ juce::String completion()
            << "    command=${COMP_WORDS[1]}\n"
            << "    COMPREPLY=()\n"
            << "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
-           << "        mapfile -t COMPREPLY < <(compgen -W \"" << words (commands)
-           << " help --help --version -h -V\" -- \"$cur\")\n"
+           << "        mapfile -t COMPREPLY < <(compgen -W \"" << words (commands) << " " << words (programRows)
+           << " --help --version -h -V\" -- \"$cur\")\n"
            << "        return\n    fi\n"
-           << "    if [ \"$command\" = help ]; then\n"
+           << "    if [ \"$command\" = " << words (programRows) << " ]; then\n"
            << "        [ \"$COMP_CWORD\" -ge 2 ] && mapfile -t COMPREPLY < <(compgen -W \"" << words (commands)
            << "\" -- \"$cur\")\n        return\n    fi\n"
            << "    case $prev in\n"
@@ -184,6 +192,8 @@ juce::String completion()
            << "            case $command in\n";
     for (const auto& command : commandTable())
     {
+        if (! command.traits.listed)
+            continue;
         juce::StringArray options;
         for (const auto& option : optionTable())
             if (commandTakesOption (command, option))
@@ -195,7 +205,7 @@ juce::String completion()
            << "        *)\n"
            << "            case $command in\n";
     for (const auto& command : commandTable())
-        if (const auto offered = valueCompletion (command.operand); offered.isNotEmpty())
+        if (const auto offered = valueCompletion (command.operand); command.traits.listed && offered.isNotEmpty())
             script << "                " << command.name << ") " << offered << " ;;\n";
     script << "            esac ;;\n"
            << "    esac\n"

@@ -28,7 +28,7 @@ int dumpCommand (const Options& given, CommandIo& io)
         list.add (JsonOutput::bytes (message.data(), message.size()));
     }
     auto document = reporter.document();
-    document->setProperty ("product", JsonOutput::product (options.productId));
+    document->setProperty ("product", JsonOutput::product (options.productId()));
     document->setProperty ("mode", JsonOutput::mode (Corvex::getInstance()->getCurrentMode()));
     document->setProperty ("messages", list);
     reporter.report (text, document.get());

@@ -234,10 +234,10 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
 
 int monitorCommand (const Options& options, CommandIo& io)
 {
-    if (options.play && (io.rehearsal == nullptr || options.emulate != "normal"))
+    if (options.play() && (io.rehearsal == nullptr || options.emulate() != "normal"))
         return io.reporter.usageError ("--play goes with --emulate normal");
     Options named (options);
-    named.file = options.mapping;
+    named.file = options.mapping();
     juce::String setupConflict;
     const auto mappingOptions = withSetupChoices (named, setupConflict);
     if (setupConflict.isNotEmpty())
@@ -246,18 +246,18 @@ int monitorCommand (const Options& options, CommandIo& io)
         return io.reporter.fail (1, loaded.getErrorMessage());
 
     MonitorRequest request;
-    request.portName = options.portName;
-    request.named = options.mapping != juce::File() || options.play;
-    request.count = options.count;
-    request.seconds = options.seconds;
-    request.productId = mappingOptions.productId;
+    request.portName = options.portName();
+    request.named = options.mapping() != juce::File() || options.play();
+    request.count = options.count();
+    request.seconds = options.seconds();
+    request.productId = mappingOptions.productId();
     request.rehearsed = io.rehearsal != nullptr;
     if (auto* replay = io.replay)
     {
         request.sourceIsOver = [replay] { return replay->isOver(); };
         request.took = [replay] (int messages) { replay->programTook (messages); };
     }
-    if (options.play)
+    if (options.play())
     {
         request.play = [&unit = io.rehearsal->unit] {
             auto* engine = Corvex::getInstance();

@@ -9,10 +9,10 @@
 struct Rehearsal final
 {
     explicit Rehearsal (const Options& options)
-        : unit (ports, keyboardModels[(size_t) keyboardModelIndexOfProduct (options.productId)].portName,
-                options.productId)
+        : unit (ports, keyboardModels[(size_t) keyboardModelIndexOfProduct (options.productId())].portName,
+                options.productId())
     {
-        if (options.emulate == "upgrade")
+        if (options.emulate() == "upgrade")
             unit.switchToUpgradeMode();
     }
 

@@ -156,20 +156,20 @@ int scriptCommand (const Options& options, CommandIo& io)
         failed->setProperty ("error", typedScriptError (message));
         return reporter.failWith (1, printableText (source) + ": " + message, failed.get());
     };
-    if (options.expressionGiven)
+    if (options.expression.given())
     {
-        bytes.append (options.expression.toRawUTF8(), options.expression.getNumBytesAsUTF8());
+        bytes.append (options.expression().toRawUTF8(), options.expression().getNumBytesAsUTF8());
     }
-    else if (options.standardInput)
+    else if (options.standardInput())
     {
         source = "standard input";
         if (! readWithLimit (io.in, maxScriptBytes, bytes))
             return fail (BoundedFile::tooLarge (maxScriptBytes));
     }
-    else if (options.file != juce::File())
+    else if (options.file() != juce::File())
     {
-        source = options.file.getFullPathName();
-        if (const auto read = BoundedFile::readOrWhy (options.file, maxScriptBytes, bytes); read.failed())
+        source = options.file().getFullPathName();
+        if (const auto read = BoundedFile::readOrWhy (options.file(), maxScriptBytes, bytes); read.failed())
             return fail (read.getErrorMessage());
     }
     else
@@ -181,7 +181,7 @@ int scriptCommand (const Options& options, CommandIo& io)
 
     const std::string_view program (static_cast<const char*> (bytes.getData()), bytes.getSize());
     const auto ran = runScript (
-        program, options.expressionGiven,
+        program, options.expression.given(),
         [&] (const juce::String& text) {
             output << text;
             reporter.passOn (text);
@@ -205,7 +205,7 @@ int scriptCommand (const Options& options, CommandIo& io)
             reporter.note ((setup ? "Setup of " + modelNameOf (product) + ", " : juce::String())
                            + dawModeListEntry (mode) + " saved to " + printableText (file.getFullPathName()));
         },
-        limits, options.standardInput ? juce::File() : options.file);
+        limits, options.standardInput() ? juce::File() : options.file());
     if (ran.failed())
         return fail (ran.getErrorMessage());
     reporter.report ({}, document().get());

@@ -11,7 +11,7 @@
 int sendCommand (const Options& given, CommandIo& io)
 {
     auto& reporter = io.reporter;
-    if (given.portName.isEmpty())
+    if (given.portName().isEmpty())
         return reporter.usageError ("send needs --port NAME");
     juce::String setupConflict;
     const auto options = withSetupChoices (given, setupConflict);
@@ -20,7 +20,7 @@ int sendCommand (const Options& given, CommandIo& io)
 
     juce::String reason;
     const auto outputs = MidiPortSystem::current().getOutputNames();
-    const int port = matchPortName (outputs, options.portName, reason, PortList::outputs);
+    const int port = matchPortName (outputs, options.portName(), reason, PortList::outputs);
     if (port < 0)
         return reporter.fail (1, reason);
     juce::String modelConflict;
@@ -43,7 +43,7 @@ int sendCommand (const Options& given, CommandIo& io)
     if (auto sent = engine->sendMapping(); sent.failed())
         return reporter.fail (1, sent.getErrorMessage()
                                      + (zelvor::isUpgradePortName (outputs[port])
-                                            ? ".\n" + waitingUnitCommands (options.productId, io.rehearsal != nullptr)
+                                            ? ".\n" + waitingUnitCommands (options.productId(), io.rehearsal != nullptr)
                                             : juce::String()));
 
     auto done = reporter.document();

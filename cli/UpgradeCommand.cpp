@@ -324,45 +324,46 @@ int runUpgrade (const UpgradeRequest& request, std::ostream& out, std::ostream& 
 int upgradeCommand (const Options& options, CommandIo& io)
 {
     auto& reporter = io.reporter;
-    if (options.leaveUpgradeMode)
+    if (options.leaveUpgradeMode())
     {
-        if (options.fromServer || options.file != juce::File() || options.recover || options.portName.isNotEmpty())
+        if (options.fromServer() || options.file() != juce::File() || options.recover()
+            || options.portName().isNotEmpty())
             return reporter.usageError ("--leave-upgrade-mode takes no other option");
     }
-    else if (options.fromServer == (options.file != juce::File()))
+    else if (options.fromServer() == (options.file() != juce::File()))
     {
-        return reporter.usageError (options.fromServer ? "--file and --server both name the firmware: give one"
-                                                       : "name a firmware file with --file, or take it from the "
-                                                         "server with --server");
+        return reporter.usageError (options.fromServer() ? "--file and --server both name the firmware: give one"
+                                                         : "name a firmware file with --file, or take it from the "
+                                                           "server with --server");
     }
-    if (options.version.isNotEmpty() && ! options.fromServer)
+    if (options.version().isNotEmpty() && ! options.fromServer())
         return reporter.usageError ("--version goes with --server");
-    if (options.recover && ! options.modelGiven)
+    if (options.recover() && ! options.productId.given())
         return reporter.usageError ("--recover needs --model: the waiting unit cannot say which model it is");
-    if (! options.assumeYes && ! reporter.mayAsk())
+    if (! options.assumeYes() && ! reporter.mayAsk())
         return reporter.usageError ("--json needs --yes: nothing can be asked");
 
     UpgradeRequest request;
-    request.productId = options.productId;
+    request.productId = options.productId();
     // A port that names a model names the unit's: its firmware is the one checked and fetched.
-    if (options.portName.isNotEmpty() && ! options.recover)
+    if (options.portName().isNotEmpty() && ! options.recover())
     {
-        const auto names = listMidiPorts (true, true, true);
+        const auto names = listMidiPorts (PortDirection::outputs, PortsWanted::everyPort);
         juce::String unmatched, modelConflict;
-        if (const int port = matchPortName (names, options.portName, unmatched); port >= 0)
+        if (const int port = matchPortName (names, options.portName(), unmatched); port >= 0)
             request.productId = productForPort (options, names[port], modelConflict);
         if (modelConflict.isNotEmpty())
             return reporter.usageError (modelConflict);
     }
-    request.portName = options.portName;
-    request.firmwareFile = options.file;
-    request.fromServer = options.fromServer;
-    request.assumeYes = options.assumeYes;
-    request.version = options.version;
-    request.recover = options.recover;
-    request.leaveUpgradeMode = options.leaveUpgradeMode;
-    request.force = options.force;
-    request.serverUrl = options.serverUrl;
+    request.portName = options.portName();
+    request.firmwareFile = options.file();
+    request.fromServer = options.fromServer();
+    request.assumeYes = options.assumeYes();
+    request.version = options.version();
+    request.recover = options.recover();
+    request.leaveUpgradeMode = options.leaveUpgradeMode();
+    request.force = options.force();
+    request.serverUrl = options.serverUrl();
     request.rehearsed = io.rehearsal != nullptr;
     request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO) && reporter.mayAsk();
     // The events as they come, one a line, and the result last.

@@ -99,7 +99,7 @@ public:
         if (! lookingForUpgradePort && request.portName.isNotEmpty())
         {
             // The names "veltro-cli ports" prints, or the names the chooser shows.
-            const auto names = listMidiPorts (true, true, true);
+            const auto names = listMidiPorts (PortDirection::outputs, PortsWanted::everyPort);
             juce::String reason;
             int index = choice.names.indexOf (request.portName);
             if (index < 0)

@@ -66,7 +66,9 @@ ContentComponent::ContentComponent()
     showAlert = [] (const juce::String& title, const juce::String& message) {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
     };
-    runFirmwareWizard = [this] (int productId) { zelvor::runWizardDialogModal (productId, this, true, true); };
+    runFirmwareWizard = [this] (int productId) {
+        zelvor::runWizardDialogModal (productId, this, zelvor::LaunchWarning::asked, zelvor::FirmwareSource::server);
+    };
     // The words of JUCE's own file chooser when it meets a name that exists.
     askToReplace = [] (const juce::File& file, std::function<void (bool)> answer) {
         juce::AlertWindow::showAsync (juce::MessageBoxOptions()

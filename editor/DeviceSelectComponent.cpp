@@ -21,16 +21,13 @@ juce::StringArray listControllerPorts()
     return result;
 }
 
-DeviceSelectComponent::DeviceSelectComponent() : juce::Component ("DeviceSelectComponent")
+DeviceSelectComponent::DeviceSelectComponent()
+    : ChooserComponent ("DeviceSelectComponent", "Connect", EmptyList::explained)
 {
     listed = listControllerPorts();
     ChooserDialog::showList (comboBox, { listed, listed[0] });
     selectedPort = listed[comboBox.getSelectedItemIndex()];
-    ChooserDialog::addControls (*this, comboBox, connectButton, cancelButton, this, this);
-    ChooserDialog::styleEmptyNote (emptyNote);
-    addChildComponent (emptyNote);
-    showWhetherListed();
-    setSize (300, 200);
+    explainIfEmpty();
     startTimer (ChooserDialog::refreshIntervalMs);
 }
 
@@ -40,42 +37,20 @@ void DeviceSelectComponent::refresh()
 {
     listed = ChooserDialog::refreshBox (comboBox, listed, listControllerPorts(), selectedPort);
     selectedPort = listed[comboBox.getSelectedItemIndex()];
-    showWhetherListed();
+    explainIfEmpty();
 }
 
-void DeviceSelectComponent::showWhetherListed()
+void DeviceSelectComponent::explainIfEmpty()
 {
     // Without a MIDI system nothing can be listed, whatever is plugged in: cables are not the cause.
-    if (listed.isEmpty())
-        emptyNote.setText (MidiPortSystem::current().isAvailable() ? noControllerNote
-                                                                   : MidiPortSystem::unavailableText(),
-                           juce::dontSendNotification);
-    emptyNote.setVisible (listed.isEmpty());
-    // With nothing to connect to, Connect does nothing: it is drawn so.
-    connectButton.setEnabled (! listed.isEmpty());
+    showWhetherListed (! listed.isEmpty(), MidiPortSystem::current().isAvailable() ? juce::String (
+                                               "No Tevrak X controller found. Plug one in: it appears here.")
+                                                                                   : MidiPortSystem::unavailableText());
 }
 
-void DeviceSelectComponent::resized()
-{
-    ChooserDialog::layOut (*this, comboBox, connectButton, cancelButton);
-    ChooserDialog::placeEmptyNote (*this, emptyNote, comboBox, connectButton);
-}
+void DeviceSelectComponent::selectionChanged() { selectedPort = listed[comboBox.getSelectedItemIndex()]; }
 
-void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
+bool DeviceSelectComponent::mayConfirm()
 {
-    selectedPort = listed[comboBox.getSelectedItemIndex()];
-}
-
-void DeviceSelectComponent::buttonClicked (juce::Button* button)
-{
-    auto* dialog = findParentComponentOfClass<juce::DialogWindow>();
-    if (button == &cancelButton)
-    {
-        if (dialog != nullptr)
-            dialog->exitModalState (0);
-    }
-    else if (isControllerPort (selectedPort) && ! ChooserDialog::isGoneName (selectedPort) && dialog != nullptr)
-    {
-        dialog->exitModalState (1);
-    }
+    return isControllerPort (selectedPort) && ! ChooserDialog::isGoneName (selectedPort);
 }

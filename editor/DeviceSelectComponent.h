@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/ChooserComponent.h"
 
 // True when the port name looks like a Tevrak controller's.
 bool isControllerPort (const juce::String& portName);
@@ -11,9 +11,7 @@ juce::StringArray listControllerPorts();
 // The "Select your device" chooser: a list of controller ports with Connect and Cancel.
 // While open it looks at the ports about once a second, so that a controller plugged in
 // meanwhile shows up.
-class DeviceSelectComponent final : public juce::Component,
-                                    private juce::Button::Listener,
-                                    private juce::ComboBox::Listener,
+class DeviceSelectComponent final : public ChooserComponent,
                                     private juce::Timer
 {
 public:
@@ -23,28 +21,17 @@ public:
     // Looks at the ports again, keeping the chosen one (shown as gone when it has gone).
     void refresh();
 
-    void resized() override;
-    void paint (juce::Graphics&) override {}
-
     juce::String selectedPort;
 
-    juce::ComboBox& getComboBox() noexcept { return comboBox; }
-    juce::TextButton& getConnectButton() noexcept { return connectButton; }
-    juce::TextButton& getCancelButton() noexcept { return cancelButton; }
-    const juce::Label& getEmptyNote() const noexcept { return emptyNote; }
+    juce::TextButton& getConnectButton() noexcept { return getConfirmButton(); }
 
 private:
-    void buttonClicked (juce::Button*) override;
-    void comboBoxChanged (juce::ComboBox*) override;
+    bool mayConfirm() override;
+    void selectionChanged() override;
     void timerCallback() override { refresh(); }
-    void showWhetherListed();
+    void explainIfEmpty();
 
-    juce::ComboBox comboBox;
     juce::StringArray listed; // the port each entry of the box stands for
-    juce::TextButton cancelButton { "Cancel" }, connectButton { "Connect" };
-    // What an empty list means, and what to do about it.
-    static inline const juce::String noControllerNote { "No Tevrak X controller found. Plug one in: it appears here." };
-    juce::Label emptyNote { "EmptyNote", noControllerNote };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
 };

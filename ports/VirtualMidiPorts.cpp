@@ -41,7 +41,7 @@ juce::String VirtualMidiPorts::addOutput (const juce::String& name, Receiver* re
 {
     const juce::ScopedLock sl (lock);
     const auto identifier = "virtual-" + juce::String (nextIdentifier++);
-    ports.push_back ({ identifier, Port { name, true, receiver, false } });
+    ports.push_back ({ identifier, Port { name, true, receiver } });
     return identifier;
 }
 
@@ -49,7 +49,7 @@ juce::String VirtualMidiPorts::addInput (const juce::String& name)
 {
     const juce::ScopedLock sl (lock);
     const auto identifier = "virtual-" + juce::String (nextIdentifier++);
-    ports.push_back ({ identifier, Port { name, false, nullptr, false } });
+    ports.push_back ({ identifier, Port { name, false } });
     return identifier;
 }
 

@@ -94,12 +94,8 @@ void defineCoreBuiltins (Interpreter& in)
     in.defineBuiltin ("<=", 1, -1, comparison ("<=", [] (auto a, auto b) { return a <= b; }));
     in.defineBuiltin (">=", 1, -1, comparison (">=", [] (auto a, auto b) { return a >= b; }));
 
-    in.defineBuiltin ("cons", 2, 2, [] (Interpreter&, const Args& a) -> Value {
-        auto cell = std::make_shared<Cell> (Kind::pair);
-        cell->car = a[0];
-        cell->cdr = a[1];
-        return cell;
-    });
+    in.defineBuiltin ("cons", 2, 2,
+                      [] (Interpreter& interpreter, const Args& a) -> Value { return interpreter.pair (a[0], a[1]); });
     in.defineBuiltin ("car", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
         const auto p = pairOnly (i, "car", a[0]);
         return p != nullptr ? p->car : nullptr;
@@ -248,7 +244,7 @@ Value makeList (const Interpreter::State& state, const Value* from, const Value*
     Value out = state.empty;
     while (to != from)
     {
-        auto cell = std::make_shared<Cell> (Kind::pair);
+        auto cell = std::make_shared<Cell> (state.memory, Kind::pair);
         cell->car = *--to;
         cell->cdr = std::move (out);
         out = std::move (cell);
@@ -258,14 +254,22 @@ Value makeList (const Interpreter::State& state, const Value* from, const Value*
 
 Value Interpreter::integer (juce::int64 n)
 {
-    auto cell = std::make_shared<Cell> (Kind::integer);
+    auto cell = std::make_shared<Cell> (state->memory, Kind::integer);
     cell->number = n;
     return cell;
 }
 
 Value Interpreter::string (const juce::String& text)
 {
-    return std::make_shared<Cell> (Kind::string, text.toStdString());
+    return std::make_shared<Cell> (state->memory, Kind::string, text.toStdString());
+}
+
+Value Interpreter::pair (const Value& car, const Value& cdr)
+{
+    auto cell = std::make_shared<Cell> (state->memory, Kind::pair);
+    cell->car = car;
+    cell->cdr = cdr;
+    return cell;
 }
 
 Value Interpreter::list (const std::vector<Value>& items)

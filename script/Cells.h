@@ -32,15 +32,49 @@ struct BuiltinEntry
     Builtin function;
 };
 
-// Bytes the values, frames and working lists of interpreters hold in the process; the memory
-// limit counts what a run added. Estimates of the heap each takes, allocator's share included.
-extern std::atomic<juce::int64> liveBytes;
+// Bytes one interpreter's values, frames and working lists hold: each counts itself in and out
+// (estimates of the heap each takes, allocator's share included); the memory limit counts what
+// a run added. Interpreters never share one, whatever thread runs them. A value handed out may
+// outlive its interpreter: the budget goes with the last of them.
+class MemoryBudget final
+{
+public:
+    // The budget of a new interpreter, which holds it until it ends.
+    static MemoryBudget& forNewInterpreter() { return *new MemoryBudget(); }
+    void interpreterEnded() noexcept { remove (interpretersShare); }
+
+    void add (juce::int64 bytes) noexcept { live.fetch_add (bytes, std::memory_order_relaxed); }
+    void remove (juce::int64 bytes) noexcept
+    {
+        if (live.fetch_sub (bytes, std::memory_order_acq_rel) == bytes)
+            delete this;
+    }
+    juce::int64 held() const noexcept { return live.load (std::memory_order_relaxed) - interpretersShare; }
+
+private:
+    MemoryBudget() = default;
+    ~MemoryBudget() = default;
+
+    // The interpreter's own share keeps the budget while it lives, whatever its values do.
+    static constexpr juce::int64 interpretersShare = 1;
+    // Atomic, as a value handed to another thread may be let go there.
+    std::atomic<juce::int64> live { interpretersShare };
+
+    JUCE_DECLARE_NON_COPYABLE (MemoryBudget)
+};
+
+// What each value and frame gives to knowing its budget.
+inline constexpr size_t budgetBytes = sizeof (MemoryBudget*);
 
 struct Cell
 {
-    explicit Cell (Kind k, std::string bytes = {}) : kind (k), text (std::move (bytes)) { liveBytes += size(); }
+    Cell (MemoryBudget& memory, Kind k, std::string bytes = {}) : budget (memory), kind (k), text (std::move (bytes))
+    {
+        budget.add (size());
+    }
     ~Cell();
 
+    MemoryBudget& budget;
     const Kind kind;
     juce::int64 number = 0; // integer; boolean (0 or 1)
     const std::string text; // string bytes (UTF-8); symbol name: counted, so never changed
@@ -50,7 +84,9 @@ struct Cell
     const Cell* name = nullptr; // closure: its name, an interned symbol shared by every copy
 
     // With the count the shared pointers keep beside it, and the allocator's share.
-    static constexpr juce::int64 bytesWithoutText() { return (juce::int64) sizeof (Cell) + 32; }
+    // The reference to the budget is the interpreter's, not the program's: left out, the limits
+    // count a program's values as they always have.
+    static constexpr juce::int64 bytesWithoutText() { return (juce::int64) (sizeof (Cell) - budgetBytes) + 32; }
     juce::int64 size() const { return bytesWithoutText() + (juce::int64) text.capacity(); }
 
     Cell (const Cell&) = delete;
@@ -61,10 +97,15 @@ struct Cell
 // an index, so that defining and looking up stay quick however many names it holds.
 struct Environment
 {
-    explicit Environment (EnvironmentPtr outer) : parent (std::move (outer)) { liveBytes += frameBytes(); }
+    Environment (MemoryBudget& memory, EnvironmentPtr outer) : budget (memory), parent (std::move (outer))
+    {
+        budget.add (frameBytes());
+    }
     ~Environment();
 
-    static constexpr juce::int64 frameBytes() { return (juce::int64) sizeof (Environment) + 32; }
+    MemoryBudget& budget;
+
+    static constexpr juce::int64 frameBytes() { return (juce::int64) (sizeof (Environment) - budgetBytes) + 32; }
     static constexpr juce::int64 bindingBytes = 96; // the list's entry with its spare room, and the index's
 
     EnvironmentPtr parent;
@@ -87,13 +128,15 @@ class HeldBytes final
 {
 public:
     template <typename Item>
-    explicit HeldBytes (const std::vector<Item>& items) : bytes ((juce::int64) (items.capacity() * sizeof (Item)))
+    HeldBytes (MemoryBudget& memory, const std::vector<Item>& items)
+        : budget (memory), bytes ((juce::int64) (items.capacity() * sizeof (Item)))
     {
-        liveBytes += bytes;
+        budget.add (bytes);
     }
-    ~HeldBytes() { liveBytes -= bytes; }
+    ~HeldBytes() { budget.remove (bytes); }
 
 private:
+    MemoryBudget& budget;
     const juce::int64 bytes;
 
     JUCE_DECLARE_NON_COPYABLE (HeldBytes)
@@ -109,7 +152,10 @@ struct Position
 struct Interpreter::State
 {
     explicit State (Limits l) : limits (l) {}
+    // The values and frames the state holds, let go after this, still count themselves out.
+    ~State() { memory.interpreterEnded(); }
 
+    MemoryBudget& memory = MemoryBudget::forNewInterpreter();
     Limits limits;
     juce::int64 steps = 0;
     juce::int64 bytesAtStart = 0, peakBytes = 0;

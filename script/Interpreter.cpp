@@ -4,8 +4,6 @@
 
 namespace Script
 {
-std::atomic<juce::int64> liveBytes { 0 };
-
 namespace
 {
 // Values let go while another is being let go wait here, so that a list of a million cells
@@ -45,7 +43,7 @@ thread_local Graveyard graveyard;
 
 Cell::~Cell()
 {
-    liveBytes -= size();
+    budget.remove (size());
     if (car == nullptr && cdr == nullptr && environment == nullptr)
         return;
     graveyard.bury ([this] (Graveyard& g) {
@@ -60,7 +58,7 @@ Cell::~Cell()
 
 Environment::~Environment()
 {
-    liveBytes -= frameBytes() + (juce::int64) bindings.size() * bindingBytes;
+    budget.remove (frameBytes() + (juce::int64) bindings.size() * bindingBytes);
     graveyard.bury ([this] (Graveyard& g) {
         for (auto& binding : bindings)
             g.values.push_back (std::move (binding.second));
@@ -108,20 +106,20 @@ void Environment::define (const Cell* symbol, Value value)
     if (bindings.size() + 1 >= indexedFrom)
         index.emplace (symbol, bindings.size());
     bindings.emplace_back (symbol, std::move (value));
-    liveBytes += bindingBytes;
+    budget.add (bindingBytes);
 }
 
 Value Interpreter::State::intern (const std::string& name)
 {
     auto& symbol = symbols[name];
     if (symbol == nullptr)
-        symbol = std::make_shared<Cell> (Kind::symbol, name);
+        symbol = std::make_shared<Cell> (memory, Kind::symbol, name);
     return symbol;
 }
 
 bool Interpreter::State::outOfMemory (juce::int64 about)
 {
-    const auto held = liveBytes.load() - bytesAtStart;
+    const auto held = memory.held() - bytesAtStart;
     peakBytes = std::max (peakBytes, held);
     return held + about > limits.memoryBytes;
 }
@@ -198,7 +196,7 @@ private:
 
             std::vector<Value> form;
             const bool proper = listElements (expression, form);
-            const HeldBytes formHeld (form);
+            const HeldBytes formHeld (state.memory, form);
             const auto* head = form[0].get();
             // A call evaluates each part, a step each; these forms hold parts they do not.
             if ((head == state.quote || head == state.lambda || head == state.define || ! proper) && ! spendOn (form))
@@ -264,10 +262,10 @@ private:
             {
                 std::vector<Value> bindings;
                 const bool bindingsProper = form.size() >= 3 && listElements (form[1], bindings);
-                const HeldBytes bindingsHeld (bindings); // each binding is evaluated: a step each
+                const HeldBytes bindingsHeld (state.memory, bindings); // each binding is evaluated: a step each
                 if (! bindingsProper)
                     return fail ("let takes ((symbol expression) ...) and a body");
-                auto frame = std::make_shared<Environment> (env);
+                auto frame = std::make_shared<Environment> (state.memory, env);
                 frame->reserve (bindings.size());
                 for (const auto& binding : bindings)
                 {
@@ -293,7 +291,7 @@ private:
                 return {};
             std::vector<Value> arguments;
             arguments.reserve (form.size() - 1);
-            const HeldBytes argumentsHeld (arguments);
+            const HeldBytes argumentsHeld (state.memory, arguments);
             for (size_t i = 1; i < form.size(); ++i)
             {
                 auto value = eval (form[i], env, depth + 1);
@@ -316,7 +314,7 @@ private:
             std::vector<Value> body;
             body.push_back (Value()); // evalAllButLast skips the form's head
             listElements (function->cdr, body);
-            const HeldBytes bodyHeld (body); // each part is evaluated: a step each
+            const HeldBytes bodyHeld (state.memory, body); // each part is evaluated: a step each
             env = frame;
             if (! evalAllButLast (body, 1, env, depth))
                 return {};
@@ -452,7 +450,7 @@ private:
             captured.push_back (env);
         }
 
-        auto cell = std::make_shared<Cell> (Kind::closure);
+        auto cell = std::make_shared<Cell> (state.memory, Kind::closure);
         cell->car = parameters;
         cell->cdr = body;
         cell->environment = env;
@@ -462,7 +460,7 @@ private:
 
     EnvironmentPtr bindParameters (const Cell& function, const std::vector<Value>& arguments)
     {
-        auto frame = std::make_shared<Environment> (function.environment);
+        auto frame = std::make_shared<Environment> (state.memory, function.environment);
         frame->reserve (arguments.size() + 1); // a rest parameter may take none
         size_t used = 0;
         auto at = function.car;
@@ -513,13 +511,13 @@ private:
 Interpreter::Interpreter (Limits limits) : state (std::make_unique<State> (limits))
 {
     auto& s = *state;
-    s.empty = std::make_shared<Cell> (Kind::empty);
-    s.nothing = std::make_shared<Cell> (Kind::unspecified);
-    auto t = std::make_shared<Cell> (Kind::boolean);
+    s.empty = std::make_shared<Cell> (s.memory, Kind::empty);
+    s.nothing = std::make_shared<Cell> (s.memory, Kind::unspecified);
+    auto t = std::make_shared<Cell> (s.memory, Kind::boolean);
     t->number = 1;
     s.truth = t;
-    s.falsehood = std::make_shared<Cell> (Kind::boolean);
-    s.global = std::make_shared<Environment> (nullptr);
+    s.falsehood = std::make_shared<Cell> (s.memory, Kind::boolean);
+    s.global = std::make_shared<Environment> (s.memory, nullptr);
     s.quote = s.intern ("quote").get();
     s.define = s.intern ("define").get();
     s.lambda = s.intern ("lambda").get();
@@ -536,7 +534,7 @@ Interpreter::~Interpreter()
     // break each circle.
     std::vector<std::pair<const Cell*, Value>> bindings;
     const auto letGo = [&bindings] (Environment& frame) {
-        liveBytes -= (juce::int64) frame.bindings.size() * Environment::bindingBytes;
+        frame.budget.remove ((juce::int64) frame.bindings.size() * Environment::bindingBytes);
         for (auto& binding : frame.bindings)
             bindings.push_back (std::move (binding));
         frame.bindings.clear();
@@ -559,7 +557,7 @@ juce::Result Interpreter::run (std::string_view source, const std::function<void
     s.error.clear();
     s.steps = 0;
     s.outputBytes = 0;
-    s.bytesAtStart = liveBytes.load();
+    s.bytesAtStart = s.memory.held();
     s.peakBytes = 0;
 
     if ((juce::int64) source.size() > s.limits.sourceBytes)
@@ -636,7 +634,7 @@ void Interpreter::defineBuiltin (const juce::String& name, int minArguments, int
     entry->minArguments = minArguments;
     entry->maxArguments = maxArguments;
     entry->function = std::move (function);
-    auto cell = std::make_shared<Cell> (Kind::builtin);
+    auto cell = std::make_shared<Cell> (state->memory, Kind::builtin);
     cell->builtin = entry.get();
     state->builtins.push_back (std::move (entry));
     state->global->define (state->intern (name.toStdString()).get(), cell);

@@ -112,7 +112,7 @@ private:
 
     Value pair (Value car, Value cdr)
     {
-        auto cell = std::make_shared<Cell> (Kind::pair);
+        auto cell = std::make_shared<Cell> (state.memory, Kind::pair);
         cell->car = std::move (car);
         cell->cdr = std::move (cdr);
         return cell;
@@ -203,7 +203,7 @@ private:
                              "string length limit (" + juce::String (state.limits.stringBytes) + " bytes) reached",
                              error);
         }
-        out = std::make_shared<Cell> (Kind::string, std::move (text));
+        out = std::make_shared<Cell> (state.memory, Kind::string, std::move (text));
         return true;
     }
 
@@ -239,7 +239,7 @@ private:
                     return fail (start, "integer out of range", error);
             if (token[0] != '-' && __builtin_sub_overflow ((juce::int64) 0, value, &value))
                 return fail (start, "integer out of range", error);
-            auto cell = std::make_shared<Cell> (Kind::integer);
+            auto cell = std::make_shared<Cell> (state.memory, Kind::integer);
             cell->number = value;
             out = cell;
             return true;

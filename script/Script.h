@@ -73,6 +73,7 @@ public:
     Value integer (juce::int64);
     Value string (const juce::String&);
     Value list (const std::vector<Value>&);
+    Value pair (const Value& car, const Value& cdr);
     Value boolean (bool);
     Value unspecified();
     static bool isInteger (const Value&);

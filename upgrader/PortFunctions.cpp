@@ -34,22 +34,22 @@ bool isUpgradePort (const juce::String& name, const UpgradeOptions& options)
     return options.testMode && ! options.autoMode && name.trim().matchesWildcard (makerPortPattern, true);
 }
 
-bool isUsablePort (const juce::String& name, bool filtering, bool keepAll)
+bool isUsablePort (const juce::String& name, PortsWanted wanted)
 {
-    if (! filtering)
+    if (wanted == PortsWanted::upgradePorts)
         return isUpgradePortName (name);
     if (name.containsIgnoreCase ("Microsoft"))
         return false;
-    if (keepAll)
+    if (wanted == PortsWanted::everyPort)
         return true;
     return ! name.containsIgnoreCase (upgradePortText) && ! matchesAny (name, { "MIDIOUT*", "MIDIIN*", "* port ?" });
 }
 
-juce::StringArray listMidiPorts (bool outputs, bool filtering, bool keepAll)
+juce::StringArray listMidiPorts (PortDirection direction, PortsWanted wanted)
 {
     juce::StringArray result;
-    for (const auto& name : rawNames (outputs))
-        if (name.trim().isNotEmpty() && ! result.contains (name) && isUsablePort (name, filtering, keepAll))
+    for (const auto& name : rawNames (direction == PortDirection::outputs))
+        if (name.trim().isNotEmpty() && ! result.contains (name) && isUsablePort (name, wanted))
             result.add (name);
     return result;
 }
@@ -59,10 +59,10 @@ juce::String portDisplayName (const juce::String& name)
     return isUpgradePortName (name) ? juce::String (upgradePortDisplayText) : name;
 }
 
-juce::StringArray listMidiPortDisplayNames (bool outputs, bool filtering, bool keepAll)
+juce::StringArray listMidiPortDisplayNames (PortDirection direction, PortsWanted wanted)
 {
     juce::StringArray result;
-    for (const auto& name : listMidiPorts (outputs, filtering, keepAll))
+    for (const auto& name : listMidiPorts (direction, wanted))
         result.add (portDisplayName (name));
     return result;
 }
@@ -71,8 +71,8 @@ juce::String portNameFromDisplayName (const juce::String& text)
 {
     if (! isUpgradePortName (text))
         return text;
-    const int position = listMidiPortDisplayNames (true, true, true).indexOf (text);
-    return position < 0 ? juce::String() : listMidiPorts (true, true, true)[position];
+    const int position = listMidiPortDisplayNames (PortDirection::outputs, PortsWanted::everyPort).indexOf (text);
+    return position < 0 ? juce::String() : listMidiPorts (PortDirection::outputs, PortsWanted::everyPort)[position];
 }
 
 int countPortsContaining (const juce::String& text, bool outputs)
@@ -85,7 +85,7 @@ int countPortsContaining (const juce::String& text, bool outputs)
 
 int indexOfPortContaining (const juce::String& text, bool outputs)
 {
-    const auto names = listMidiPorts (outputs, true, true);
+    const auto names = listMidiPorts (outputs ? PortDirection::outputs : PortDirection::inputs, PortsWanted::everyPort);
     for (int i = 0; i < names.size(); ++i)
         if (names[i].contains (text))
             return i;

@@ -6,16 +6,31 @@
 // (true) or the input list (false) of the current port set.
 namespace zelvor
 {
+// Which list of the current port set.
+enum class PortDirection
+{
+    inputs,
+    outputs
+};
+
+// Which of its ports.
+enum class PortsWanted
+{
+    upgradePorts, // a unit's in upgrade mode only
+    unitPorts,    // those a unit in normal mode may have: no upgrade port, no port of a generic name
+    everyPort     // all but the system's own synthesizer
+};
+
 extern const char* const upgradePortText;        // in every upgrade-mode port name
 extern const char* const upgradePortDisplayText; // how such a port is shown
 
-bool isUsablePort (const juce::String& name, bool filtering, bool keepAll);
+bool isUsablePort (const juce::String& name, PortsWanted wanted);
 bool isUpgradePortName (const juce::String& name);
 // An upgrade port by its name or, in the wizard's test mode without autoMode, any generic unit port.
 bool isUpgradePort (const juce::String& name, const UpgradeOptions& options);
-juce::StringArray listMidiPorts (bool outputs, bool filtering, bool keepAll);
+juce::StringArray listMidiPorts (PortDirection direction, PortsWanted wanted);
 juce::String portDisplayName (const juce::String& name);
-juce::StringArray listMidiPortDisplayNames (bool outputs, bool filtering, bool keepAll);
+juce::StringArray listMidiPortDisplayNames (PortDirection direction, PortsWanted wanted);
 juce::String portNameFromDisplayName (const juce::String& text);
 int countPortsContaining (const juce::String& text, bool outputs);
 int indexOfPortContaining (const juce::String& text, bool outputs);

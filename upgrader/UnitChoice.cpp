@@ -32,7 +32,7 @@ UnitChoice findUnits (int productId, const juce::String& targetName)
     UnitChoice choice;
     choice.productId = productId;
     choice.targetName = targetName;
-    choice.names = listMidiPortDisplayNames (true, true, true);
+    choice.names = listMidiPortDisplayNames (PortDirection::outputs, PortsWanted::everyPort);
     choice.preselected = findTargetIndex (productId, targetName, choice.names);
     choice.midiSystemAvailable = MidiPortSystem::current().isAvailable();
     return choice;
@@ -57,7 +57,9 @@ UnitChoice waitForUnits (int productId, const juce::String& targetName)
 bool isAcceptableUnit (const juce::String& shownName, const juce::String& targetName, const UpgradeOptions& options)
 {
     const auto name = portNameFromDisplayName (shownName);
-    return targetName.isEmpty() ? (isUsablePort (name, true, options.testMode) || isUpgradePortName (name))
-                                : isUpgradePort (name, options);
+    return targetName.isEmpty()
+               ? (isUsablePort (name, options.testMode ? PortsWanted::everyPort : PortsWanted::unitPorts)
+                  || isUpgradePortName (name))
+               : isUpgradePort (name, options);
 }
 } // namespace zelvor

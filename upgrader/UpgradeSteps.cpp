@@ -71,14 +71,18 @@ juce::Result UpgradeEngine::connect()
         for (int poll = 0; poll < 5; ++poll)
         {
             // A unit waiting in upgrade mode is a unit too: Connect is its way back.
-            if (! listMidiPorts (false, true, takesWaitingUnit).isEmpty()
+            if (! listMidiPorts (PortDirection::inputs,
+                                 takesWaitingUnit ? PortsWanted::everyPort : PortsWanted::unitPorts)
+                      .isEmpty()
                 || countPortsContaining (upgradePortText, false) > 0 || options.abortRequested)
             {
                 found = true;
                 break;
             }
             if (! std::exchange (waited, true))
-                view.connectWaitChanged (true, productId, MidiPortSystem::current().isAvailable());
+                view.connectWaitChanged (UpgradeView::Wait::begins, productId,
+                                         MidiPortSystem::current().isAvailable() ? UpgradeView::MidiSystem::available
+                                                                                 : UpgradeView::MidiSystem::missing);
             waitMs (1000);
             showTitle (Shows::waitedSeconds, round * 5 + poll + 1);
             view.waitingForUnit (rounds * 5 - (round * 5 + poll + 1));
@@ -86,7 +90,7 @@ juce::Result UpgradeEngine::connect()
     }
 
     if (waited)
-        view.connectWaitChanged (false, productId, true);
+        view.connectWaitChanged (UpgradeView::Wait::ends, productId, UpgradeView::MidiSystem::available);
     showTitle (Shows::plain);
     setBusy (false);
     setCompletedStep (Step::none);

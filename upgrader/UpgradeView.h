@@ -82,11 +82,21 @@ public:
     // Connect waits for a unit; so many seconds of the wait are left.
     virtual void waitingForUnit (int secondsLeft) { juce::ignoreUnused (secondsLeft); }
 
-    // Connect's wait for a unit of the product begins (true) or ends (false); a wait without
-    // a MIDI system to list ports from waits for that first.
-    virtual void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable)
+    // Connect's wait for a unit of the product begins or ends; a wait without a MIDI system to
+    // list ports from waits for that first.
+    enum class Wait
     {
-        juce::ignoreUnused (waiting, productId, midiSystemAvailable);
+        begins,
+        ends
+    };
+    enum class MidiSystem
+    {
+        available,
+        missing
+    };
+    virtual void connectWaitChanged (Wait wait, int productId, MidiSystem midiSystem)
+    {
+        juce::ignoreUnused (wait, productId, midiSystem);
     }
 
     // The transfer entered a phase; the bytes of the image written so far, of the total.

@@ -6,18 +6,14 @@
 namespace zelvor
 {
 DeviceSelectComponent::DeviceSelectComponent (const UnitChoice& choice, const UpgradeOptions& engineOptions)
-    : juce::Component ("DeviceSelectComponent"), targetName (choice.targetName), productId (choice.productId),
-      options (engineOptions), targetFound (choice.targetFound())
+    : ChooserComponent ("DeviceSelectComponent", "OK", EmptyList::explained), targetName (choice.targetName),
+      productId (choice.productId), options (engineOptions), targetFound (choice.targetFound())
 {
     listed = choice.names;
     ChooserDialog::showList (comboBox, { listed, choice.preselectedName() });
     selectedName = listed[comboBox.getSelectedItemIndex()];
     selectedIndex = comboBox.getSelectedItemIndex();
-    ChooserDialog::addControls (*this, comboBox, okButton, cancelButton, this, this);
-    ChooserDialog::styleEmptyNote (emptyNote);
-    addChildComponent (emptyNote);
-    showWhetherListed (choice.midiSystemAvailable);
-    setSize (300, 200);
+    explainIfEmpty (choice.midiSystemAvailable);
     startTimer (ChooserDialog::refreshIntervalMs);
 }
 
@@ -36,43 +32,23 @@ void DeviceSelectComponent::refresh()
     listed = ChooserDialog::refreshBox (comboBox, listed, choice.names, chosen);
     selectedName = listed[comboBox.getSelectedItemIndex()];
     selectedIndex = comboBox.getSelectedItemIndex();
-    showWhetherListed (choice.midiSystemAvailable);
+    explainIfEmpty (choice.midiSystemAvailable);
 }
 
-void DeviceSelectComponent::showWhetherListed (bool midiSystemAvailable)
+void DeviceSelectComponent::explainIfEmpty (bool midiSystemAvailable)
 {
-    emptyNote.setText (UpgradeTexts::emptyUnitListNote (midiSystemAvailable), juce::dontSendNotification);
-    emptyNote.setVisible (listed.isEmpty());
-    // With nothing to choose, OK does nothing: it is drawn so.
-    okButton.setEnabled (! listed.isEmpty());
+    showWhetherListed (! listed.isEmpty(), UpgradeTexts::emptyUnitListNote (midiSystemAvailable));
 }
 
-void DeviceSelectComponent::resized()
-{
-    ChooserDialog::layOut (*this, comboBox, okButton, cancelButton);
-    ChooserDialog::placeEmptyNote (*this, emptyNote, comboBox, okButton);
-}
-
-void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
+void DeviceSelectComponent::selectionChanged()
 {
     userChose = true;
     selectedIndex = comboBox.getSelectedItemIndex();
     selectedName = listed[selectedIndex];
 }
 
-void DeviceSelectComponent::close (int modalResult)
+bool DeviceSelectComponent::mayConfirm()
 {
-    stopTimer();
-    result = modalResult;
-    if (auto* dialog = findParentComponentOfClass<juce::DialogWindow>())
-        dialog->exitModalState (modalResult);
-}
-
-void DeviceSelectComponent::buttonClicked (juce::Button* button)
-{
-    if (button == &cancelButton)
-        close (0);
-    else if (! ChooserDialog::isGoneName (selectedName) && isAcceptableUnit (selectedName, targetName, options))
-        close (1);
+    return ! ChooserDialog::isGoneName (selectedName) && isAcceptableUnit (selectedName, targetName, options);
 }
 } // namespace zelvor

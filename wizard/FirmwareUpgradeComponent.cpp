@@ -159,10 +159,11 @@ void FirmwareUpgradeComponent::titleChanged (const TitleFacts& facts)
         window->setName (windowTitle);
 }
 
-void FirmwareUpgradeComponent::connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable)
+void FirmwareUpgradeComponent::connectWaitChanged (Wait wait, int productId, MidiSystem midiSystem)
 {
-    headingLabel.setText (waiting ? UpgradeTexts::connectWaitStatus (productId, midiSystemAvailable)
-                                  : engine.getStatusText(),
+    headingLabel.setText (wait == Wait::begins
+                              ? UpgradeTexts::connectWaitStatus (productId, midiSystem == MidiSystem::available)
+                              : engine.getStatusText(),
                           juce::dontSendNotification);
 }
 
@@ -261,8 +262,10 @@ void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
 
 namespace zelvor
 {
-int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer)
+int runWizardDialogModal (int productId, juce::Component* centreAround, LaunchWarning warning, FirmwareSource source)
 {
+    const bool useServer = source == FirmwareSource::server;
+    const bool showWarning = warning == LaunchWarning::asked;
     if (showWarning
         && ! juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrader about to start",
                                                  UpgradeTexts::launchWarning (useServer)))

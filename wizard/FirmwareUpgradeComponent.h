@@ -47,7 +47,7 @@ public:
     void statusChanged (const juce::String& text) override;
     void titleChanged (const TitleFacts& facts) override;
     void transferRunning (bool running) override;
-    void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable) override;
+    void connectWaitChanged (Wait wait, int productId, MidiSystem midiSystem) override;
     void report (Notice notice, const juce::String& reason) override;
     bool askToLeaveUpgradeMode() override;
     juce::String chooseUnit (const UnitChoice& choice, const juce::String& title) override;
@@ -73,7 +73,19 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };
 
+// Whether the wizard asks its launch warning first, and where it takes the firmware from.
+enum class LaunchWarning
+{
+    asked,
+    skipped
+};
+enum class FirmwareSource
+{
+    server,
+    file
+};
+
 // Shows the launch warning (when asked) and runs the wizard in a modal dialog; returns the
 // dialog's result, 0 when the user declines the warning.
-int runWizardDialogModal (int productId, juce::Component* centreAround, bool showWarning, bool useServer);
+int runWizardDialogModal (int productId, juce::Component* centreAround, LaunchWarning warning, FirmwareSource source);
 } // namespace zelvor

@@ -121,6 +121,6 @@ TEST (CliArguments, aServerUrlIsCheckedWhileParsingAndChangesNothingUntilAComman
 
     Options taken;
     EXPECT_TRUE (parseArguments ({ "--server-url", "https://mirror.example/fw" }, *catalogue, taken, error)) << error;
-    EXPECT_EQ (taken.serverUrl, "https://mirror.example/fw");
+    EXPECT_EQ (taken.serverUrl(), "https://mirror.example/fw");
     EXPECT_EQ (zelvor::UpgradeOptions().firmwareServerBaseUrl(), configured);
 }

@@ -35,10 +35,12 @@ TEST (CommandTable, everyCommandTakesJsonAndItsHelpSaysSo)
 {
     for (const auto& command : commandTable())
     {
+        if (! command.traits.listed)
+            continue; // help: its words are command names, and it prints text
         Options options;
         juce::String error;
         EXPECT_TRUE (parseArguments ({ "--json" }, command, options, error)) << command.name << ": " << error;
-        EXPECT_TRUE (options.json);
+        EXPECT_TRUE (options.json());
         EXPECT_TRUE (commandHelp (command).contains ("  --json\n")) << command.name;
     }
     // The rows that report as they go, as --json's help names them.
@@ -112,4 +114,83 @@ TEST_F (CommandLineTest, aRunInProcessPrintsWhatTheProgramPrints)
         EXPECT_EQ (inProcess.out, asProcess.out) << args.joinIntoString (" ");
         EXPECT_EQ (inProcess.err, asProcess.err) << args.joinIntoString (" ");
     }
+}
+
+// Each row's kind reads its value into a field of the type it fills: a row that named a field
+// of another type would fill nothing.
+TEST (CommandTable, everyOptionsKindFillsAFieldOfItsType)
+{
+    for (const auto& option : optionTable())
+    {
+        const auto index = option.field.index(); // bool, string, file, int, as OptionField lists them
+        switch (option.kind)
+        {
+            case OptionKind::flag:
+                EXPECT_EQ (index, 0u) << option.name;
+                EXPECT_TRUE (option.valueName == nullptr) << option.name << " is a switch";
+                break;
+            case OptionKind::text:
+            case OptionKind::httpsAddress:
+            case OptionKind::emulation: EXPECT_EQ (index, 1u) << option.name; break;
+            case OptionKind::file: EXPECT_EQ (index, 2u) << option.name; break;
+            case OptionKind::wholeNumber:
+                EXPECT_LT (option.minimum, option.maximum) << option.name << " takes no number";
+                [[fallthrough]];
+            case OptionKind::model:
+            case OptionKind::mode: EXPECT_EQ (index, 3u) << option.name; break;
+        }
+        EXPECT_EQ (option.kind != OptionKind::flag, option.valueName != nullptr) << option.name << " takes a value";
+        // Two rows filling one field would let the second drop the first without a word.
+        for (const auto& other : optionTable())
+            EXPECT_TRUE (&other == &option || other.field != option.field) << option.name << " and " << other.name;
+    }
+}
+
+// A command reads the options it takes; one it does not take reads as its default and is named,
+// in the copies the command makes too, so that the run fails rather than pass for a result.
+TEST (CommandTable, anOptionTheCommandDoesNotTakeIsRefusedWhenRead)
+{
+    Options options;
+    juce::String error;
+    ASSERT_TRUE (parseArguments ({ "--model", "8", "--emulate", "normal" }, *findCommand ("ports"), options, error))
+        << error;
+    EXPECT_EQ (options.productId(), keyboardModels[(size_t) keyboardModelIndexOfNumber (8)].productId);
+    EXPECT_TRUE (options.productId.given());
+    EXPECT_EQ (options.emulate(), "normal");
+    EXPECT_TRUE (options.replay() == juce::File());
+    EXPECT_TRUE (options.refusals->isEmpty()) << options.refusals->joinIntoString (", ");
+
+    const Options copy (options);
+    EXPECT_TRUE (copy.mapping() == juce::File());
+    EXPECT_FALSE (copy.modeIndex.given());
+    EXPECT_EQ (*options.refusals, juce::StringArray ({ "--mapping", "--mode" }));
+
+    // What a command hands on of its own is read where it goes.
+    Options handedOn (options);
+    handedOn.file = juce::File ("/tmp/a.veltro");
+    EXPECT_EQ (handedOn.file().getFileName(), "a.veltro");
+    EXPECT_EQ (options.refusals->size(), 2);
+}
+
+// help is the table's row about the commands: it is not listed among them, and every word
+// after it, options' names too, is a command whose help it prints.
+TEST (CommandTable, helpIsARowThatTakesCommandNamesAndIsNotListed)
+{
+    const auto* help = findCommand ("help");
+    ASSERT_NE (help, nullptr);
+    EXPECT_FALSE (help->traits.listed);
+    EXPECT_FALSE (listedCommandNames().contains ("help"));
+    EXPECT_TRUE (listedCommandNames().contains ("dump"));
+
+    Options options;
+    juce::String error;
+    ASSERT_TRUE (parseArguments ({ "send", "--help", "--model" }, *help, options, error)) << error;
+    EXPECT_EQ (options.commandNames(), juce::StringArray ({ "send", "--help", "--model" }));
+    EXPECT_FALSE (options.help.orDefault());
+
+    const auto unknown = runInProcess ({ "help", "send", "--help" });
+    EXPECT_EQ (unknown.exitCode, 2);
+    EXPECT_TRUE (unknown.out.isEmpty()) << "no help before every name is known";
+    EXPECT_TRUE (unknown.err.startsWith ("veltro-cli: unknown command: --help;")) << unknown.err;
+    EXPECT_TRUE (unknown.err.endsWith ("\nRun 'veltro-cli --help'.\n")) << unknown.err;
 }

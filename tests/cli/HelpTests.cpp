@@ -19,6 +19,8 @@ TEST (CliHelp, everyHelpTextFitsEightyColumnsWithItsColumnsTwoSpacesApart)
     const auto lines = juce::StringArray::fromLines (mainHelp());
     for (const auto& command : commandTable())
     {
+        if (! command.traits.listed)
+            continue; // help, which the help's last lines name
         const auto line = "  " + juce::String (command.name) + "  ";
         bool found = false;
         for (const auto& l : lines)

@@ -176,3 +176,38 @@ TEST (ChooserRefresh, bothChoosersShowAPortNamePrintableAndTakeThePortItNames)
     EXPECT_TRUE (ChooserDialog::itemsOf (unitChooser.getComboBox()).contains (shown));
     EXPECT_EQ (unitChooser.selectedName, name);
 }
+
+#include "wizard/FirmwareSelectComponent.h"
+
+// The three choosers share their buttons' places and what a click closes them with: 1 for the
+// confirming button, 0 for Cancel, and nothing while it is open.
+TEST (ChooserRefresh, everyChooserClosesWithOneForItsConfirmingButtonAndZeroForCancel)
+{
+    VirtualMidiPorts ports;
+    ScopedMidiPortSystem usePorts (ports);
+    EmulatedTevrakUnit unit (ports, tevrak (3).portName, tevrak (3).productId);
+    const zelvor::UpgradeOptions options;
+    const auto click = [] (ChooserComponent& chooser, juce::Button& button) {
+        button.triggerClick(); // delivered by the message loop
+        zelvor::waitMs (30);
+        return chooser.getResult();
+    };
+    for (const bool confirm : { true, false })
+    {
+        DeviceSelectComponent controllers;
+        zelvor::DeviceSelectComponent units (zelvor::findUnits (tevrak (3).productId, {}), options);
+        zelvor::FirmwareSelectComponent versions ({ "Tevrak 3 V1.3", "Tevrak 3 V1.2" });
+        for (ChooserComponent* chooser :
+             { (ChooserComponent*) &controllers, (ChooserComponent*) &units, (ChooserComponent*) &versions })
+        {
+            EXPECT_EQ (chooser->getResult(), -1);
+            EXPECT_EQ (chooser->getConfirmButton().getBounds(), juce::Rectangle<int> (90, 160, 100, 30));
+            EXPECT_EQ (chooser->getCancelButton().getBounds(), juce::Rectangle<int> (190, 160, 100, 30));
+            EXPECT_EQ (click (*chooser, confirm ? chooser->getConfirmButton() : chooser->getCancelButton()),
+                       confirm ? 1 : 0);
+        }
+        EXPECT_EQ (controllers.getConnectButton().getButtonText(), "Connect");
+        EXPECT_EQ (units.getOkButton().getButtonText(), "OK");
+        EXPECT_EQ (versions.getSelectedIndex(), 0);
+    }
+}

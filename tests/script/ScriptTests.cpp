@@ -266,6 +266,52 @@ TEST (ScriptLanguage, memoryIsCountedInBytesAndNamesAreShared)
                "line 1, column 1080061: memory limit (1048576 bytes) reached");
 }
 
+// Each interpreter counts its own memory: what another builds or lets go while it runs (as a
+// built-in that runs a second program does) is no part of its budget, and a value handed out
+// may outlive the interpreter that made it.
+TEST (ScriptLanguage, eachInterpreterHasAMemoryBudgetOfItsOwn)
+{
+    using Arguments = std::vector<Script::Value>;
+    const juce::String make ("(define (make n l) (if (= n 0) l (make (- n 1) (cons n l)))) ");
+    auto limits = smallLimits();
+    limits.memoryBytes = 1024 * 1024;
+    Script::Interpreter other (smallLimits());
+    Script::Interpreter counted (limits);
+    counted.defineBuiltin ("build-elsewhere", 0, 0, [&] (Script::Interpreter& in, const Arguments&) {
+        // Over 1 MB held by the other interpreter, past this one's limit.
+        const auto built = other.run (make + "(define kept (make 12000 '())) (length kept)");
+        return built.wasOk() ? in.unspecified() : in.fail (built.getErrorMessage());
+    });
+    const auto ran = counted.run (juce::String ("(build-elsewhere) (list 1 2 3)"));
+    EXPECT_TRUE (ran.wasOk()) << ran.getErrorMessage();
+    EXPECT_GT (other.peakMemoryBytes(), limits.memoryBytes);
+    EXPECT_LT (counted.peakMemoryBytes(), 64 * 1024);
+
+    // Letting the other's go while this one runs frees none of this one's budget.
+    limits.memoryBytes = 64 * 1024;
+    Script::Interpreter small (limits);
+    small.defineBuiltin ("let-go-elsewhere", 0, 0, [&] (Script::Interpreter& in, const Arguments&) {
+        return other.run (juce::String ("(set! kept '())")).wasOk() ? in.unspecified() : in.fail ("other failed");
+    });
+    const auto overLimit = small.run ("(let-go-elsewhere) " + make + "(length (make 12000 '()))");
+    EXPECT_TRUE (overLimit.getErrorMessage().contains (": memory limit (65536 bytes) reached"))
+        << overLimit.getErrorMessage();
+
+    // A value kept after its interpreter ends still counts itself out, into a budget that lives
+    // on until it does.
+    Script::Value kept;
+    {
+        Script::Interpreter shortLived (smallLimits());
+        shortLived.defineBuiltin ("keep", 1, 1, [&kept] (Script::Interpreter& in, const Arguments& a) {
+            kept = a[0];
+            return in.unspecified();
+        });
+        ASSERT_TRUE (shortLived.run (juce::String ("(keep (list \"a\" \"b\" (list 1 2)))")).wasOk());
+    }
+    ASSERT_NE (kept, nullptr);
+    kept = nullptr;
+}
+
 // A list of 300000 cells, built and let go, and one nested as deep through its
 // first elements: neither letting go nor comparing them recurses once per cell.
 TEST (ScriptLanguage, longAndDeepValuesAreLetGoWithoutRecursion)

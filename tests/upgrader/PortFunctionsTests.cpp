@@ -37,9 +37,9 @@ TEST (PortFunctions, usableAndUpgradePortsByName)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (isUsablePort (c.name, true, true), c.filteringKeepAll) << c.name;
-        EXPECT_EQ (isUsablePort (c.name, true, false), c.filtering) << c.name;
-        EXPECT_EQ (isUsablePort (c.name, false, false), c.notFiltering) << c.name;
+        EXPECT_EQ (isUsablePort (c.name, PortsWanted::everyPort), c.filteringKeepAll) << c.name;
+        EXPECT_EQ (isUsablePort (c.name, PortsWanted::unitPorts), c.filtering) << c.name;
+        EXPECT_EQ (isUsablePort (c.name, PortsWanted::upgradePorts), c.notFiltering) << c.name;
     }
 }
 
@@ -64,10 +64,11 @@ TEST (PortFunctions, listsDisplayNamesAndTheirRealPorts)
         "MIDIOUT2 (x)"
     };
 
-    EXPECT_EQ (listMidiPorts (true, true, true),
+    EXPECT_EQ (listMidiPorts (PortDirection::outputs, PortsWanted::everyPort),
                juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor firmware upgrade A.1", "MIDIOUT2 (x)" }));
-    EXPECT_EQ (listMidiPorts (true, true, false), juce::StringArray ({ "Tevrak 3X MIDI" }));
-    EXPECT_EQ (listMidiPortDisplayNames (true, true, true),
+    EXPECT_EQ (listMidiPorts (PortDirection::outputs, PortsWanted::unitPorts),
+               juce::StringArray ({ "Tevrak 3X MIDI" }));
+    EXPECT_EQ (listMidiPortDisplayNames (PortDirection::outputs, PortsWanted::everyPort),
                juce::StringArray ({ "Tevrak 3X MIDI", "Zelvor firmware upgrade", "MIDIOUT2 (x)" }));
     EXPECT_EQ (portNameFromDisplayName ("Zelvor firmware upgrade"), "Zelvor firmware upgrade A.1");
     EXPECT_EQ (portNameFromDisplayName ("Tevrak 3X MIDI"), "Tevrak 3X MIDI");
@@ -77,8 +78,9 @@ TEST (PortFunctions, listsDisplayNamesAndTheirRealPorts)
     EXPECT_EQ (indexOfPortContaining ("firmware", true), 1);
     EXPECT_EQ (indexOfPortContaining ("nothing", true), -1);
     EXPECT_EQ (countUpgradeAndProductPorts (147, 16), 16 + 2);
-    EXPECT_EQ (firstPortOfProduct (147, listMidiPorts (true, true, true)), "Tevrak 3X MIDI");
-    EXPECT_EQ (firstPortOfProduct (150, listMidiPorts (true, true, true)), "");
+    EXPECT_EQ (firstPortOfProduct (147, listMidiPorts (PortDirection::outputs, PortsWanted::everyPort)),
+               "Tevrak 3X MIDI");
+    EXPECT_EQ (firstPortOfProduct (150, listMidiPorts (PortDirection::outputs, PortsWanted::everyPort)), "");
 }
 
 TEST (PortFunctions, digitBeforeTheFirstDot)

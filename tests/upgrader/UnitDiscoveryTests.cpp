@@ -155,12 +155,14 @@ TEST_F (UnitDiscoveryTest, connectsWaitAndWarningSayWhatIsMissing)
 
     // The wizard shows the wait as its status, and its own status again once the wait is over.
     FirmwareUpgradeComponent window (tevrak (3).productId, false);
-    window.connectWaitChanged (true, tevrak (3).productId, true);
+    using Wait = UpgradeView::Wait;
+    using MidiSystem = UpgradeView::MidiSystem;
+    window.connectWaitChanged (Wait::begins, tevrak (3).productId, MidiSystem::available);
     EXPECT_EQ (window.getStatusText(), "Waiting for a Tevrak 3 on the MIDI ports. Escape stops the wait.");
-    window.connectWaitChanged (true, tevrak (3).productId, false);
+    window.connectWaitChanged (Wait::begins, tevrak (3).productId, MidiSystem::missing);
     EXPECT_EQ (window.getStatusText(), "no MIDI system: the ALSA sequencer is not available; load the snd-seq module. "
                                        "Escape stops the wait.");
-    window.connectWaitChanged (false, tevrak (3).productId, true);
+    window.connectWaitChanged (Wait::ends, tevrak (3).productId, MidiSystem::available);
     EXPECT_EQ (window.getStatusText(), "Upgrade Progress");
 }
 

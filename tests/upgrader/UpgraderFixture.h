@@ -76,9 +76,9 @@ public:
             return waiting == o.waiting && productId == o.productId && midiSystemAvailable == o.midiSystemAvailable;
         }
     };
-    void connectWaitChanged (bool waiting, int productId, bool midiSystemAvailable) override
+    void connectWaitChanged (Wait wait, int productId, MidiSystem midiSystem) override
     {
-        connectWaits.push_back ({ waiting, productId, midiSystemAvailable });
+        connectWaits.push_back ({ wait == Wait::begins, productId, midiSystem == MidiSystem::available });
     }
     void waitingForUnit (int) override
     {
