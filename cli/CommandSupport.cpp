@@ -1,18 +1,19 @@
 #include "CommandSupport.h"
-#include "ScriptCommand.h"
 #include "base/PrintableText.h"
 #include "model/Corvex.h"
 #include "upgrader/ProductCatalogue.h"
 #include <istream>
 
-juce::Result prepareEngine (const Options& options)
+juce::Result prepareEngine (Corvex& engine, const Options& options)
 {
-    auto* engine = Corvex::getInstance();
-    engine->setProductId (options.productId);
-    engine->setCurrentMode (options.modeIndex);
+    engine.setProductId (options.productId);
+    engine.setCurrentMode (options.modeIndex);
     if (options.file == juce::File())
         return juce::Result::ok();
-    return loadMappingExplained (options.file);
+    // A terminal says which file and why, instead of only that it failed.
+    juce::String why;
+    const auto loaded = engine.loadMapping (options.file, &why);
+    return loaded.wasOk() ? loaded : juce::Result::fail (why);
 }
 
 int productForPort (const Options& options, const juce::String& portName, juce::String& conflict)
@@ -31,9 +32,9 @@ int productForPort (const Options& options, const juce::String& portName, juce::
     return product;
 }
 
-juce::String modeConflict (const Options& options)
+juce::String modeConflict (const Corvex& engine, const Options& options)
 {
-    const int loaded = Corvex::getInstance()->getCurrentMode();
+    const int loaded = engine.getCurrentMode();
     if (! options.modeGiven || options.file == juce::File() || loaded == options.modeIndex)
         return {};
     const auto named = [] (int mode) { return "mode " + juce::String (mode + 1) + " (" + dawModeName (mode) + ")"; };

@@ -86,16 +86,15 @@ juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes:
 }
 } // namespace
 
-std::vector<DescribedControl> describeControls()
+std::vector<DescribedControl> describeControls (const Corvex& engine)
 {
-    auto* engine = Corvex::getInstance();
-    const int mode = engine->getCurrentMode();
-    const auto map = engine->getCurrentMap();
+    const int mode = engine.getCurrentMode();
+    const auto map = engine.getCurrentMap();
     std::vector<DescribedControl> described;
     for (const auto& control : Surface::shownControls())
     {
         const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
-                                                     map.getControlById (control.controlId), DeviceImage::get());
+                                                     map.getControlById (control.controlId), engine.getImage());
         DescribedControl row { control.controlId, control.name, {}, {}, {}, controlJson (control, boxes) };
         for (const auto* box : boxesToShow (control.controlId, boxes))
         {
@@ -131,11 +130,10 @@ juce::String legendWithId (const DescribedControl& control)
     return control.name + " (" + juce::String (control.controlId) + ")";
 }
 
-void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& reporter)
+void describeCurrentMapping (const Corvex& engine, const juce::File& file, bool modelGiven, Reporter& reporter)
 {
-    auto* engine = Corvex::getInstance();
-    const int mode = engine->getCurrentMode();
-    const auto modelIndex = keyboardModelIndexOfProduct (engine->getProductId());
+    const int mode = engine.getCurrentMode();
+    const auto modelIndex = keyboardModelIndexOfProduct (engine.getProductId());
     const juce::String model (modelIndex >= 0 ? keyboardModels[(size_t) modelIndex].name : "");
 
     juce::Array<juce::var> controls;
@@ -146,7 +144,7 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
                         : " (assumed: the file holds no model; --model names one)")
          << "\n"
          << "Mode: " << dawModeListEntry (mode) << "\n";
-    const auto described = describeControls();
+    const auto described = describeControls (engine);
     int nameWidth = 0;
     for (const auto& control : described)
         nameWidth = juce::jmax (nameWidth, legendWithId (control).length());
@@ -162,7 +160,7 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
 
     auto root = reporter.document();
     root->setProperty ("file", file.getFullPathName());
-    root->setProperty ("product", JsonOutput::product (engine->getProductId()));
+    root->setProperty ("product", JsonOutput::product (engine.getProductId()));
     root->setProperty ("modelStored", false);
     root->setProperty ("modelFrom", modelGiven ? "--model" : "default");
     root->setProperty ("mode", JsonOutput::mode (mode));
@@ -174,8 +172,8 @@ int describeCommand (const Options& options, CommandIo& io)
 {
     if (options.file == juce::File() || options.standardInput)
         return io.reporter.usageError ("describe needs a mapping file");
-    if (auto loaded = prepareEngine (options); loaded.failed())
+    if (auto loaded = prepareEngine (io.engine, options); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
-    describeCurrentMapping (options.file, options.modelGiven, io.reporter);
+    describeCurrentMapping (io.engine, options.file, options.modelGiven, io.reporter);
     return 0;
 }

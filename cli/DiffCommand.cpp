@@ -17,16 +17,16 @@ struct Shown
     std::vector<DescribedControl> controls;
 };
 
-// Loads the file into an engine as a new start of the tool has it, so that nothing of the
-// other file shows through a box this one leaves alone.
+// Loads the file into an engine of its own, as a new start of the tool has it, so that nothing
+// of the other file shows through a box this one leaves alone.
 juce::Result show (const Options& options, const juce::File& file, Shown& shown)
 {
-    Corvex::startAfresh();
+    Corvex engine;
     Options one (options);
     one.file = file;
-    if (auto loaded = prepareEngine (one); loaded.failed())
+    if (auto loaded = prepareEngine (engine, one); loaded.failed())
         return loaded;
-    shown = { Corvex::getInstance()->getCurrentMode(), describeControls() };
+    shown = { engine.getCurrentMode(), describeControls (engine) };
     return juce::Result::ok();
 }
 

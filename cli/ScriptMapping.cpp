@@ -72,7 +72,8 @@ juce::String legendOf (int controlId)
 }
 
 // The control's tree in the current mode, or an error that names what is wrong.
-juce::ValueTree controlArgument (Interpreter& in, const char* function, const Value& id, int& controlId)
+juce::ValueTree controlArgument (const Corvex& engine, Interpreter& in, const char* function, const Value& id,
+                                 int& controlId)
 {
     if (Interpreter::isString (id))
     {
@@ -92,7 +93,7 @@ juce::ValueTree controlArgument (Interpreter& in, const char* function, const Va
                             + " (argument 1); the legends are " + legends()),
                    juce::ValueTree();
         controlId = named.front().controlId;
-        return Corvex::getInstance()->getCurrentMap().getControlById (controlId);
+        return engine.getCurrentMap().getControlById (controlId);
     }
     if (! Interpreter::isInteger (id))
         return in.fail (juce::String (function) + ": a control is named by its number or its legend, not "
@@ -104,24 +105,22 @@ juce::ValueTree controlArgument (Interpreter& in, const char* function, const Va
                         + " (controls are 1 to " + juce::String (numControls) + ")"),
                juce::ValueTree();
     controlId = (int) Interpreter::integerOf (id);
-    const auto control = Corvex::getInstance()->getCurrentMap().getControlById (controlId);
+    const auto control = engine.getCurrentMap().getControlById (controlId);
     if (! control.isValid())
         in.fail (juce::String (function) + ": there is no control " + juce::String (controlId));
     return control;
 }
 
-int currentMode() { return Corvex::getInstance()->getCurrentMode(); }
-
 // What the editor's boxes hold for the control in the current mode.
-ControlBoxes::Boxes boxesOf (int id, const juce::ValueTree& control)
+ControlBoxes::Boxes boxesOf (const Corvex& engine, int id, const juce::ValueTree& control)
 {
-    return ControlBoxes::forControl (currentMode(), id, Surface::kindOf (id), control, DeviceImage::get());
+    return ControlBoxes::forControl (engine.getCurrentMode(), id, Surface::kindOf (id), control, engine.getImage());
 }
 
 // "control 5 in mode 2) Cubase (MCP): ", in front of what a box does not allow.
-juce::String inMode (int id)
+juce::String inMode (const Corvex& engine, int id)
 {
-    return "control " + juce::String (id) + " in mode " + dawModeListEntry (currentMode()) + ": ";
+    return "control " + juce::String (id) + " in mode " + dawModeListEntry (engine.getCurrentMode()) + ": ";
 }
 
 // A type, channel and value as the editor's boxes show them (a pedal's from the settings all
@@ -146,14 +145,15 @@ Settings shownSettings (int id, const juce::ValueTree& control, const ControlBox
 
 // What the editor's boxes let a user choose for the control in the current mode; the
 // returned text is empty when the edit is one the boxes allow.
-juce::String refusal (int id, const juce::ValueTree& control, int typeCode, juce::int64 channel, juce::int64 value)
+juce::String refusal (const Corvex& engine, int id, const juce::ValueTree& control, int typeCode, juce::int64 channel,
+                      juce::int64 value)
 {
-    const auto prefix = inMode (id);
+    const auto prefix = inMode (engine, id);
     if (isKeyboard (id))
         return prefix + "the keyboard sends its notes; set-keyboard! sets its channel, curve, octave and transposition";
     if (! Surface::isSelectable (id))
         return prefix + "the editor cannot select it, so nothing sets it";
-    const auto boxes = boxesOf (id, control);
+    const auto boxes = boxesOf (engine, id, control);
     if (! boxes.type.editable && ! boxes.channel.editable && ! boxes.value.editable)
         return prefix + "it can be set only in mode " + dawModeListEntry (userDefinedMode);
 
@@ -200,9 +200,9 @@ juce::String notAFileName (const juce::String& name)
     return {};
 }
 
-void defineKeyboardAndOptionFunctions (Interpreter& in)
+void defineKeyboardAndOptionFunctions (Interpreter& in, Corvex& engine)
 {
-    in.defineBuiltin ("set-keyboard!", 4, 4, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-keyboard!", 4, 4, [&engine] (Interpreter& i, const Args& a) -> Value {
         for (size_t n = 0; n < std::size (keyboardBoxes); ++n)
         {
             const auto& box = keyboardBoxes[n];
@@ -213,9 +213,9 @@ void defineKeyboardAndOptionFunctions (Interpreter& in)
                 return i.fail ("set-keyboard!: the " + juce::String (box.what) + " " + juce::String (number)
                                + " is not " + juce::String (box.low) + " to " + juce::String (box.high) + argument);
         }
-        auto keyboard = Corvex::getInstance()->getCurrentMap().getControlById (ControlId::keyboard);
-        auto& image = DeviceImage::get();
-        const int mode = currentMode();
+        auto keyboard = engine.getCurrentMap().getControlById (ControlId::keyboard);
+        auto& image = engine.getImage();
+        const int mode = engine.getCurrentMode();
         ControlEdits::setChannel (keyboard, mode, (int) Interpreter::integerOf (a[0]), image);
         ControlEdits::setCurve (keyboard, (int) Interpreter::integerOf (a[1]) - 1, image);
         ControlEdits::setOctave (keyboard, (int) Interpreter::integerOf (a[2]) + shiftCodeOffset, image);
@@ -223,10 +223,10 @@ void defineKeyboardAndOptionFunctions (Interpreter& in)
         return i.unspecified();
     });
 
-    in.defineBuiltin ("keyboard", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+    in.defineBuiltin ("keyboard", 0, 0, [&engine] (Interpreter& i, const Args&) -> Value {
         // The keyboard's boxes, numbered as describe --json numbers them.
         const auto boxes =
-            boxesOf (ControlId::keyboard, Corvex::getInstance()->getCurrentMap().getControlById (ControlId::keyboard));
+            boxesOf (engine, ControlId::keyboard, engine.getCurrentMap().getControlById (ControlId::keyboard));
         // A box that shows nothing (a header byte no entry stands for) gives ().
         const auto shown = [&i] (const ControlBoxes::Box& box, int first) {
             return box.selected >= 0 ? i.integer (box.selected + first) : i.list ({});
@@ -235,91 +235,92 @@ void defineKeyboardAndOptionFunctions (Interpreter& in)
             { shown (boxes.channel, 1), shown (boxes.type, 1), shown (boxes.value, -4), shown (boxes.option, -4) });
     });
 
-    in.defineBuiltin ("set-sustain!", 2, 2, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-sustain!", 2, 2, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        auto control = controlArgument (i, "set-sustain!", a[0], id);
+        auto control = controlArgument (engine, i, "set-sustain!", a[0], id);
         if (! control.isValid())
             return {};
-        const auto boxes = boxesOf (id, control);
+        const auto boxes = boxesOf (engine, id, control);
         if (id != ControlId::sustainPedal)
-            return i.fail ("set-sustain!: " + inMode (id) + "only " + legendOf (ControlId::sustainPedal)
+            return i.fail ("set-sustain!: " + inMode (engine, id) + "only " + legendOf (ControlId::sustainPedal)
                            + " has a Sustain box (argument 1)");
         const int polarity =
             Interpreter::isString (a[1]) ? boxes.option.entries.indexOf (Interpreter::textOf (a[1])) : -1;
         if (polarity < 0)
             return i.fail ("set-sustain!: the polarity is " + boxes.option.entries[0].quoted() + " or "
                            + boxes.option.entries[1].quoted() + ", not " + i.describe (a[1]) + " (argument 2)");
-        ControlEdits::setSustain (control, polarity, DeviceImage::get());
+        ControlEdits::setSustain (control, polarity, engine.getImage());
         return i.unspecified();
     });
 
-    in.defineBuiltin ("sustain", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("sustain", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        const auto control = controlArgument (i, "sustain", a[0], id);
+        const auto control = controlArgument (engine, i, "sustain", a[0], id);
         if (! control.isValid())
             return {};
         if (id != ControlId::sustainPedal)
             return i.fail ("sustain: only " + legendOf (ControlId::sustainPedal) + " has a Sustain box (argument 1)");
-        const auto boxes = boxesOf (id, control);
+        const auto boxes = boxesOf (engine, id, control);
         return boxes.option.selected >= 0 ? i.string (boxes.option.selectedText()) : i.list ({});
     });
 
-    in.defineBuiltin ("set-clockwise!", 2, 2, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-clockwise!", 2, 2, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        auto control = controlArgument (i, "set-clockwise!", a[0], id);
+        auto control = controlArgument (engine, i, "set-clockwise!", a[0], id);
         if (! control.isValid())
             return {};
         if (! hasClockwise (id))
-            return i.fail ("set-clockwise!: " + inMode (id) + "only " + legendOf (ControlId::jogWheel) + " and "
+            return i.fail ("set-clockwise!: " + inMode (engine, id) + "only " + legendOf (ControlId::jogWheel) + " and "
                            + legendOf (ControlId::jogButton) + " have a Clockwise box (argument 1)");
-        if (! boxesOf (id, control).option.editable)
-            return i.fail ("set-clockwise!: " + inMode (id) + "it can be set only in mode "
+        if (! boxesOf (engine, id, control).option.editable)
+            return i.fail ("set-clockwise!: " + inMode (engine, id) + "it can be set only in mode "
                            + dawModeListEntry (userDefinedMode));
         if (! Interpreter::isBoolean (a[1]))
             return i.fail ("set-clockwise!: the direction is #t (Yes) or #f (No), not " + i.describe (a[1])
                            + " (argument 2)");
         // The box's first entry, "Yes", is the factory direction.
-        ControlEdits::setClockwise (control, currentMode(), Interpreter::isTrue (a[1]) ? 0 : 1, DeviceImage::get());
+        ControlEdits::setClockwise (control, engine.getCurrentMode(), Interpreter::isTrue (a[1]) ? 0 : 1,
+                                    engine.getImage());
         return i.unspecified();
     });
 
-    in.defineBuiltin ("clockwise", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("clockwise", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        const auto control = controlArgument (i, "clockwise", a[0], id);
+        const auto control = controlArgument (engine, i, "clockwise", a[0], id);
         if (! control.isValid())
             return {};
         if (! hasClockwise (id))
             return i.fail ("clockwise: only " + legendOf (ControlId::jogWheel) + " and "
                            + legendOf (ControlId::jogButton) + " have a Clockwise box (argument 1)");
-        const auto boxes = boxesOf (id, control);
+        const auto boxes = boxesOf (engine, id, control);
         return boxes.option.selected >= 0 ? i.boolean (boxes.option.selected == 0) : i.list ({});
     });
 }
 } // namespace
 
-void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const juce::File& programFile)
+void defineMappingFunctions (Interpreter& in, Corvex& engine, const ScriptSaved& onSaved, const juce::File& programFile)
 {
-    in.defineBuiltin ("model", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("model", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         const int productId = productIdForModel (argumentText (a[0]));
         if (productId < 0)
             return i.fail ("model: the model is " + juce::String (keyboardModelNumbers (", ", " or ")) + ", not "
                            + i.describe (a[0]));
-        Corvex::getInstance()->setProductId (productId);
+        engine.setProductId (productId);
         return i.unspecified();
     });
 
-    in.defineBuiltin ("mode", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("mode", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         const int mode = modeFromArgument (argumentText (a[0]));
         if (mode < 0)
             return i.fail ("mode: the mode is a number from 1 to " + juce::String (numDawModes)
                            + " or a mode name, not " + i.describe (a[0]));
-        Corvex::getInstance()->setCurrentMode (mode);
+        engine.setCurrentMode (mode);
         return i.unspecified();
     });
 
-    in.defineBuiltin ("set-control!", 4, 4, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-control!", 4, 4, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        auto control = controlArgument (i, "set-control!", a[0], id);
+        auto control = controlArgument (engine, i, "set-control!", a[0], id);
         if (! control.isValid())
             return {};
         if (! Interpreter::isString (a[1]) && ! Interpreter::isSymbol (a[1]))
@@ -328,47 +329,48 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const 
         if (! Interpreter::isInteger (a[2]) || ! Interpreter::isInteger (a[3]))
             return i.fail ("set-control!: the channel and the value are integers (argument "
                            + juce::String (Interpreter::isInteger (a[2]) ? 4 : 3) + ")");
-        const int mode = currentMode();
+        const int mode = engine.getCurrentMode();
         const int typeCode = typeCodeFromScriptName (Interpreter::textOf (a[1]));
         const auto channel = Interpreter::integerOf (a[2]);
         const auto value = Interpreter::integerOf (a[3]);
-        if (const auto why = refusal (id, control, typeCode, channel, value); why.isNotEmpty())
+        if (const auto why = refusal (engine, id, control, typeCode, channel, value); why.isNotEmpty())
             return i.fail ("set-control!: " + why);
-        auto& image = DeviceImage::get();
+        auto& image = engine.getImage();
         ControlEdits::setType (control, mode, typeCode, image);
         ControlEdits::setChannel (control, mode, (int) channel, image);
         ControlEdits::setValue (control, mode, (int) value, image);
         return i.unspecified();
     });
 
-    in.defineBuiltin ("control", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("control", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        const auto control = controlArgument (i, "control", a[0], id);
+        const auto control = controlArgument (engine, i, "control", a[0], id);
         if (! control.isValid())
             return {};
-        const auto shown = shownSettings (id, control, boxesOf (id, control));
+        const auto shown = shownSettings (id, control, boxesOf (engine, id, control));
         return i.list (
             { i.string (scriptNameOfType (shown.type)), i.integer (shown.channel), i.integer (shown.value) });
     });
 
-    defineKeyboardAndOptionFunctions (in);
+    defineKeyboardAndOptionFunctions (in, engine);
 
-    in.defineBuiltin ("controls", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+    in.defineBuiltin ("controls", 0, 0, [&engine] (Interpreter& i, const Args&) -> Value {
         std::vector<Value> pairs;
         for (const auto& control : Surface::shownControls())
             pairs.push_back (i.list ({ i.integer (control.controlId), i.string (control.name) }));
         return i.list (pairs);
     });
 
-    in.defineBuiltin ("load", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("load", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         if (! Interpreter::isString (a[0]))
             return i.fail ("load: the file is a string, not " + i.describe (a[0]));
-        if (auto loaded = loadMappingExplained (fileArgument (a[0])); loaded.failed())
-            return i.fail ("load: " + loaded.getErrorMessage());
+        juce::String why;
+        if (auto loaded = engine.loadMapping (fileArgument (a[0]), &why); loaded.failed())
+            return i.fail ("load: " + why);
         return i.unspecified();
     });
 
-    in.defineBuiltin ("save", 1, 2, [onSaved, programFile] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("save", 1, 2, [&engine, onSaved, programFile] (Interpreter& i, const Args& a) -> Value {
         if (! Interpreter::isString (a[0]))
             return i.fail ("save: the file is a string, not " + i.describe (a[0]));
         const bool replace = a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
@@ -387,19 +389,18 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const 
         // 'replace is for an earlier mapping, never for the program itself.
         if (programFile != juce::File() && RecordingFile::sameFile (file, programFile))
             return i.fail ("save: " + file.getFullPathName() + " is the program being run");
-        auto* engine = Corvex::getInstance();
         juce::String why;
-        if (auto saved = engine->saveMapping (file, &why); saved.failed())
+        if (auto saved = engine.saveMapping (file, &why); saved.failed())
             return i.fail ("save: "
                            + (why.isNotEmpty() ? why : file.getFullPathName() + ": " + saved.getErrorMessage()));
         if (onSaved)
-            onSaved (file, engine->getCurrentMode());
+            onSaved (file, engine.getCurrentMode());
         return i.unspecified();
     });
 
-    in.defineBuiltin ("dump", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+    in.defineBuiltin ("dump", 0, 0, [&engine] (Interpreter& i, const Args&) -> Value {
         std::vector<Wire::Bytes> messages;
-        if (auto sent = dumpCurrentMapping (messages); sent.failed())
+        if (auto sent = dumpCurrentMapping (engine, messages); sent.failed())
             return i.fail ("dump: " + sent.getErrorMessage());
         for (const auto& message : messages)
             if (! i.emit (Wire::toHex (message) + "\n"))

@@ -3,7 +3,7 @@
 #include "model/ControlMatch.h"
 #include "model/Corvex.h"
 
-MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
+MappableButton::MappableButton (Corvex& e, const juce::String& name) : juce::TextButton (name), engine (e)
 {
     setButtonText ({}); // the picture says what the control is
     setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffadff2f));
@@ -38,52 +38,48 @@ juce::String MappableButton::getTooltip()
     // The buttons without a control stand for none.
     if (surfaceControl < 1 || surfaceControl > numControls)
         return {};
-    return ControlMatch::summaryOf (surfaceControl, currentMode(), DeviceImage::get());
+    return ControlMatch::summaryOf (surfaceControl, currentMode(), engine.getImage());
 }
 
 int MappableButton::getTypeCode() const { return typeCodeFromIndex (typeIndexFromName (typeValue.toString())); }
 
-int MappableButton::currentMode()
-{
-    const auto* engine = Corvex::getInstance();
-    return engine != nullptr ? engine->getCurrentMode() : cubaseMode;
-}
+int MappableButton::currentMode() const { return engine.getCurrentMode(); }
 
 void MappableButton::setChannel (int channel)
 {
-    ControlEdits::setChannel (controlTree, currentMode(), channel, DeviceImage::get());
+    ControlEdits::setChannel (controlTree, currentMode(), channel, engine.getImage());
 }
 
-void MappableButton::setCurve (int curve) { ControlEdits::setCurve (controlTree, curve, DeviceImage::get()); }
+void MappableButton::setCurve (int curve) { ControlEdits::setCurve (controlTree, curve, engine.getImage()); }
 
 void MappableButton::setOctave (int octaveCode)
 {
-    ControlEdits::setOctave (controlTree, octaveCode, DeviceImage::get());
+    ControlEdits::setOctave (controlTree, octaveCode, engine.getImage());
 }
 
 void MappableButton::setTransposition (int listIndex)
 {
-    ControlEdits::setTransposition (controlTree, listIndex + 4, DeviceImage::get());
+    ControlEdits::setTransposition (controlTree, listIndex + 4, engine.getImage());
 }
 
 void MappableButton::setType (int typeCode)
 {
-    ControlEdits::setType (controlTree, currentMode(), typeCode, DeviceImage::get());
+    ControlEdits::setType (controlTree, currentMode(), typeCode, engine.getImage());
 }
 
 void MappableButton::setValue (int value)
 {
-    ControlEdits::setValue (controlTree, currentMode(), value, DeviceImage::get());
+    ControlEdits::setValue (controlTree, currentMode(), value, engine.getImage());
 }
 
 void MappableButton::setSustain (int byLoosening)
 {
-    ControlEdits::setSustain (controlTree, byLoosening, DeviceImage::get());
+    ControlEdits::setSustain (controlTree, byLoosening, engine.getImage());
 }
 
 void MappableButton::setClockwise (int reversed)
 {
-    ControlEdits::setClockwise (controlTree, currentMode(), reversed, DeviceImage::get());
+    ControlEdits::setClockwise (controlTree, currentMode(), reversed, engine.getImage());
 }
 
 void MappableButton::flipSharedButton (const ModeMap& map)
@@ -100,12 +96,11 @@ int MapComboBox::selectedValue() const
     return juce::isPositiveAndBelow (index, values.size()) ? values[index] : 0;
 }
 
-CtModeComboBox::CtModeComboBox()
+CtModeComboBox::CtModeComboBox (const Corvex& engine)
 {
     for (int i = 0; i < numDawModes; ++i)
         if (dawModeDisplayName (i).isNotEmpty())
             addItem (dawModeListEntry (i), i + 1);
 
-    if (auto* engine = Corvex::getInstance())
-        setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
+    setSelectedItemIndex (engine.getCurrentMode(), juce::dontSendNotification);
 }

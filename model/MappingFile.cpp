@@ -1,5 +1,4 @@
 #include "MappingFile.h"
-#include "base/PrintableText.h"
 #include "base/SafeXml.h"
 #include "base/BoundedFile.h"
 #include "base/AtomicFile.h"
@@ -25,13 +24,6 @@ juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
     if (tree.isValid() && ! tree.hasType (MapIds::map))
         why = "not a mapping: the root element is <" + tree.getType().toString() + ">, not <map>";
     return tree.hasType (MapIds::map) ? tree : juce::ValueTree();
-}
-
-juce::String loadFailure (const juce::File& file, const juce::String& fallback)
-{
-    juce::String reason;
-    (void) readMapTree (file, &reason);
-    return printableText (file.getFullPathName()) + ": " + (reason.isNotEmpty() ? reason : fallback);
 }
 
 juce::File withDefaultExtension (const juce::File& chosen)

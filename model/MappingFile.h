@@ -11,10 +11,6 @@ namespace MappingFile
 // when given, then says which, in a few words.
 juce::ValueTree readMapTree (const juce::File& file, juce::String* reason = nullptr);
 
-// Which file failed to load and why, as "PATH: reason", read again now that it failed;
-// FALLBACK stands in for a reason the reader did not give.
-juce::String loadFailure (const juce::File& file, const juce::String& fallback);
-
 // Writes the text atomically (see AtomicFile): through a symbolic link to the file it names,
 // in place for a file with several hard links; fails, naming the file and why, unless the whole
 // text was written.
