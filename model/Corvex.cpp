@@ -145,15 +145,6 @@ void Corvex::deleteInstance()
     delete toDelete;
 }
 
-void Corvex::startAfresh (bool keepSession)
-{
-    deleteInstance();
-    if (! keepSession)
-        getSettingsFile().deleteFile();
-    const juce::ScopedLock sl (instanceLock);
-    instanceDeleted = false;
-}
-
 void Corvex::setSettingsFolder (const juce::File& folder)
 {
     const juce::ScopedLock sl (instanceLock);

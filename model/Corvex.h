@@ -95,11 +95,6 @@ public:
     static void setSettingsFolder (const juce::File& folder);
     static juce::File getSettingsFile();
 
-    // Ends the program's engine as the end of a run does and lets the next getInstance start
-    // another, as a new start of the program would: from the factory state or, with
-    // keepSession, from the session the ended one saved. For a test of the program's start.
-    static void startAfresh (bool keepSession = false);
-
     // When the last run's session could not be read at the start: why, and where it is kept
     // (the run then starts from the factory state). Empty reason: it was read, or there was none.
     struct SessionSetAside

@@ -49,14 +49,12 @@ TEST_F (CorvexTest, deletingTheEngineWritesTheModesToTheSettingsFileAndItIsNotMa
 {
     // The program's one engine, with its settings file in the test's folder.
     Corvex::setSettingsFolder (folder.getChildFile ("program"));
-    Corvex::startAfresh();
     Corvex::getInstance()->setCurrentMode (9);
     const auto settingsFile = Corvex::getSettingsFile();
     EXPECT_TRUE (settingsFile.isAChildOf (folder)) << settingsFile.getFullPathName();
 
     Corvex::deleteInstance();
     EXPECT_EQ (Corvex::getInstance(), nullptr);
-    Corvex::startAfresh (true); // for the next test of the program's engine
     Corvex::setSettingsFolder ({});
     ASSERT_TRUE (settingsFile.existsAsFile());
 
