@@ -62,7 +62,7 @@ struct CommandIo
 {
     Reporter& reporter;
     std::istream& in;
-    Corvex& engine;                 // the command's own, which keeps no session
+    Corvex& engine;                 // its own, which keeps no session, unless the caller gave one
     MidiPortSystem& ports;          // the ports the command meets, recorded or emulated where asked
     Rehearsal* rehearsal = nullptr; // --emulate normal or upgrade: the one emulated unit
     ReplayedUnit* replay = nullptr; // --emulate FILE: the recording played back

@@ -119,7 +119,8 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args, std::
     if (options.help)
         return (out << commandHelp (command)), 0;
 
-    // The command's own engine, from the factory state; it keeps no session.
+    // The command's own engine, from the factory state; it keeps no session. The ports are
+    // the process's until runOn hands the command those it meets.
     std::unique_ptr<Corvex> own (given == nullptr ? new Corvex() : nullptr);
     Run run { command, args, { *reporter, in, given != nullptr ? *given : *own, MidiPortSystem::current() } };
     std::unique_ptr<RecordingFile::Writer> recording;
