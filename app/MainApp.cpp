@@ -48,7 +48,6 @@ void MainApp::initialise (const juce::String&)
 
     EndOfRun::quitOnSignals();
     FunctionLabels::fillWritableTables();
-    MappingTransmission::installInEngine();
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
         std::cerr << cannotOpenDisplayMessage() << "\n";
@@ -76,7 +75,9 @@ void MainApp::showEditor (const juce::File& fileToOpen)
         faces = DesktopLookAndFeel::openFaces();
     });
     Corvex::createInstance();
-    Corvex::getInstance()->keepSessionAsEdited();
+    auto& engine = *Corvex::getInstance();
+    MappingTransmission::installInEngine (engine);
+    engine.keepSessionAsEdited();
     EndOfRun::saveSessionWhenTheDisplayGoes();
     reader.join();
     lookAndFeel = std::make_unique<DesktopLookAndFeel> (std::move (faces));

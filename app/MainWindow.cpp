@@ -30,7 +30,7 @@ MainApp::MainWindow::~MainWindow()
 
 void MainApp::MainWindow::showEditor()
 {
-    auto* content = new ContentComponent();
+    auto* content = new ContentComponent (*Corvex::getInstance());
     content->onAboutRequested = [] { AboutComponent::showAboutBox(); };
     setContentOwned (content, true);
     if (auto* engine = Corvex::getInstance())

@@ -32,15 +32,12 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juce;
     const int runs = argc > 1 ? juce::jmax (1, juce::String (argv[1]).getIntValue()) : 200;
 
-    juce::TemporaryFile settingsFolder;
-    Corvex::setSettingsFolder (settingsFolder.getFile());
-    MappingTransmission::installInEngine();
-
     VirtualMidiPorts ports;
     EmulatedTevrakUnit unit (ports, "Tevrak X 3 MIDI");
-    ScopedMidiPortSystem useEmulatedPorts (ports);
-    auto* engine = Corvex::getInstance();
-    engine->setDeviceName (unit.getPortName());
+    // An engine of its own, which keeps no session, sending to the emulated unit's ports.
+    Corvex engine;
+    MappingTransmission::installInEngine (engine, ports);
+    engine.setDeviceName (unit.getPortName());
 
     std::vector<double> transfers, floors;
     double largestGap = 0;
@@ -52,7 +49,7 @@ int main (int argc, char* argv[])
         // Interleaved, so both see the same machine load.
         unit.clearLog();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        failures += engine->sendMapping().failed() ? 1 : 0;
+        failures += engine.sendMapping().failed() ? 1 : 0;
         transfers.push_back (juce::Time::getMillisecondCounterHiRes() - start);
         floors.push_back (timeSleepsAlone());
 
@@ -84,7 +81,5 @@ int main (int argc, char* argv[])
     std::printf ("runs of more than two unpaced msgs:  %d\n", unpacedRuns);
     std::printf ("protocol violations seen by unit:    %d\n", violations);
 
-    Corvex::deleteInstance();
-    settingsFolder.getFile().deleteRecursively();
     return failures == 0 && violations == 0 && unpacedRuns == 0 ? 0 : 1;
 }

@@ -49,12 +49,16 @@ struct OptionSpec
 class Reporter;
 struct Rehearsal;
 class ReplayedUnit;
+class Corvex;
+class MidiPortSystem;
 
 // What a command runs with besides its options.
 struct CommandIo
 {
     Reporter& reporter;
     std::istream& in;
+    Corvex& engine;                 // its own, which keeps no session, unless the caller gave one
+    MidiPortSystem& ports;          // the ports the command meets, recorded or emulated where asked
     Rehearsal* rehearsal = nullptr; // --emulate normal or upgrade: the one emulated unit
     ReplayedUnit* replay = nullptr; // --emulate FILE: the recording played back
 };

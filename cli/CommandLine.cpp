@@ -6,6 +6,8 @@
 #include "base/PrintableText.h"
 #include "base/SafeXml.h"
 #include "upgrader/FirmwareServer.h"
+#include "device/MappingTransmission.h"
+#include "model/Corvex.h"
 #include "base/Version.h"
 #include "emulator/ReplayedUnit.h"
 #include "ports/RecordingFile.h"
@@ -38,13 +40,24 @@ int openRecording (const Options& options, Reporter& reporter, std::unique_ptr<R
     return 0;
 }
 
+// Runs the command on these ports, its engine sending through them.
+int runOn (Run& run, const Options& options, MidiPortSystem& ports)
+{
+    CommandIo io { run.io.reporter, run.io.in, run.io.engine, ports, run.io.rehearsal, run.io.replay };
+    MappingTransmission::installInEngine (io.engine, ports);
+    const int exitCode = run.command.run (options, io);
+    // An engine that outlives these ports (one given) sends through the process's afterwards.
+    MappingTransmission::installInEngine (io.engine);
+    return exitCode;
+}
+
 // Runs the command, with its exchange with the ports written to --record's file.
 int recorded (Run& run, const Options& options, std::unique_ptr<RecordingFile::Writer> file)
 {
     auto& reporter = run.io.reporter;
-    if (file == nullptr)
-        return run.command.run (options, run.io);
     auto& ports = MidiPortSystem::current();
+    if (file == nullptr)
+        return runOn (run, options, ports);
     RecordingMidiPorts recording (
         ports, std::move (file),
         { { "program", veltroVersion() },
@@ -53,7 +66,7 @@ int recorded (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     if (recording.getStatus().failed())
         return reporter.fail (1, printableText (options.record().getFullPathName()) + ": cannot be written");
     MidiPortSystem::setCurrent (&recording);
-    const int exitCode = run.command.run (options, run.io);
+    const int exitCode = runOn (run, options, recording);
     MidiPortSystem::setCurrent (&ports);
     if (recording.finish().failed())
         return reporter.fail (1, printableText (options.record().getFullPathName())
@@ -75,7 +88,7 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
         return reporter.fail (1, loaded.getErrorMessage());
     // The command's failure waits for the replay's verdict: a departure is its cause.
     ReplayReporter holding (reporter);
-    Run held { run.command, run.args, { holding, run.io.in, nullptr, &unit } };
+    Run held { run.command, run.args, { holding, run.io.in, run.io.engine, ports, nullptr, &unit } };
     ScopedMidiPortSystem usePorts (ports);
     Options replaying (options);
     if (run.command.traits.sendsToOnePort && replaying.portName().isEmpty())
@@ -95,11 +108,12 @@ int replayed (Run& run, const Options& options, std::unique_ptr<RecordingFile::W
     return exitCode;
 }
 
-// Runs the command whose options are parsed: on the ports, a recording played back or a rehearsal.
+// Runs the command whose options are parsed, with its engine: on the ports, a recording played
+// back or a rehearsal. The ports are the process's until runOn hands the command those it meets.
 int runParsed (const CommandSpec& command, const juce::StringArray& args, Options& options, Reporter& reporter,
-               std::istream& in)
+               std::istream& in, Corvex& engine)
 {
-    Run run { command, args, { reporter, in } };
+    Run run { command, args, { reporter, in, engine, MidiPortSystem::current() } };
     std::unique_ptr<RecordingFile::Writer> recording;
     if (const int refused = openRecording (options, reporter, recording); refused != 0)
         return refused;
@@ -126,7 +140,7 @@ int runParsed (const CommandSpec& command, const juce::StringArray& args, Option
 }
 
 int runCommand (const CommandSpec& command, const juce::StringArray& args, std::ostream& out, std::ostream& err,
-                std::istream& in)
+                std::istream& in, Corvex* given)
 {
     Options options;
     juce::String error;
@@ -137,7 +151,9 @@ int runCommand (const CommandSpec& command, const juce::StringArray& args, std::
         return reporter->usageError (error);
     if (options.help.orDefault())
         return (out << commandHelp (command)), 0;
-    const int exitCode = runParsed (command, args, options, *reporter, in);
+    // The command's own engine, from the factory state; it keeps no session.
+    std::unique_ptr<Corvex> own (given == nullptr ? new Corvex() : nullptr);
+    const int exitCode = runParsed (command, args, options, *reporter, in, given != nullptr ? *given : *own);
     // A command that read an option it does not take read its default: a fault of the program,
     // said rather than left to pass for a result.
     if (! options.refusals->isEmpty())
@@ -197,7 +213,8 @@ bool wantsJson (const juce::StringArray& args)
     return false;
 }
 
-int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in)
+int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostream& err, std::istream& in,
+                    Corvex* engine)
 {
     if (isJsonWord (argv[0]))
     {
@@ -207,7 +224,7 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
         {
             for (int i = 0; i < leading; ++i)
                 moved.move (0, moved.size() - 1);
-            return runCommandLine (moved, out, err, in);
+            return runCommandLine (moved, out, err, in, engine);
         }
     }
     const auto name = argv[0];
@@ -215,7 +232,7 @@ int runCommandLine (const juce::StringArray& argv, std::ostream& out, std::ostre
     args.remove (0);
 
     if (const auto* command = findCommand (name))
-        return runCommand (*command, args, out, err, in);
+        return runCommand (*command, args, out, err, in, engine);
 
     const auto reporter = Reporter::make (wantsJson (argv), {}, out, err);
     const bool helpWanted = name == "--help" || name == "-h";

@@ -1,20 +1,21 @@
 #include "CommandSupport.h"
-#include "ScriptCommand.h"
 #include "base/PrintableText.h"
 #include "model/Corvex.h"
 #include "model/SetupFile.h"
 #include "upgrader/ProductCatalogue.h"
 #include <istream>
 
-juce::Result prepareEngine (const Options& options)
+juce::Result prepareEngine (Corvex& engine, const Options& options)
 {
-    auto* engine = Corvex::getInstance();
-    engine->setProductId (options.productId());
+    engine.setProductId (options.productId());
     // The mode --mode names, or for a command without it the factory mapping's.
-    engine->setCurrentMode (options.modeIndex.orDefault());
+    engine.setCurrentMode (options.modeIndex.orDefault());
     if (options.file() == juce::File())
         return juce::Result::ok();
-    return loadMappingExplained (options.file());
+    // A terminal says which file and why, instead of only that it failed.
+    juce::String why;
+    const auto loaded = SetupFile::loadEitherKind (engine, options.file(), &why);
+    return loaded.wasOk() ? loaded : juce::Result::fail (why);
 }
 
 namespace
@@ -50,9 +51,9 @@ int productForPort (const Options& options, const juce::String& portName, juce::
     return product;
 }
 
-juce::String modeConflict (const Options& options)
+juce::String modeConflict (const Corvex& engine, const Options& options)
 {
-    const int loaded = Corvex::getInstance()->getCurrentMode();
+    const int loaded = engine.getCurrentMode();
     if (! options.modeIndex.given() || options.file() == juce::File() || loaded == options.modeIndex())
         return {};
     return options.file().getFullPathName() + " is a mapping of " + modeNamed (loaded) + ", but --mode names "

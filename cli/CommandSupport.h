@@ -3,8 +3,11 @@
 #include "Arguments.h"
 #include <iosfwd>
 
+class Corvex;
+
 // Sets the engine up as the program starts it, with the model, the mode and the file applied.
-juce::Result prepareEngine (const Options& options);
+// A file that cannot be loaded fails with which file and why ("PATH: reason").
+juce::Result prepareEngine (Corvex& engine, const Options& options);
 
 // The model send or upgrade works with on this port: the one its name names (a unit listens to its
 // own product only), else --model's, a setup's or the default. A --model or a setup that names
@@ -21,7 +24,7 @@ Options withSetupChoices (const Options& options, juce::String& conflict);
 
 // After prepareEngine: why a file of another mode than --mode names would silently win over
 // it, or empty.
-juce::String modeConflict (const Options& options);
+juce::String modeConflict (const Corvex& engine, const Options& options);
 
 // The stream, read with the same cap as a file: never more than the limit and one byte.
 // False when it holds more than maxBytes.

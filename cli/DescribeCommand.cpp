@@ -87,16 +87,15 @@ juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes:
 }
 } // namespace
 
-std::vector<DescribedControl> describeControls()
+std::vector<DescribedControl> describeControls (const Corvex& engine)
 {
-    auto* engine = Corvex::getInstance();
-    const int mode = engine->getCurrentMode();
-    const auto map = engine->getCurrentMap();
+    const int mode = engine.getCurrentMode();
+    const auto map = engine.getCurrentMap();
     std::vector<DescribedControl> described;
     for (const auto& control : Surface::shownControls())
     {
         const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
-                                                     map.getControlById (control.controlId), DeviceImage::get());
+                                                     map.getControlById (control.controlId), engine.getImage());
         DescribedControl row { control.controlId, control.name, {}, {}, {}, controlJson (control, boxes) };
         for (const auto* box : boxesToShow (control.controlId, boxes))
         {
@@ -132,11 +131,10 @@ juce::String legendWithId (const DescribedControl& control)
     return control.name + " (" + juce::String (control.controlId) + ")";
 }
 
-void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& reporter)
+void describeCurrentMapping (Corvex& engine, const juce::File& file, bool modelGiven, Reporter& reporter)
 {
-    auto* engine = Corvex::getInstance();
-    const int mode = engine->getCurrentMode();
-    const auto modelIndex = keyboardModelIndexOfProduct (engine->getProductId());
+    const int mode = engine.getCurrentMode();
+    const auto modelIndex = keyboardModelIndexOfProduct (engine.getProductId());
     const juce::String model (modelIndex >= 0 ? keyboardModels[(size_t) modelIndex].name : "");
 
     juce::Array<juce::var> controls;
@@ -150,7 +148,7 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
                           : " (assumed: the file holds no model; --model names one)")
          << "\n"
          << "Mode: " << dawModeListEntry (mode) << "\n";
-    const auto described = describeControls();
+    const auto described = describeControls (engine);
     int nameWidth = 0;
     for (const auto& control : described)
         nameWidth = juce::jmax (nameWidth, legendWithId (control).length());
@@ -168,9 +166,9 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
     juce::Array<juce::var> table;
     if (stored && mode != userDefinedMode)
     {
-        engine->setCurrentMode (userDefinedMode);
+        engine.setCurrentMode (userDefinedMode);
         text << "User Defined table (kept for " << dawModeListEntry (userDefinedMode) << "):\n";
-        for (const auto& control : describeControls())
+        for (const auto& control : describeControls (engine))
         {
             if (isKeyboard (control.controlId) || isPedalOrWheel (control.controlId))
                 continue; // shared by every mode: shown above
@@ -180,12 +178,12 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
             table.add (control.json);
             text << withFields (legendWithId (control).paddedRight (' ', nameWidth + 2), fields);
         }
-        engine->setCurrentMode (mode);
+        engine.setCurrentMode (mode);
     }
 
     auto root = reporter.document();
     root->setProperty ("file", file.getFullPathName());
-    root->setProperty ("product", JsonOutput::product (engine->getProductId()));
+    root->setProperty ("product", JsonOutput::product (engine.getProductId()));
     root->setProperty ("modelStored", stored);
     root->setProperty ("modelFrom", stored ? "file" : modelGiven ? "--model" : "default");
     root->setProperty ("mode", JsonOutput::mode (mode));
@@ -203,8 +201,8 @@ int describeCommand (const Options& given, CommandIo& io)
     const auto options = withSetupChoices (given, setupConflict);
     if (setupConflict.isNotEmpty())
         return io.reporter.usageError (setupConflict);
-    if (auto loaded = prepareEngine (options); loaded.failed())
+    if (auto loaded = prepareEngine (io.engine, options); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
-    describeCurrentMapping (options.file(), options.productId.given(), io.reporter);
+    describeCurrentMapping (io.engine, options.file(), options.productId.given(), io.reporter);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class Reporter;
+class Corvex;
 
 // One control as the editor's panel shows it in the engine's current mode: its id, its
 // legend, each box's caption and what it shows ("-" for nothing), what describe and diff
@@ -19,7 +20,7 @@ struct DescribedControl
 };
 
 // Every control of the engine's current map, in the panel's order.
-std::vector<DescribedControl> describeControls();
+std::vector<DescribedControl> describeControls (const Corvex& engine);
 
 // "Flip (1)": a control's legend with its id, as describe and diff print it.
 juce::String legendWithId (const DescribedControl& control);
@@ -31,5 +32,6 @@ juce::String withFields (const juce::String& start, const juce::StringArray& fie
 
 // Reports what every control of the engine's current map sends, as the editor's boxes show
 // it, one line per control in surface order (or one JSON object); for describe. A mapping file
-// holds no model: the header says which one was assumed, named by --model or the default.
-void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& reporter);
+// holds no model: the header says which one was assumed, named by --model or the default. A
+// setup's User Defined table is shown too, the engine's mode set back after.
+void describeCurrentMapping (Corvex& engine, const juce::File& file, bool modelGiven, Reporter& reporter);

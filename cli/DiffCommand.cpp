@@ -22,26 +22,25 @@ struct Shown
     std::vector<DescribedControl> userDefined;
 };
 
-// Loads the file into an engine as a new start of the tool has it, so that nothing of the
-// other file shows through a box this one leaves alone.
+// Loads the file into an engine of its own, as a new start of the tool has it, so that nothing
+// of the other file shows through a box this one leaves alone.
 // A setup whose model or mode --model or --mode contradicts gives, in conflict, why.
 juce::Result show (const Options& options, const juce::File& file, Shown& shown, juce::String& conflict)
 {
-    Corvex::startAfresh();
+    Corvex engine;
     Options named (options);
     named.file = file;
     const auto one = withSetupChoices (named, conflict);
     if (conflict.isNotEmpty())
         return juce::Result::fail (conflict);
-    if (auto loaded = prepareEngine (one); loaded.failed())
+    if (auto loaded = prepareEngine (engine, one); loaded.failed())
         return loaded;
-    auto* engine = Corvex::getInstance();
-    shown = { engine->getProductId(), engine->getCurrentMode(), describeControls(), {} };
+    shown = { engine.getProductId(), engine.getCurrentMode(), describeControls (engine), {} };
     if (SetupFile::isSetupFile (file) && shown.mode != userDefinedMode)
     {
-        engine->setCurrentMode (userDefinedMode);
-        shown.userDefined = describeControls();
-        engine->setCurrentMode (shown.mode);
+        engine.setCurrentMode (userDefinedMode);
+        shown.userDefined = describeControls (engine);
+        engine.setCurrentMode (shown.mode);
     }
     return juce::Result::ok();
 }

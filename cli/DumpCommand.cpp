@@ -12,12 +12,12 @@ int dumpCommand (const Options& given, CommandIo& io)
     const auto options = withSetupChoices (given, setupConflict);
     if (setupConflict.isNotEmpty())
         return reporter.usageError (setupConflict);
-    if (auto loaded = prepareEngine (options); loaded.failed())
+    if (auto loaded = prepareEngine (io.engine, options); loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());
-    if (const auto conflict = modeConflict (options); conflict.isNotEmpty())
+    if (const auto conflict = modeConflict (io.engine, options); conflict.isNotEmpty())
         return reporter.usageError (conflict);
     std::vector<Wire::Bytes> messages;
-    if (auto sent = dumpCurrentMapping (messages); sent.failed())
+    if (auto sent = dumpCurrentMapping (io.engine, messages); sent.failed())
         return reporter.fail (1, sent.getErrorMessage());
 
     juce::String text;
@@ -29,7 +29,7 @@ int dumpCommand (const Options& given, CommandIo& io)
     }
     auto document = reporter.document();
     document->setProperty ("product", JsonOutput::product (options.productId()));
-    document->setProperty ("mode", JsonOutput::mode (Corvex::getInstance()->getCurrentMode()));
+    document->setProperty ("mode", JsonOutput::mode (io.engine.getCurrentMode()));
     document->setProperty ("messages", list);
     reporter.report (text, document.get());
     return 0;

@@ -52,10 +52,10 @@ private:
 };
 
 // The port: as given (exactly, or the one it starts), else the one controller input.
-juce::String choosePort (const MonitorRequest& request, juce::String& reason)
+juce::String choosePort (MidiPortSystem& ports, const MonitorRequest& request, juce::String& reason)
 {
     const auto& given = request.portName;
-    const auto inputs = MidiPortSystem::current().getInputNames();
+    const auto inputs = ports.getInputNames();
     if (given.isNotEmpty())
     {
         const int index = matchPortName (inputs, given, reason, PortList::inputs);
@@ -81,23 +81,22 @@ juce::String choosePort (const MonitorRequest& request, juce::String& reason)
 }
 } // namespace
 
-int runMonitor (const MonitorRequest& request, Reporter& reporter)
+int runMonitor (const Corvex& engine, MidiPortSystem& ports, const MonitorRequest& request, Reporter& reporter)
 {
     juce::String reason;
-    const auto portName = choosePort (request, reason);
+    const auto portName = choosePort (ports, request, reason);
     if (portName.isEmpty())
         return reporter.fail (1, reason);
 
     Inbox inbox;
-    auto input = MidiPortSystem::current().openInputNamed (portName, &inbox);
+    auto input = ports.openInputNamed (portName, &inbox);
     if (input == nullptr)
         return reporter.fail (1, "Could not open the MIDI input port " + printableText (portName));
     input->start();
 
     // Before the first line, so that a signal sent once it shows is always this command's.
     Interruption interruption;
-    auto* engine = Corvex::getInstance();
-    const int mode = engine->getCurrentMode();
+    const int mode = engine.getCurrentMode();
     auto listening = reporter.document();
     listening->setProperty ("event", "listening");
     listening->setProperty ("port", portName);
@@ -133,7 +132,7 @@ int runMonitor (const MonitorRequest& request, Reporter& reporter)
             quietSince = juce::Time::getMillisecondCounterHiRes();
             const auto meaning = MonitorMessages::describe (arrival.bytes);
             const auto senders = request.named
-                                     ? MonitorMessages::controlsSending (arrival.bytes, mode, DeviceImage::get())
+                                     ? MonitorMessages::controlsSending (arrival.bytes, mode, engine.getImage())
                                      : ControlMatch::Senders();
             const auto& controls = senders.controls;
             ++seen;
@@ -242,7 +241,7 @@ int monitorCommand (const Options& options, CommandIo& io)
     const auto mappingOptions = withSetupChoices (named, setupConflict);
     if (setupConflict.isNotEmpty())
         return io.reporter.usageError (setupConflict);
-    if (auto loaded = prepareEngine (mappingOptions); loaded.failed())
+    if (auto loaded = prepareEngine (io.engine, mappingOptions); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
 
     MonitorRequest request;
@@ -259,13 +258,12 @@ int monitorCommand (const Options& options, CommandIo& io)
     }
     if (options.play())
     {
-        request.play = [&unit = io.rehearsal->unit] {
-            auto* engine = Corvex::getInstance();
-            engine->setDeviceName (unit.getPortName());
-            if (engine->sendMapping().failed())
+        request.play = [&unit = io.rehearsal->unit, &engine = io.engine] {
+            engine.setDeviceName (unit.getPortName());
+            if (engine.sendMapping().failed())
                 return std::vector<PlayedControl>();
             return unit.playControls();
         };
     }
-    return runMonitor (request, io.reporter);
+    return runMonitor (io.engine, io.ports, request, io.reporter);
 }

@@ -4,6 +4,8 @@
 #include <functional>
 
 class Reporter;
+class Corvex;
+class MidiPortSystem;
 
 // veltro-cli monitor: prints each message the controller sends as it arrives, and with a
 // mapping which control sends it.
@@ -31,5 +33,6 @@ struct MonitorRequest
 };
 
 // The exit code: 0, 1 when the port cannot be opened or a rehearsal's messages were not
-// named as sent.
-int runMonitor (const MonitorRequest& request, Reporter& reporter);
+// named as sent. The controls are named from the engine's map and image; the port is one of
+// these ports.
+int runMonitor (const Corvex& engine, MidiPortSystem& ports, const MonitorRequest& request, Reporter& reporter);

@@ -5,7 +5,7 @@
 
 int portsCommand (const Options&, CommandIo& io)
 {
-    auto& ports = MidiPortSystem::current();
+    auto& ports = io.ports;
     const auto outputs = ports.getOutputNames(), inputs = ports.getInputNames();
     const bool available = ports.isAvailable();
     auto document = io.reporter.document();

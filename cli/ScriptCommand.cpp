@@ -11,58 +11,45 @@
 #include "model/ControlBoxes.h"
 #include "model/ControlEdits.h"
 #include "model/Corvex.h"
-#include "model/MappingFile.h"
 #include "model/SetupFile.h"
 #include "model/Surface.h"
 #include "emulator/EmulatedTevrakUnit.h"
+#include "device/MappingTransmission.h"
 #include "ports/Wire.h"
 #include "ports/RecordingFile.h"
 #include "ScriptMapping.h"
 
 using Script::Interpreter;
 
-juce::Result loadMappingExplained (const juce::File& file)
-{
-    // A setup is told by its extension, as the editor's Load tells it.
-    const bool setup = SetupFile::isSetupFile (file);
-    auto* engine = Corvex::getInstance();
-    const auto loaded = setup ? SetupFile::load (*engine, file) : engine->loadMapping (file);
-    if (loaded.wasOk())
-        return loaded;
-    // A terminal says which file and why, instead of only that it failed.
-    return juce::Result::fail (setup ? SetupFile::loadFailure (file, loaded.getErrorMessage())
-                                     : MappingFile::loadFailure (file, loaded.getErrorMessage()));
-}
-
-juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
+juce::Result dumpCurrentMapping (const Corvex& engine, std::vector<Wire::Bytes>& messages)
 {
     // The real send path, into an emulated unit, so what is printed is what went out.
     VirtualMidiPorts ports;
     EmulatedTevrakUnit unit (ports, "Tevrak X dump");
-    ScopedMidiPortSystem useEmulatedPorts (ports);
-    auto* engine = Corvex::getInstance();
-    engine->setDeviceName (unit.getPortName());
-    if (auto sent = engine->sendMapping(); sent.failed())
+    if (auto sent = MappingTransmission::send (ports, unit.getPortName(), engine.getProductId(),
+                                               engine.getCurrentMap().getModeIndex(), engine.getImage());
+        sent.failed())
         return sent;
     for (const auto& message : unit.getReceived())
         messages.push_back (message.bytes);
     return juce::Result::ok();
 }
 
-juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
+juce::Result runScript (Corvex& engine, std::string_view source, bool printValues, const ScriptOutput& onOutput,
                         const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits,
                         const juce::File& programFile)
 {
     Interpreter interpreter (limits);
     interpreter.onOutput = onOutput;
-    defineMappingFunctions (interpreter, onSaved, programFile);
+    defineMappingFunctions (interpreter, engine, onSaved, programFile);
     return interpreter.run (source, printValues ? onValue : ScriptOutput());
 }
 
-juce::Result runScript (std::string_view source, bool printValues, std::ostream& out, const Script::Limits& limits)
+juce::Result runScript (Corvex& engine, std::string_view source, bool printValues, std::ostream& out,
+                        const Script::Limits& limits)
 {
     return runScript (
-        source, printValues, [&out] (const juce::String& text) { out << text << std::flush; },
+        engine, source, printValues, [&out] (const juce::String& text) { out << text << std::flush; },
         [&out] (const juce::String& value) { out << value << "\n"; }, {}, limits);
 }
 
@@ -181,7 +168,7 @@ int scriptCommand (const Options& options, CommandIo& io)
 
     const std::string_view program (static_cast<const char*> (bytes.getData()), bytes.getSize());
     const auto ran = runScript (
-        program, options.expression.given(),
+        io.engine, program, options.expression.given(),
         [&] (const juce::String& text) {
             output << text;
             reporter.passOn (text);
@@ -194,7 +181,7 @@ int scriptCommand (const Options& options, CommandIo& io)
             // A mapping file holds one mode: say which, as the editor's Save does, off the
             // output the program displays. A setup holds a model too.
             const bool setup = SetupFile::isSetupFile (file);
-            const int product = Corvex::getInstance()->getProductId();
+            const int product = io.engine.getProductId();
             auto* written = new juce::DynamicObject();
             written->setProperty ("file", file.getFullPathName());
             written->setProperty ("kind", setup ? "setup" : "mapping");

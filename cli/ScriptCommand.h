@@ -4,19 +4,17 @@
 #include "script/Script.h"
 #include <ostream>
 
-// Loads a mapping or a setup file into the engine as the editor's Load does; a failure says
-// which file and why ("PATH: reason").
-juce::Result loadMappingExplained (const juce::File& file);
+class Corvex;
 
 // Every message sending the engine's mapping puts on the port, as veltro-cli dump prints
 // them: the real send path into an emulated unit.
-juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages);
+juce::Result dumpCurrentMapping (const Corvex& engine, std::vector<Wire::Bytes>& messages);
 
 // Runs a script against the mapping engine (as dump starts it: the factory mapping unless
 // the script loads one). What it displays goes to out; with printValues, the value of each
 // top-level expression too, one a line; the files it saves are not told. The result holds
 // the first error. The source is UTF-8 bytes; the limits are the language's own unless given.
-juce::Result runScript (std::string_view source, bool printValues, std::ostream& out,
+juce::Result runScript (Corvex& engine, std::string_view source, bool printValues, std::ostream& out,
                         const Script::Limits& limits = {});
 
 // The same, with what the script displays, each value it gives and each file its save wrote
@@ -24,7 +22,7 @@ juce::Result runScript (std::string_view source, bool printValues, std::ostream&
 using ScriptOutput = std::function<void (const juce::String&)>;
 using ScriptSaved = std::function<void (const juce::File&, int mode)>;
 // A save never writes over programFile, the program being run.
-juce::Result runScript (std::string_view source, bool printValues, const ScriptOutput& onOutput,
+juce::Result runScript (Corvex& engine, std::string_view source, bool printValues, const ScriptOutput& onOutput,
                         const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits = {},
                         const juce::File& programFile = {});
 

@@ -73,7 +73,8 @@ juce::String legendOf (int controlId)
 }
 
 // The control's tree in the current mode, or an error that names what is wrong.
-juce::ValueTree controlArgument (Interpreter& in, const char* function, const Value& id, int& controlId)
+juce::ValueTree controlArgument (const Corvex& engine, Interpreter& in, const char* function, const Value& id,
+                                 int& controlId)
 {
     if (Interpreter::isString (id))
     {
@@ -93,7 +94,7 @@ juce::ValueTree controlArgument (Interpreter& in, const char* function, const Va
                             + " (argument 1); the legends are " + legends()),
                    juce::ValueTree();
         controlId = named.front().controlId;
-        return Corvex::getInstance()->getCurrentMap().getControlById (controlId);
+        return engine.getCurrentMap().getControlById (controlId);
     }
     if (! Interpreter::isInteger (id))
         return in.fail (juce::String (function) + ": a control is named by its number or its legend, not "
@@ -105,24 +106,22 @@ juce::ValueTree controlArgument (Interpreter& in, const char* function, const Va
                         + " (controls are 1 to " + juce::String (numControls) + ")"),
                juce::ValueTree();
     controlId = (int) Interpreter::integerOf (id);
-    const auto control = Corvex::getInstance()->getCurrentMap().getControlById (controlId);
+    const auto control = engine.getCurrentMap().getControlById (controlId);
     if (! control.isValid())
         in.fail (juce::String (function) + ": there is no control " + juce::String (controlId));
     return control;
 }
 
-int currentMode() { return Corvex::getInstance()->getCurrentMode(); }
-
 // What the editor's boxes hold for the control in the current mode.
-ControlBoxes::Boxes boxesOf (int id, const juce::ValueTree& control)
+ControlBoxes::Boxes boxesOf (const Corvex& engine, int id, const juce::ValueTree& control)
 {
-    return ControlBoxes::forControl (currentMode(), id, Surface::kindOf (id), control, DeviceImage::get());
+    return ControlBoxes::forControl (engine.getCurrentMode(), id, Surface::kindOf (id), control, engine.getImage());
 }
 
 // "control 5 in mode 2) Cubase (MCP): ", in front of what a box does not allow.
-juce::String inMode (int id)
+juce::String inMode (const Corvex& engine, int id)
 {
-    return "control " + juce::String (id) + " in mode " + dawModeListEntry (currentMode()) + ": ";
+    return "control " + juce::String (id) + " in mode " + dawModeListEntry (engine.getCurrentMode()) + ": ";
 }
 
 // A type, channel and value as the editor's boxes show them (a pedal's from the settings all
@@ -147,14 +146,15 @@ Settings shownSettings (int id, const juce::ValueTree& control, const ControlBox
 
 // What the editor's boxes let a user choose for the control in the current mode; the
 // returned text is empty when the edit is one the boxes allow.
-juce::String refusal (int id, const juce::ValueTree& control, int typeCode, juce::int64 channel, juce::int64 value)
+juce::String refusal (const Corvex& engine, int id, const juce::ValueTree& control, int typeCode, juce::int64 channel,
+                      juce::int64 value)
 {
-    const auto prefix = inMode (id);
+    const auto prefix = inMode (engine, id);
     if (isKeyboard (id))
         return prefix + "the keyboard sends its notes; set-keyboard! sets its channel, curve, octave and transposition";
     if (! Surface::isSelectable (id))
         return prefix + "the editor cannot select it, so nothing sets it";
-    const auto boxes = boxesOf (id, control);
+    const auto boxes = boxesOf (engine, id, control);
     if (! boxes.type.editable && ! boxes.channel.editable && ! boxes.value.editable)
         return prefix + "it can be set only in mode " + dawModeListEntry (userDefinedMode);
 
@@ -201,9 +201,9 @@ juce::String notAFileName (const juce::String& name)
     return {};
 }
 
-void defineKeyboardAndOptionFunctions (Interpreter& in)
+void defineKeyboardAndOptionFunctions (Interpreter& in, Corvex& engine)
 {
-    in.defineBuiltin ("set-keyboard!", 4, 4, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-keyboard!", 4, 4, [&engine] (Interpreter& i, const Args& a) -> Value {
         for (size_t n = 0; n < std::size (keyboardBoxes); ++n)
         {
             const auto& box = keyboardBoxes[n];
@@ -214,9 +214,9 @@ void defineKeyboardAndOptionFunctions (Interpreter& in)
                 return i.fail ("set-keyboard!: the " + juce::String (box.what) + " " + juce::String (number)
                                + " is not " + juce::String (box.low) + " to " + juce::String (box.high) + argument);
         }
-        auto keyboard = Corvex::getInstance()->getCurrentMap().getControlById (ControlId::keyboard);
-        auto& image = DeviceImage::get();
-        const int mode = currentMode();
+        auto keyboard = engine.getCurrentMap().getControlById (ControlId::keyboard);
+        auto& image = engine.getImage();
+        const int mode = engine.getCurrentMode();
         ControlEdits::setChannel (keyboard, mode, (int) Interpreter::integerOf (a[0]), image);
         ControlEdits::setCurve (keyboard, (int) Interpreter::integerOf (a[1]) - 1, image);
         ControlEdits::setOctave (keyboard, (int) Interpreter::integerOf (a[2]) + shiftCodeOffset, image);
@@ -224,10 +224,10 @@ void defineKeyboardAndOptionFunctions (Interpreter& in)
         return i.unspecified();
     });
 
-    in.defineBuiltin ("keyboard", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+    in.defineBuiltin ("keyboard", 0, 0, [&engine] (Interpreter& i, const Args&) -> Value {
         // The keyboard's boxes, numbered as describe --json numbers them.
         const auto boxes =
-            boxesOf (ControlId::keyboard, Corvex::getInstance()->getCurrentMap().getControlById (ControlId::keyboard));
+            boxesOf (engine, ControlId::keyboard, engine.getCurrentMap().getControlById (ControlId::keyboard));
         // A box that shows nothing (a header byte no entry stands for) gives ().
         const auto shown = [&i] (const ControlBoxes::Box& box, int first) {
             return box.selected >= 0 ? i.integer (box.selected + first) : i.list ({});
@@ -236,91 +236,92 @@ void defineKeyboardAndOptionFunctions (Interpreter& in)
             { shown (boxes.channel, 1), shown (boxes.type, 1), shown (boxes.value, -4), shown (boxes.option, -4) });
     });
 
-    in.defineBuiltin ("set-sustain!", 2, 2, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-sustain!", 2, 2, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        auto control = controlArgument (i, "set-sustain!", a[0], id);
+        auto control = controlArgument (engine, i, "set-sustain!", a[0], id);
         if (! control.isValid())
             return {};
-        const auto boxes = boxesOf (id, control);
+        const auto boxes = boxesOf (engine, id, control);
         if (id != ControlId::sustainPedal)
-            return i.fail ("set-sustain!: " + inMode (id) + "only " + legendOf (ControlId::sustainPedal)
+            return i.fail ("set-sustain!: " + inMode (engine, id) + "only " + legendOf (ControlId::sustainPedal)
                            + " has a Sustain box (argument 1)");
         const int polarity =
             Interpreter::isString (a[1]) ? boxes.option.entries.indexOf (Interpreter::textOf (a[1])) : -1;
         if (polarity < 0)
             return i.fail ("set-sustain!: the polarity is " + boxes.option.entries[0].quoted() + " or "
                            + boxes.option.entries[1].quoted() + ", not " + i.describe (a[1]) + " (argument 2)");
-        ControlEdits::setSustain (control, polarity, DeviceImage::get());
+        ControlEdits::setSustain (control, polarity, engine.getImage());
         return i.unspecified();
     });
 
-    in.defineBuiltin ("sustain", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("sustain", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        const auto control = controlArgument (i, "sustain", a[0], id);
+        const auto control = controlArgument (engine, i, "sustain", a[0], id);
         if (! control.isValid())
             return {};
         if (id != ControlId::sustainPedal)
             return i.fail ("sustain: only " + legendOf (ControlId::sustainPedal) + " has a Sustain box (argument 1)");
-        const auto boxes = boxesOf (id, control);
+        const auto boxes = boxesOf (engine, id, control);
         return boxes.option.selected >= 0 ? i.string (boxes.option.selectedText()) : i.list ({});
     });
 
-    in.defineBuiltin ("set-clockwise!", 2, 2, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-clockwise!", 2, 2, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        auto control = controlArgument (i, "set-clockwise!", a[0], id);
+        auto control = controlArgument (engine, i, "set-clockwise!", a[0], id);
         if (! control.isValid())
             return {};
         if (! hasClockwise (id))
-            return i.fail ("set-clockwise!: " + inMode (id) + "only " + legendOf (ControlId::jogWheel) + " and "
+            return i.fail ("set-clockwise!: " + inMode (engine, id) + "only " + legendOf (ControlId::jogWheel) + " and "
                            + legendOf (ControlId::jogButton) + " have a Clockwise box (argument 1)");
-        if (! boxesOf (id, control).option.editable)
-            return i.fail ("set-clockwise!: " + inMode (id) + "it can be set only in mode "
+        if (! boxesOf (engine, id, control).option.editable)
+            return i.fail ("set-clockwise!: " + inMode (engine, id) + "it can be set only in mode "
                            + dawModeListEntry (userDefinedMode));
         if (! Interpreter::isBoolean (a[1]))
             return i.fail ("set-clockwise!: the direction is #t (Yes) or #f (No), not " + i.describe (a[1])
                            + " (argument 2)");
         // The box's first entry, "Yes", is the factory direction.
-        ControlEdits::setClockwise (control, currentMode(), Interpreter::isTrue (a[1]) ? 0 : 1, DeviceImage::get());
+        ControlEdits::setClockwise (control, engine.getCurrentMode(), Interpreter::isTrue (a[1]) ? 0 : 1,
+                                    engine.getImage());
         return i.unspecified();
     });
 
-    in.defineBuiltin ("clockwise", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("clockwise", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        const auto control = controlArgument (i, "clockwise", a[0], id);
+        const auto control = controlArgument (engine, i, "clockwise", a[0], id);
         if (! control.isValid())
             return {};
         if (! hasClockwise (id))
             return i.fail ("clockwise: only " + legendOf (ControlId::jogWheel) + " and "
                            + legendOf (ControlId::jogButton) + " have a Clockwise box (argument 1)");
-        const auto boxes = boxesOf (id, control);
+        const auto boxes = boxesOf (engine, id, control);
         return boxes.option.selected >= 0 ? i.boolean (boxes.option.selected == 0) : i.list ({});
     });
 }
 } // namespace
 
-void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const juce::File& programFile)
+void defineMappingFunctions (Interpreter& in, Corvex& engine, const ScriptSaved& onSaved, const juce::File& programFile)
 {
-    in.defineBuiltin ("model", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("model", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         const int productId = productIdForModel (argumentText (a[0]));
         if (productId < 0)
             return i.fail ("model: the model is " + juce::String (keyboardModelNumbers (", ", " or ")) + ", not "
                            + i.describe (a[0]));
-        Corvex::getInstance()->setProductId (productId);
+        engine.setProductId (productId);
         return i.unspecified();
     });
 
-    in.defineBuiltin ("mode", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("mode", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         const int mode = modeFromArgument (argumentText (a[0]));
         if (mode < 0)
             return i.fail ("mode: the mode is a number from 1 to " + juce::String (numDawModes)
                            + " or a mode name, not " + i.describe (a[0]));
-        Corvex::getInstance()->setCurrentMode (mode);
+        engine.setCurrentMode (mode);
         return i.unspecified();
     });
 
-    in.defineBuiltin ("set-control!", 4, 4, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("set-control!", 4, 4, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        auto control = controlArgument (i, "set-control!", a[0], id);
+        auto control = controlArgument (engine, i, "set-control!", a[0], id);
         if (! control.isValid())
             return {};
         if (! Interpreter::isString (a[1]) && ! Interpreter::isSymbol (a[1]))
@@ -329,43 +330,44 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const 
         if (! Interpreter::isInteger (a[2]) || ! Interpreter::isInteger (a[3]))
             return i.fail ("set-control!: the channel and the value are integers (argument "
                            + juce::String (Interpreter::isInteger (a[2]) ? 4 : 3) + ")");
-        const int mode = currentMode();
+        const int mode = engine.getCurrentMode();
         const int typeCode = typeCodeFromScriptName (Interpreter::textOf (a[1]));
         const auto channel = Interpreter::integerOf (a[2]);
         const auto value = Interpreter::integerOf (a[3]);
-        if (const auto why = refusal (id, control, typeCode, channel, value); why.isNotEmpty())
+        if (const auto why = refusal (engine, id, control, typeCode, channel, value); why.isNotEmpty())
             return i.fail ("set-control!: " + why);
-        auto& image = DeviceImage::get();
+        auto& image = engine.getImage();
         ControlEdits::setType (control, mode, typeCode, image);
         ControlEdits::setChannel (control, mode, (int) channel, image);
         ControlEdits::setValue (control, mode, (int) value, image);
         return i.unspecified();
     });
 
-    in.defineBuiltin ("control", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("control", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         int id = 0;
-        const auto control = controlArgument (i, "control", a[0], id);
+        const auto control = controlArgument (engine, i, "control", a[0], id);
         if (! control.isValid())
             return {};
-        const auto shown = shownSettings (id, control, boxesOf (id, control));
+        const auto shown = shownSettings (id, control, boxesOf (engine, id, control));
         return i.list (
             { i.string (scriptNameOfType (shown.type)), i.integer (shown.channel), i.integer (shown.value) });
     });
 
-    defineKeyboardAndOptionFunctions (in);
+    defineKeyboardAndOptionFunctions (in, engine);
 
-    in.defineBuiltin ("controls", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+    in.defineBuiltin ("controls", 0, 0, [&engine] (Interpreter& i, const Args&) -> Value {
         std::vector<Value> pairs;
         for (const auto& control : Surface::shownControls())
             pairs.push_back (i.list ({ i.integer (control.controlId), i.string (control.name) }));
         return i.list (pairs);
     });
 
-    in.defineBuiltin ("load", 1, 1, [] (Interpreter& i, const Args& a) -> Value {
+    in.defineBuiltin ("load", 1, 1, [&engine] (Interpreter& i, const Args& a) -> Value {
         if (! Interpreter::isString (a[0]))
             return i.fail ("load: the file is a string, not " + i.describe (a[0]));
-        if (auto loaded = loadMappingExplained (fileArgument (a[0])); loaded.failed())
-            return i.fail ("load: " + loaded.getErrorMessage());
+        juce::String why;
+        if (auto loaded = SetupFile::loadEitherKind (engine, fileArgument (a[0]), &why); loaded.failed())
+            return i.fail ("load: " + why);
         return i.unspecified();
     });
 
@@ -375,51 +377,52 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const 
     {
         const char* name;
         juce::File (*withExtension) (const juce::File&);
-        juce::Result (*write) (const juce::File&, juce::String*);
+        juce::Result (*write) (Corvex&, const juce::File&, juce::String*);
     };
     const Saving savings[] = {
         { "save", MappingFile::withDefaultExtension,
-          [] (const juce::File& file, juce::String* why) { return Corvex::getInstance()->saveMapping (file, why); } },
+          [] (Corvex& saved, const juce::File& file, juce::String* why) { return saved.saveMapping (file, why); } },
         { "save-setup", SetupFile::withDefaultExtension,
-          [] (const juce::File& file, juce::String* why) {
-              return SetupFile::save (*Corvex::getInstance(), file, why);
+          [] (Corvex& saved, const juce::File& file, juce::String* why) {
+              return SetupFile::save (saved, file, why);
           } },
     };
     for (const auto& saving : savings)
-        in.defineBuiltin (saving.name, 1, 2, [onSaved, programFile, saving] (Interpreter& i, const Args& a) -> Value {
-            const juce::String name (saving.name);
-            if (! Interpreter::isString (a[0]))
-                return i.fail (name + ": the file is a string, not " + i.describe (a[0]));
-            const bool replace =
-                a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
-            if (a.size() == 2 && ! replace)
-                return i.fail (name + ": the only word after the file is 'replace");
-            if (const auto why = notAFileName (Interpreter::textOf (a[0])); why.isNotEmpty())
-                return i.fail (name + ": " + Interpreter::textOf (a[0]).quoted() + " " + why);
-            // As the editor's Save: a file always has its extension.
-            const auto file = saving.withExtension (fileArgument (a[0]));
-            // A dangling link is a file too: saving writes where it points.
-            if ((file.exists() || file.isSymbolicLink()) && ! replace)
-                return i.fail (name + ": " + file.getFullPathName() + " exists; (" + name + " \""
-                               + Interpreter::textOf (a[0]) + "\" 'replace) replaces it");
-            if (file.isDirectory())
-                return i.fail (name + ": " + file.getFullPathName() + " is a folder");
-            // 'replace is for an earlier mapping, never for the program itself.
-            if (programFile != juce::File() && RecordingFile::sameFile (file, programFile))
-                return i.fail (name + ": " + file.getFullPathName() + " is the program being run");
-            auto* engine = Corvex::getInstance();
-            juce::String why;
-            if (auto saved = saving.write (file, &why); saved.failed())
-                return i.fail (name + ": "
-                               + (why.isNotEmpty() ? why : file.getFullPathName() + ": " + saved.getErrorMessage()));
-            if (onSaved)
-                onSaved (file, engine->getCurrentMode());
-            return i.unspecified();
-        });
+        in.defineBuiltin (
+            saving.name, 1, 2, [&engine, onSaved, programFile, saving] (Interpreter& i, const Args& a) -> Value {
+                const juce::String name (saving.name);
+                if (! Interpreter::isString (a[0]))
+                    return i.fail (name + ": the file is a string, not " + i.describe (a[0]));
+                const bool replace =
+                    a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
+                if (a.size() == 2 && ! replace)
+                    return i.fail (name + ": the only word after the file is 'replace");
+                if (const auto why = notAFileName (Interpreter::textOf (a[0])); why.isNotEmpty())
+                    return i.fail (name + ": " + Interpreter::textOf (a[0]).quoted() + " " + why);
+                // As the editor's Save: a file always has its extension.
+                const auto file = saving.withExtension (fileArgument (a[0]));
+                // A dangling link is a file too: saving writes where it points.
+                if ((file.exists() || file.isSymbolicLink()) && ! replace)
+                    return i.fail (name + ": " + file.getFullPathName() + " exists; (" + name + " \""
+                                   + Interpreter::textOf (a[0]) + "\" 'replace) replaces it");
+                if (file.isDirectory())
+                    return i.fail (name + ": " + file.getFullPathName() + " is a folder");
+                // 'replace is for an earlier mapping, never for the program itself.
+                if (programFile != juce::File() && RecordingFile::sameFile (file, programFile))
+                    return i.fail (name + ": " + file.getFullPathName() + " is the program being run");
+                juce::String why;
+                if (auto saved = saving.write (engine, file, &why); saved.failed())
+                    return i.fail (
+                        name + ": "
+                        + (why.isNotEmpty() ? why : file.getFullPathName() + ": " + saved.getErrorMessage()));
+                if (onSaved)
+                    onSaved (file, engine.getCurrentMode());
+                return i.unspecified();
+            });
 
-    in.defineBuiltin ("dump", 0, 0, [] (Interpreter& i, const Args&) -> Value {
+    in.defineBuiltin ("dump", 0, 0, [&engine] (Interpreter& i, const Args&) -> Value {
         std::vector<Wire::Bytes> messages;
-        if (auto sent = dumpCurrentMapping (messages); sent.failed())
+        if (auto sent = dumpCurrentMapping (engine, messages); sent.failed())
             return i.fail ("dump: " + sent.getErrorMessage());
         for (const auto& message : messages)
             if (! i.emit (Wire::toHex (message) + "\n"))

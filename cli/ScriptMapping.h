@@ -5,4 +5,6 @@
 // The functions a script sets and reads the mapping with, with the editor's box rules: model,
 // mode, set-control!, control, set-keyboard!, keyboard, set-sustain!, sustain, set-clockwise!,
 // clockwise, controls, load, save and dump. A save never writes over programFile.
-void defineMappingFunctions (Script::Interpreter& in, const ScriptSaved& onSaved, const juce::File& programFile);
+// They work on the engine, which outlives the interpreter.
+void defineMappingFunctions (Script::Interpreter& in, Corvex& engine, const ScriptSaved& onSaved,
+                             const juce::File& programFile);

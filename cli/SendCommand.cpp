@@ -19,7 +19,7 @@ int sendCommand (const Options& given, CommandIo& io)
         return reporter.usageError (setupConflict);
 
     juce::String reason;
-    const auto outputs = MidiPortSystem::current().getOutputNames();
+    const auto outputs = io.ports.getOutputNames();
     const int port = matchPortName (outputs, options.portName(), reason, PortList::outputs);
     if (port < 0)
         return reporter.fail (1, reason);
@@ -28,9 +28,9 @@ int sendCommand (const Options& given, CommandIo& io)
     onPort.productId = productForPort (options, outputs[port], modelConflict);
     if (modelConflict.isNotEmpty())
         return reporter.usageError (modelConflict);
-    if (auto loaded = prepareEngine (onPort); loaded.failed())
+    if (auto loaded = prepareEngine (io.engine, onPort); loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());
-    if (const auto conflict = modeConflict (options); conflict.isNotEmpty())
+    if (const auto conflict = modeConflict (io.engine, options); conflict.isNotEmpty())
         return reporter.usageError (conflict);
 
     auto sending = reporter.document();
@@ -38,9 +38,9 @@ int sendCommand (const Options& given, CommandIo& io)
     sending->setProperty ("port", outputs[port]);
     reporter.report ({}, sending.get());
 
-    auto* engine = Corvex::getInstance();
-    engine->setDeviceName (outputs[port]);
-    if (auto sent = engine->sendMapping(); sent.failed())
+    auto& engine = io.engine;
+    engine.setDeviceName (outputs[port]);
+    if (auto sent = engine.sendMapping(); sent.failed())
         return reporter.fail (1, sent.getErrorMessage()
                                      + (zelvor::isUpgradePortName (outputs[port])
                                             ? ".\n" + waitingUnitCommands (options.productId(), io.rehearsal != nullptr)
@@ -49,8 +49,8 @@ int sendCommand (const Options& given, CommandIo& io)
     auto done = reporter.document();
     done->setProperty ("event", "result");
     done->setProperty ("ok", true);
-    done->setProperty ("product", JsonOutput::product (engine->getProductId()));
-    done->setProperty ("mode", JsonOutput::mode (engine->getCurrentMode()));
+    done->setProperty ("product", JsonOutput::product (engine.getProductId()));
+    done->setProperty ("mode", JsonOutput::mode (engine.getCurrentMode()));
     reporter.report ("Done!\n", done.get());
     return 0;
 }

@@ -3,9 +3,7 @@
 #include "Arguments.h"
 #include "CommandLine.h"
 #include "Reporter.h"
-#include "model/Corvex.h"
 #include "model/FunctionLabels.h"
-#include "device/MappingTransmission.h"
 #include <alsa/asoundlib.h>
 #include <iostream>
 #include <unistd.h>
@@ -34,11 +32,7 @@ int main (int argc, char* argv[])
             ->usageError ("arguments must be valid UTF-8");
     }
 
-    // The engine writes a settings file when it goes; the tool keeps it away from the program's.
-    juce::TemporaryFile settingsFolder;
-    MappingTransmission::installInEngine();
     FunctionLabels::fillWritableTables();
-    Corvex::setSettingsFolder (settingsFolder.getFile());
 
     int exitCode = runCommandLine (args, std::cout, std::cerr, std::cin);
     // What a command prints is its result: output that never arrived (a full disk, a closed
@@ -49,7 +43,5 @@ int main (int argc, char* argv[])
         exitCode = exitCodeWithOutputLost (args, exitCode);
     }
 
-    Corvex::deleteInstance();
-    settingsFolder.getFile().deleteRecursively();
     return exitCode;
 }

@@ -56,9 +56,16 @@ juce::Result send (MidiPortSystem& ports, const juce::String& portName, int prod
     return juce::Result::ok();
 }
 
-void installInEngine()
+void installInEngine (Corvex& engine, MidiPortSystem& ports)
 {
-    Corvex::setSender ([] (const juce::String& portName, int productId, int modeIndex, const DeviceImage& image) {
+    engine.setSender ([&ports] (const juce::String& portName, int productId, int modeIndex, const DeviceImage& image) {
+        return send (ports, portName, productId, modeIndex, image);
+    });
+}
+
+void installInEngine (Corvex& engine)
+{
+    engine.setSender ([] (const juce::String& portName, int productId, int modeIndex, const DeviceImage& image) {
         return send (MidiPortSystem::current(), portName, productId, modeIndex, image);
     });
 }

@@ -3,6 +3,8 @@
 #include "ports/MidiPorts.h"
 #include "MappingMessages.h"
 
+class Corvex;
+
 // Streams the device image to a named output port, paced so the controller keeps up.
 namespace MappingTransmission
 {
@@ -14,6 +16,10 @@ inline constexpr int messagesPerPause = 2;
 juce::Result send (MidiPortSystem& ports, const juce::String& portName, int productId, int modeIndex,
                    const DeviceImage& image);
 
-// Makes Corvex::sendMapping send through the current port set.
-void installInEngine();
+// Makes the engine's sendMapping send through these ports.
+void installInEngine (Corvex& engine, MidiPortSystem& ports);
+
+// Makes the engine's sendMapping send through the process's port set as it is at each send:
+// the program's.
+void installInEngine (Corvex& engine);
 } // namespace MappingTransmission

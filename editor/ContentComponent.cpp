@@ -24,7 +24,7 @@ void setLabel (juce::Label& label, const juce::String& text)
 }
 } // namespace
 
-ContentComponent::ContentComponent()
+ContentComponent::ContentComponent (Corvex& e) : engine (e), modeBox (e), surface (e), unitListener (e)
 {
     logoImage = Artwork::logo();
     bannerImage = Artwork::banner();
@@ -53,8 +53,7 @@ ContentComponent::ContentComponent()
     for (int i = 0; i < numKeyboardModels; ++i)
         modelBox.addItem (keyboardModels[(size_t) i].name, i + 1);
     // The model the last run chose.
-    if (auto* engine = Corvex::getInstance())
-        showModel (engine->getProductId());
+    showModel (engine.getProductId());
 
     for (auto* child : getChildren())
         if (auto* command = dynamic_cast<CommandButton*> (child))
@@ -82,17 +81,14 @@ ContentComponent::ContentComponent()
     };
 
     unitListener.setListener (this);
-    if (auto* engine = Corvex::getInstance())
-    {
-        engine->getHistory().addListener (this);
-        unitListener.setEnabled (engine->isListening());
-        listenTo (engine->getDeviceName());
-    }
+    engine.getHistory().addListener (this);
+    unitListener.setEnabled (engine.isListening());
+    listenTo (engine.getDeviceName());
     stateChanged (unitListener.getState());
     // Said on standard error too, where a person starting the program from a menu never looks.
-    if (auto* engine = Corvex::getInstance(); engine != nullptr && engine->getSessionSetAside().reason.isNotEmpty())
+    if (engine.getSessionSetAside().reason.isNotEmpty())
     {
-        const auto& aside = engine->getSessionSetAside();
+        const auto& aside = engine.getSessionSetAside();
         heardLine.show ("The last session could not be read (" + printableText (aside.reason) + ")"
                             + (aside.keptAs != juce::File() ? ": kept as " + printableText (aside.keptAs.getFileName())
                                                             : juce::String())
@@ -106,8 +102,7 @@ ContentComponent::ContentComponent()
 
 ContentComponent::~ContentComponent()
 {
-    if (auto* engine = Corvex::getInstanceWithoutCreating())
-        engine->getHistory().removeListener (this);
+    engine.getHistory().removeListener (this);
     unitListener.setListener (nullptr);
     for (auto* child : surface.getChildren())
         if (auto* button = dynamic_cast<juce::Button*> (child))
@@ -227,11 +222,8 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
     const int code = key.getKeyCode();
     if ((code == 'R' || code == 'r') && ! key.getModifiers().isCommandDown())
     {
-        if (auto* engine = Corvex::getInstance())
-        {
-            auto map = engine->getCurrentMap();
-            performStep ([&map] { map.resetToDefaults(); }, "reset of " + modeBox.getText());
-        }
+        auto map = engine.getCurrentMap();
+        performStep ([this, &map] { map.resetToDefaults (engine.getImage()); }, "reset of " + modeBox.getText());
         refresh();
         // Nothing asks before a reset: say what happened and how to take it back.
         heardLine.show (modeBox.getText() + " reset to its factory settings (Ctrl+Z takes it back)", false);
@@ -239,11 +231,8 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
     }
     if ((code == 'L' || code == 'l') && ! key.getModifiers().isCommandDown())
     {
-        if (auto* engine = Corvex::getInstance())
-        {
-            engine->setListening (! engine->isListening());
-            unitListener.setEnabled (engine->isListening());
-        }
+        engine.setListening (! engine.isListening());
+        unitListener.setEnabled (engine.isListening());
         return true;
     }
     if (code == juce::KeyPress::F1Key)
@@ -285,32 +274,27 @@ void ContentComponent::selectControl (MappableButton& button)
         button.grabKeyboardFocus();
 
     if (isSharedTransport (button.controlNumber))
-        if (auto* engine = Corvex::getInstance())
-            button.flipSharedButton (engine->getCurrentMap());
+        button.flipSharedButton (engine.getCurrentMap());
 
     showEditorFor (button);
 }
 
 void ContentComponent::comboBoxChanged (juce::ComboBox* box)
 {
-    auto* engine = Corvex::getInstance();
-    if (engine == nullptr)
-        return;
-
     if (box == &modelBox)
     {
         const int n = modelBox.getSelectedId();
         if (n < 1 || n > numKeyboardModels)
             return;
-        engine->setProductId (keyboardModels[(size_t) n - 1].productId);
-        listenTo (engine->getDeviceName());
-        showModel (engine->getProductId());
+        engine.setProductId (keyboardModels[(size_t) n - 1].productId);
+        listenTo (engine.getDeviceName());
+        showModel (engine.getProductId());
         return;
     }
 
     if (box == &modeBox)
     {
-        engine->setCurrentMode (modeBox.getSelectedItemIndex());
+        engine.setCurrentMode (modeBox.getSelectedItemIndex());
         refresh();
         return;
     }
@@ -359,30 +343,24 @@ void ContentComponent::buttonClicked (juce::Button* clicked)
 
 void ContentComponent::sendToController()
 {
-    if (auto* engine = Corvex::getInstance())
-    {
-        const auto result = engine->sendMapping();
-        // Without a port the one thing to do is choose one.
-        const auto next =
-            engine->getDeviceName().isEmpty() ? juce::String ("\nChoose a port with Connect.") : juce::String();
-        showAlert ("Send Mapping", result.wasOk() ? juce::String ("Done!") : result.getErrorMessage() + next);
-    }
+    const auto result = engine.sendMapping();
+    // Without a port the one thing to do is choose one.
+    const auto next =
+        engine.getDeviceName().isEmpty() ? juce::String ("\nChoose a port with Connect.") : juce::String();
+    showAlert ("Send Mapping", result.wasOk() ? juce::String ("Done!") : result.getErrorMessage() + next);
 }
 
 void ContentComponent::connectTo (const juce::String& portName)
 {
-    if (auto* engine = Corvex::getInstance())
-    {
-        engine->setDeviceName (portName);
-        // A unit listens to its own product only: the mapping must name the port's model.
-        const int product = zelvor::lineProductOfPort (portName, engine->getProductId());
-        const bool followed = product != engine->getProductId();
-        engine->setProductId (product);
-        showModel (product);
-        listenTo (portName);
-        if (followed) // over what the listening says: the model changed behind the user's choice
-            heardLine.show (modelBox.getText() + " chosen: the port is " + printableText (portName), false);
-    }
+    engine.setDeviceName (portName);
+    // A unit listens to its own product only: the mapping must name the port's model.
+    const int product = zelvor::lineProductOfPort (portName, engine.getProductId());
+    const bool followed = product != engine.getProductId();
+    engine.setProductId (product);
+    showModel (product);
+    listenTo (portName);
+    if (followed) // over what the listening says: the model changed behind the user's choice
+        heardLine.show (modelBox.getText() + " chosen: the port is " + printableText (portName), false);
 }
 
 void ContentComponent::showModel (int productId)
@@ -397,11 +375,8 @@ void ContentComponent::showModel (int productId)
 
 void ContentComponent::listenTo (const juce::String& portName)
 {
-    if (auto* engine = Corvex::getInstance())
-    {
-        const auto model = keyboardModelIndexOfProduct (engine->getProductId());
-        unitListener.setPort (portName, model >= 0 ? keyboardModels[(size_t) model].portName : "");
-    }
+    const auto model = keyboardModelIndexOfProduct (engine.getProductId());
+    unitListener.setPort (portName, model >= 0 ? keyboardModels[(size_t) model].portName : "");
 }
 
 void ContentComponent::messageHeard (const UnitListener::Heard& heard)
@@ -429,8 +404,7 @@ void ContentComponent::messageHeard (const UnitListener::Heard& heard)
 void ContentComponent::stateChanged (UnitListener::State state)
 {
     using State = UnitListener::State;
-    const auto* engine = Corvex::getInstance();
-    const auto port = printableText (engine != nullptr ? engine->getDeviceName() : juce::String());
+    const auto port = printableText (engine.getDeviceName());
     switch (state)
     {
         case State::off: heardLine.show ("Not listening to the unit (L listens)", false); break;
@@ -453,11 +427,8 @@ void ContentComponent::showAboutBox()
 
 void ContentComponent::openFirmwareUpgrade()
 {
-    if (auto* engine = Corvex::getInstance())
-    {
-        // The upgrader owns the unit's ports while the wizard is open.
-        unitListener.pause();
-        runFirmwareWizard (engine->getProductId());
-        unitListener.resume();
-    }
+    // The upgrader owns the unit's ports while the wizard is open.
+    unitListener.pause();
+    runFirmwareWizard (engine.getProductId());
+    unitListener.resume();
 }

@@ -17,7 +17,8 @@ class ContentComponent final : public juce::Component,
                                private EditHistory::Listener
 {
 public:
-    ContentComponent();
+    // The panel edits this engine, which outlives it.
+    explicit ContentComponent (Corvex& engine);
     ~ContentComponent() override;
 
     void mouseMove (const juce::MouseEvent&) override;
@@ -123,6 +124,7 @@ private:
     // The model box and the picture show the model; nothing else changes.
     void showModel (int productId);
 
+    Corvex& engine;
     juce::Image logoImage, bannerImage;
 
     juce::Label modeLabel, valueLabel, typeLabel, channelLabel, optionLabel;

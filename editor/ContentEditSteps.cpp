@@ -7,8 +7,7 @@
 
 void ContentComponent::performStep (const std::function<void()>& change, const juce::String& name)
 {
-    if (auto* engine = Corvex::getInstance())
-        engine->getHistory().perform (change, name);
+    engine.getHistory().perform (change, name);
 }
 
 bool ContentComponent::undo() { return stepThroughHistory (Direction::back); }
@@ -18,10 +17,7 @@ bool ContentComponent::redo() { return stepThroughHistory (Direction::forward); 
 bool ContentComponent::stepThroughHistory (Direction direction)
 {
     const bool back = direction == Direction::back;
-    auto* engine = Corvex::getInstance();
-    if (engine == nullptr)
-        return true;
-    auto& history = engine->getHistory();
+    auto& history = engine.getHistory();
     if (! (back ? history.undo() : history.redo()))
     {
         heardLine.show (back ? "Nothing to undo" : "Nothing to redo", false);
@@ -35,12 +31,9 @@ bool ContentComponent::stepThroughHistory (Direction direction)
 
 void ContentComponent::showRestoredState (int changedControl)
 {
-    if (auto* engine = Corvex::getInstance())
-    {
-        modeBox.setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
-        // A setup's load, and its undo, choose the model too.
-        showModel (engine->getProductId());
-    }
+    modeBox.setSelectedItemIndex (engine.getCurrentMode(), juce::dontSendNotification);
+    // A setup's load, and its undo, choose the model too.
+    showModel (engine.getProductId());
     // The control the step changed is selected, so that its boxes show what came back.
     if (auto* button = changedControl >= 0 ? surface.buttonFor (changedControl) : nullptr)
     {
@@ -50,15 +43,9 @@ void ContentComponent::showRestoredState (int changedControl)
     refresh();
 }
 
-void ContentComponent::editStateChanged()
-{
-    if (auto* engine = Corvex::getInstanceWithoutCreating())
-        heardLine.setUnsent (engine->getHistory().hasUnsentEdits());
-}
+void ContentComponent::editStateChanged() { heardLine.setUnsent (engine.getHistory().hasUnsentEdits()); }
 
 void ContentComponent::sayWhatItSends (const MappableButton& button)
 {
-    if (auto* engine = Corvex::getInstance())
-        heardLine.show (ControlMatch::summaryOf (button.surfaceControl, engine->getCurrentMode(), DeviceImage::get()),
-                        false);
+    heardLine.show (ControlMatch::summaryOf (button.surfaceControl, engine.getCurrentMode(), engine.getImage()), false);
 }

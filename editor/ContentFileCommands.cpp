@@ -35,11 +35,7 @@ void ContentComponent::chooseFile (bool loading)
     });
 }
 
-juce::File ContentComponent::folderForNextChooser() const
-{
-    const auto* engine = Corvex::getInstance();
-    return engine != nullptr ? engine->getFileFolder() : juce::File();
-}
+juce::File ContentComponent::folderForNextChooser() const { return engine.getFileFolder(); }
 
 bool ContentComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
@@ -57,40 +53,34 @@ void ContentComponent::loadMappingFile (const juce::File& file)
 {
     if (SetupFile::isSetupFile (file))
         return loadSetupFile (file);
-    auto* engine = Corvex::getInstance();
-    if (engine == nullptr)
-        return;
-
     auto result = juce::Result::ok();
-    performStep ([&] { result = engine->loadMapping (file); }, "load of " + printableText (file.getFileName()));
+    juce::String why;
+    performStep ([&] { result = engine.loadMapping (file, &why); }, "load of " + printableText (file.getFileName()));
     // Below the message, the file and the reason, in the words veltro-cli uses.
     if (result.failed())
-        showAlert ("Load Mapping", result.getErrorMessage() + "\n\n" + MappingFile::loadFailure (file, "not loaded"));
+        showAlert ("Load Mapping", result.getErrorMessage() + "\n\n" + why);
 
     showRestoredState();
     // A file holds one mode: say which it brought, over whatever the line said before.
     if (result.wasOk())
     {
-        engine->getHistory().markSaved();
-        engine->setFileFolder (file.getParentDirectory());
+        engine.getHistory().markSaved();
+        engine.setFileFolder (file.getParentDirectory());
         heardLine.show (modeBox.getText() + " loaded from " + printableText (file.getFileName()), false);
     }
 }
 
 void ContentComponent::saveMappingFile (const juce::File& file)
 {
-    if (auto* engine = Corvex::getInstance())
+    // Below the message, the file and what stopped the write, as with Load.
+    juce::String why;
+    if (const auto result = engine.saveMapping (file, &why); result.failed())
+        showAlert ("Save Mapping", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
+    else // a mapping file holds one mode: say which
     {
-        // Below the message, the file and what stopped the write, as with Load.
-        juce::String why;
-        if (const auto result = engine->saveMapping (file, &why); result.failed())
-            showAlert ("Save Mapping", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
-        else // a mapping file holds one mode: say which
-        {
-            engine->getHistory().markSaved();
-            engine->setFileFolder (file.getParentDirectory());
-            heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
-        }
+        engine.getHistory().markSaved();
+        engine.setFileFolder (file.getParentDirectory());
+        heardLine.show (modeBox.getText() + " saved to " + printableText (file.getFileName()), false);
     }
 }
 

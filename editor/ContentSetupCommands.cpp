@@ -36,38 +36,33 @@ juce::String ContentComponent::setupSummary() const { return modelBox.getText() 
 
 void ContentComponent::loadSetupFile (const juce::File& file)
 {
-    auto* engine = Corvex::getInstance();
-    if (engine == nullptr)
-        return;
-
     auto result = juce::Result::ok();
-    performStep ([&] { result = SetupFile::load (*engine, file); }, "load of " + printableText (file.getFileName()));
+    juce::String why;
+    performStep ([&] { result = SetupFile::load (engine, file, &why); },
+                 "load of " + printableText (file.getFileName()));
     if (result.failed())
-        showAlert ("Load Setup", result.getErrorMessage() + "\n\n" + SetupFile::loadFailure (file, "not loaded"));
+        showAlert ("Load Setup", result.getErrorMessage() + "\n\n" + why);
 
     showRestoredState();
     // A setup brings the model and the mode with it: say which.
     if (result.wasOk())
     {
-        engine->getHistory().markSaved();
-        engine->setFileFolder (file.getParentDirectory());
+        engine.getHistory().markSaved();
+        engine.setFileFolder (file.getParentDirectory());
         heardLine.show ("Setup loaded from " + printableText (file.getFileName()) + ": " + setupSummary(), false);
     }
 }
 
 void ContentComponent::saveSetupFile (const juce::File& file)
 {
-    if (auto* engine = Corvex::getInstance())
+    juce::String why;
+    if (const auto result = SetupFile::save (engine, file, &why); result.failed())
+        showAlert ("Save Setup", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
+    else
     {
-        juce::String why;
-        if (const auto result = SetupFile::save (*engine, file, &why); result.failed())
-            showAlert ("Save Setup", result.getErrorMessage() + (why.isEmpty() ? "" : "\n\n" + printableText (why)));
-        else
-        {
-            engine->getHistory().markSaved();
-            engine->setFileFolder (file.getParentDirectory());
-            heardLine.show ("Setup saved to " + printableText (file.getFileName()) + ": " + setupSummary(), false);
-        }
+        engine.getHistory().markSaved();
+        engine.setFileFolder (file.getParentDirectory());
+        heardLine.show ("Setup saved to " + printableText (file.getFileName()) + ": " + setupSummary(), false);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "model/ControlMatch.h"
 #include "model/Corvex.h"
 
-MappableButton::MappableButton (const juce::String& name) : juce::TextButton (name)
+MappableButton::MappableButton (Corvex& e, const juce::String& name) : juce::TextButton (name), engine (e)
 {
     setButtonText ({}); // the picture says what the control is
     setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffadff2f));
@@ -38,20 +38,16 @@ juce::String MappableButton::getTooltip()
     // The buttons without a control stand for none.
     if (surfaceControl < 1 || surfaceControl > numControls)
         return {};
-    return ControlMatch::summaryOf (surfaceControl, currentMode(), DeviceImage::get());
+    return ControlMatch::summaryOf (surfaceControl, currentMode(), engine.getImage());
 }
 
 int MappableButton::getTypeCode() const { return typeCodeFromIndex (typeIndexFromName (typeValue.toString())); }
 
-int MappableButton::currentMode()
-{
-    const auto* engine = Corvex::getInstance();
-    return engine != nullptr ? engine->getCurrentMode() : cubaseMode;
-}
+int MappableButton::currentMode() const { return engine.getCurrentMode(); }
 
 void MappableButton::apply (ControlEdits::Edit edit)
 {
-    ControlEdits::set (controlTree, currentMode(), edit, DeviceImage::get());
+    ControlEdits::set (controlTree, currentMode(), edit, engine.getImage());
 }
 
 void MappableButton::setChannel (int channel) { apply ({ ControlEdits::Setting::channel, channel }); }
@@ -80,12 +76,11 @@ int MapComboBox::selectedValue() const
     return juce::isPositiveAndBelow (index, values.size()) ? values[index] : 0;
 }
 
-CtModeComboBox::CtModeComboBox()
+CtModeComboBox::CtModeComboBox (const Corvex& engine)
 {
     for (int i = 0; i < numDawModes; ++i)
         if (dawModeDisplayName (i).isNotEmpty())
             addItem (dawModeListEntry (i), i + 1);
 
-    if (auto* engine = Corvex::getInstance())
-        setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
+    setSelectedItemIndex (engine.getCurrentMode(), juce::dontSendNotification);
 }

@@ -5,13 +5,16 @@
 #include "model/ModeMap.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class Corvex;
+
 // The clickable stand-in for one hardware control on the surface picture. It is bound to
 // that control's tree in the current map, and it is the one place where edits are made:
 // each setter writes the device image first and then the tree property.
 class MappableButton final : public juce::TextButton
 {
 public:
-    explicit MappableButton (const juce::String& name = {});
+    // Edits the engine's current map and image; the engine outlives the button.
+    explicit MappableButton (Corvex& engine, const juce::String& name = {});
 
     void setControl (const juce::ValueTree& control);
 
@@ -45,7 +48,8 @@ public:
     int surfaceControl = -1;
 
 private:
-    static int currentMode();
+    int currentMode() const;
+    Corvex& engine;
     juce::ValueTree controlTree;
 
     juce::Value typeValue { juce::var (0) }, channelValue, valueValue { juce::var (0) }, clockwiseValue, sustainValue,
@@ -70,7 +74,7 @@ public:
 class CtModeComboBox final : public juce::ComboBox
 {
 public:
-    CtModeComboBox();
+    explicit CtModeComboBox (const Corvex& engine);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CtModeComboBox)
 };

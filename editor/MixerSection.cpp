@@ -12,7 +12,7 @@ using Surface::sharedButtonId;
 juce::Rectangle<int> boundsOf (const Placement& p) { return { p.x, p.y, p.w, p.h }; }
 } // namespace
 
-MixerSection::MixerSection()
+MixerSection::MixerSection (Corvex& e) : engine (e)
 {
     const auto& buttonPlacements = Surface::buttonPlacements();
     const auto& pedalPlacements = Surface::pedalPlacements();
@@ -70,7 +70,7 @@ MixerSection::~MixerSection() = default;
 
 MappableButton& MixerSection::addButton (int controlId, juce::Rectangle<int> bounds)
 {
-    auto* button = buttons.add (std::make_unique<MappableButton> ("control" + juce::String (controlId)));
+    auto* button = buttons.add (std::make_unique<MappableButton> (engine, "control" + juce::String (controlId)));
     button->getProperties().set ("surfaceId", controlId);
     button->setBounds (bounds);
     addAndMakeVisible (*button);
@@ -114,10 +114,7 @@ void MixerSection::lookAndFeelChanged()
 
 void MixerSection::bindControls()
 {
-    const auto* engine = Corvex::getInstance();
-    if (engine == nullptr)
-        return;
-    const auto map = engine->getCurrentMap();
+    const auto map = engine.getCurrentMap();
 
     for (auto* button : buttons)
     {

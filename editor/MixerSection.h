@@ -9,7 +9,8 @@ class MixerSection final : public juce::Component,
                            public juce::TooltipClient
 {
 public:
-    MixerSection();
+    // Its buttons edit this engine, which outlives it.
+    explicit MixerSection (Corvex& engine);
     ~MixerSection() override;
 
     void paint (juce::Graphics&) override {}
@@ -32,6 +33,7 @@ private:
     void addLegend (const Surface::Placement&);
     static void fitLegendFont (juce::Label&);
 
+    Corvex& engine;
     std::unique_ptr<juce::ImageComponent> keyboardPicture;
     juce::OwnedArray<MappableButton> buttons;
     juce::OwnedArray<juce::Label> legends;

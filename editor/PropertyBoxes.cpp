@@ -7,13 +7,11 @@
 
 namespace
 {
-ControlBoxes::Boxes boxesFor (MappableButton& button)
+ControlBoxes::Boxes boxesFor (const Corvex& engine, MappableButton& button)
 {
-    const auto* engine = Corvex::getInstance();
-    const int mode = engine != nullptr ? engine->getCurrentMode() : cubaseMode;
-    const auto control =
-        engine != nullptr ? engine->getCurrentMap().getControlById (button.controlNumber) : juce::ValueTree();
-    return ControlBoxes::forControl (mode, button.controlNumber, button.kind, control, DeviceImage::get());
+    const auto control = engine.getCurrentMap().getControlById (button.controlNumber);
+    return ControlBoxes::forControl (engine.getCurrentMode(), button.controlNumber, button.kind, control,
+                                     engine.getImage());
 }
 
 void showBox (MapComboBox& box, const ControlBoxes::Box& contents)
@@ -28,7 +26,7 @@ void showBox (MapComboBox& box, const ControlBoxes::Box& contents)
 
 void ContentComponent::showEditorFor (MappableButton& button)
 {
-    const auto boxes = boxesFor (button);
+    const auto boxes = boxesFor (engine, button);
     typeLabel.setText (boxes.type.caption, juce::dontSendNotification);
     valueLabel.setText (boxes.value.caption, juce::dontSendNotification);
     optionLabel.setText (boxes.option.caption, juce::dontSendNotification);
@@ -49,7 +47,7 @@ void ContentComponent::showEditorFor (MappableButton& button)
 
 void ContentComponent::fillBox (MapComboBox& box, MappableButton& button)
 {
-    const auto boxes = boxesFor (button);
+    const auto boxes = boxesFor (engine, button);
     showBox (box, &box == &typeBox      ? boxes.type
                   : &box == &channelBox ? boxes.channel
                   : &box == &valueBox   ? boxes.value

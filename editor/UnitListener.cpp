@@ -17,7 +17,7 @@ int keyOf (const juce::uint8* data, int size)
 }
 } // namespace
 
-UnitListener::UnitListener() { startTimer (1000); }
+UnitListener::UnitListener (const Corvex& e) : engine (e) { startTimer (1000); }
 
 UnitListener::~UnitListener()
 {
@@ -169,8 +169,7 @@ void UnitListener::deliver()
         taken = kept;
         numTaken = std::exchange (numKept, 0);
     }
-    auto* engine = Corvex::getInstance();
-    if (listener == nullptr || engine == nullptr)
+    if (listener == nullptr)
         return;
 
     for (int i = 0; i < numTaken; ++i)
@@ -180,7 +179,7 @@ void UnitListener::deliver()
         heard.message.assign (one.bytes.begin(), one.bytes.begin() + std::min (one.size, 3));
         // A system exclusive message is shown by its length alone.
         heard.message.resize ((size_t) one.size);
-        heard.senders = ControlMatch::controlsSending (heard.message, engine->getCurrentMode(), DeviceImage::get());
+        heard.senders = ControlMatch::controlsSending (heard.message, engine.getCurrentMode(), engine.getImage());
         heard.line = ControlMatch::describe (heard.message, heard.senders);
         listener->messageHeard (heard);
     }

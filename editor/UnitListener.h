@@ -4,6 +4,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 class MidiInputPort;
+class Corvex;
 
 // Listens to the MIDI input of the unit the editor sends to, without a window: the editor
 // shows what it reports, and tests drive it on the in-process ports. Messages arrive on the
@@ -42,7 +43,8 @@ public:
         virtual void stateChanged (State) {}
     };
 
-    UnitListener();
+    // Names the senders from the engine's current mode and image; the engine outlives it.
+    explicit UnitListener (const Corvex& engine);
     ~UnitListener() override;
 
     void setListener (Listener* newListener) { listener = newListener; }
@@ -108,6 +110,7 @@ private:
     void setState (State newState);
     juce::String inputToOpen() const;
 
+    const Corvex& engine;
     Listener* listener = nullptr;
     juce::String outputName, modelPortName, inputName, inputIdentifier;
     std::unique_ptr<MidiInputPort> input;

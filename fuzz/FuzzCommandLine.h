@@ -4,15 +4,13 @@
 // with their files in a scratch folder of the fuzzer's own.
 
 #include "cli/CommandLine.h"
-#include "device/MappingTransmission.h"
-#include "model/Corvex.h"
 #include "model/FunctionLabels.h"
 #include <sstream>
 #include <unistd.h>
 
 namespace FuzzCommandLine
 {
-// The scratch folder (in memory where there is /dev/shm), made once with the engine's settings in it.
+// The scratch folder (in memory where there is /dev/shm), made once.
 inline juce::File scratch()
 {
     static const juce::File folder = [] {
@@ -22,7 +20,6 @@ inline juce::File scratch()
                                                           : juce::File::getSpecialLocation (juce::File::tempDirectory);
         auto made = base.getChildFile ("veltro-fuzz-" + juce::String (getpid()));
         made.createDirectory();
-        Corvex::setSettingsFolder (made.getChildFile ("settings"));
         made.setAsCurrentWorkingDirectory(); // a script saves beside itself, not in the source tree
         return made;
     }();
@@ -38,8 +35,6 @@ struct Ran
 inline Ran run (const juce::StringArray& args)
 {
     (void) scratch();
-    Corvex::startAfresh();
-    MappingTransmission::installInEngine();
     FunctionLabels::fillWritableTables();
     std::ostringstream out, err;
     std::istringstream in;

@@ -18,23 +18,23 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
                                                     : juce::File::getSpecialLocation (juce::File::tempDirectory);
     scratch = scratch.getChildFile ("veltro-fuzz-" + juce::String (getpid()));
     scratch.createDirectory();
-    Corvex::setSettingsFolder (scratch.getChildFile ("settings"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto* engine = Corvex::getInstance();
+    // One engine for every input, as one run of the editor loads file after file.
+    static Corvex engine;
     const auto input = scratch.getChildFile ("in.veltro");
     input.replaceWithData (data, size);
-    if (engine->loadMapping (input).failed())
+    if (engine.loadMapping (input).failed())
         return 0;
 
-    const auto map = engine->getCurrentMap();
+    const auto map = engine.getCurrentMap();
     for (const auto& control : Surface::shownControls())
-        (void) ControlBoxes::forControl (engine->getCurrentMode(), control.controlId,
+        (void) ControlBoxes::forControl (engine.getCurrentMode(), control.controlId,
                                          Surface::kindOf (control.controlId), map.getControlById (control.controlId),
-                                         DeviceImage::get());
-    (void) engine->saveMapping (scratch.getChildFile ("out.veltro"));
+                                         engine.getImage());
+    (void) engine.saveMapping (scratch.getChildFile ("out.veltro"));
     return 0;
 }

@@ -29,7 +29,8 @@ struct Unit
     ScopedMidiPortSystem system { ports };
     const juce::String input = ports.addInput ("Tevrak X 61");
     Heard heard;
-    UnitListener listener;
+    Corvex engine;
+    UnitListener listener { engine };
 
     Unit()
     {
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const int mode = data[0] % 11;
-    Corvex::getInstance()->setCurrentMode (mode);
+    unit.engine.setCurrentMode (mode);
 
     const auto arrivedBefore = unit.listener.getArrived(), replacedBefore = unit.listener.getReplaced();
     const auto heardBefore = unit.heard.count;
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto meaning = MonitorMessages::describe (message);
         if (meaning.kind.isEmpty() || MonitorMessages::text (meaning, message).isEmpty())
             std::abort();
-        const auto senders = MonitorMessages::controlsSending (message, mode, DeviceImage::get());
+        const auto senders = MonitorMessages::controlsSending (message, mode, unit.engine.getImage());
         (void) ControlMatch::namesOf (senders);
         (void) ControlMatch::describe (message, senders);
 

@@ -4,16 +4,18 @@
 #include "Session.h"
 #include "SessionKeeper.h"
 #include "base/KeyboardModels.h"
+#include "base/PrintableText.h"
 #include "base/SettingsFile.h"
 #include "base/UserFolders.h"
 #include <iostream>
 
 struct Corvex::Impl
 {
-    Impl()
+    explicit Impl (const juce::File& session) : sessionFile (session)
     {
         ensureModes();
-        restoreSession();
+        if (sessionFile != juce::File())
+            restoreSession();
     }
 
     virtual ~Impl() = default;
@@ -22,7 +24,7 @@ struct Corvex::Impl
     // from the factory state.
     void restoreSession()
     {
-        const auto file = getSettingsFile();
+        const auto& file = sessionFile;
         if (! file.exists() && ! file.isSymbolicLink())
             return;
 
@@ -39,7 +41,7 @@ struct Corvex::Impl
         selectMode (dawModeFromName (state.modes[MapIds::current].toString()));
         if (state.modes.hasProperty (MapIds::listen))
             modes.setProperty (MapIds::listen, (bool) state.modes[MapIds::listen], nullptr);
-        DeviceImage::get().setContents (state.image);
+        image.setContents (state.image);
         choices = state.choices;
     }
 
@@ -47,7 +49,7 @@ struct Corvex::Impl
     {
         if (modes.getNumChildren() == 0)
             for (int i = 0; i < numDawModes; ++i)
-                modes.appendChild (ModeMap (i).getTree(), nullptr);
+                modes.appendChild (ModeMap (i, image).getTree(), nullptr);
 
         selectMode (cubaseMode);
     }
@@ -64,6 +66,9 @@ struct Corvex::Impl
         modes.setProperty (MapIds::current, dawModeName (modeIndex), nullptr);
     }
 
+    const juce::File sessionFile; // none: no session is kept
+    DeviceImage image;
+    Sender sender;
     juce::String deviceName;
     Session::Choices choices; // the model and the folder of the last file
     juce::ValueTree modes { MapIds::modes };
@@ -81,10 +86,11 @@ Corvex* instance = nullptr;
 bool creatingInstance = false;
 bool instanceDeleted = false;
 juce::File settingsFolderOverride;
-Corvex::Sender mappingSender;
 } // namespace
 
-Corvex::Corvex() : impl (std::make_unique<Impl>()) {}
+Corvex::Corvex() : Corvex (juce::File()) {}
+
+Corvex::Corvex (const juce::File& sessionFile) : impl (std::make_unique<Impl> (sessionFile)) {}
 
 const Corvex::SessionSetAside& Corvex::getSessionSetAside() const { return impl->setAside; }
 
@@ -112,7 +118,7 @@ Corvex* Corvex::getInstance()
         }
 
         creatingInstance = true;
-        instance = new Corvex();
+        instance = new Corvex (getSettingsFile());
         creatingInstance = false;
     }
 
@@ -137,16 +143,6 @@ void Corvex::deleteInstance()
         instanceDeleted = true;
     }
     delete toDelete;
-}
-
-void Corvex::startAfresh (bool keepSession)
-{
-    deleteInstance();
-    if (! keepSession)
-        getSettingsFile().deleteFile();
-    DeviceImage::get().restoreStartupState();
-    const juce::ScopedLock sl (instanceLock);
-    instanceDeleted = false;
 }
 
 void Corvex::setSettingsFolder (const juce::File& folder)
@@ -180,17 +176,19 @@ void Corvex::setFileFolder (const juce::File& folder) { impl->choices.folder = f
 
 juce::String Corvex::getDeviceName() const { return impl->deviceName; }
 
-void Corvex::setSender (Sender sender) { mappingSender = std::move (sender); }
+void Corvex::setSender (Sender sender) { impl->sender = std::move (sender); }
+
+DeviceImage& Corvex::getImage() { return impl->image; }
+const DeviceImage& Corvex::getImage() const { return impl->image; }
 
 juce::Result Corvex::sendMapping()
 {
-    if (mappingSender == nullptr)
+    if (impl->sender == nullptr)
     {
-        jassertfalse; // the program installs the port code's sender at start-up
+        jassertfalse; // whoever makes an engine that sends installs the port code's sender
         return juce::Result::fail ("No MIDI output available");
     }
-    const auto sent =
-        mappingSender (getDeviceName(), getProductId(), getCurrentMap().getModeIndex(), DeviceImage::get());
+    const auto sent = impl->sender (getDeviceName(), getProductId(), getCurrentMap().getModeIndex(), impl->image);
     // Without a history there were no edits to send.
     if (sent.wasOk() && impl->history != nullptr)
         impl->history->markSent();
@@ -198,12 +196,12 @@ juce::Result Corvex::sendMapping()
 }
 void Corvex::setDeviceName (const juce::String& portName) { impl->deviceName = portName; }
 
-Corvex::Snapshot Corvex::takeSnapshot() const { return { impl->modes.createCopy(), DeviceImage::get().getContents() }; }
+Corvex::Snapshot Corvex::takeSnapshot() const { return { impl->modes.createCopy(), impl->image.getContents() }; }
 
 void Corvex::showRestoredState (const DeviceImage::Contents& image)
 {
     impl->selectMode (dawModeFromName (impl->modes[MapIds::current].toString()));
-    DeviceImage::get().setContents (image);
+    impl->image.setContents (image);
 }
 
 EditHistory& Corvex::getHistory()
@@ -218,9 +216,9 @@ juce::ValueTree Corvex::getMapForMode (int modeIndex) const { return impl->mapFo
 
 void Corvex::keepSessionAsEdited()
 {
-    if (impl->keeper == nullptr)
+    if (impl->keeper == nullptr && impl->sessionFile != juce::File())
         impl->keeper = std::make_unique<SessionKeeper> (
-            impl->modes, [this] { return impl->choices; }, getSettingsFile());
+            impl->modes, impl->image, [this] { return impl->choices; }, impl->sessionFile);
 }
 
 void Corvex::saveSessionNow()
@@ -233,15 +231,17 @@ void Corvex::saveSessionNow()
 
 void Corvex::saveSettings()
 {
-    const auto file = getSettingsFile();
-    if (const auto saved = Session::save (file, { impl->modes, DeviceImage::get().getContents(), impl->choices });
+    const auto& file = impl->sessionFile;
+    if (file == juce::File())
+        return;
+    if (const auto saved = Session::save (file, { impl->modes, impl->image.getContents(), impl->choices });
         saved.failed())
         std::cerr << "The session could not be kept: " << saved.getErrorMessage() << "\n";
 }
 
 juce::Result Corvex::saveMapping (const juce::File& file, juce::String* why)
 {
-    const auto text = MappingFile::toFileText (MappingFile::withSharedSettings (impl->current, DeviceImage::get()));
+    const auto text = MappingFile::toFileText (MappingFile::withSharedSettings (impl->current, impl->image));
     if (text.isEmpty())
         return juce::Result::fail ("Could not save current mapping to disk");
 
@@ -255,11 +255,16 @@ juce::Result Corvex::saveMapping (const juce::File& file, juce::String* why)
     return juce::Result::ok();
 }
 
-juce::Result Corvex::loadMapping (const juce::File& file)
+juce::Result Corvex::loadMapping (const juce::File& file, juce::String* why)
 {
-    const auto tree = MappingFile::readMapTree (file);
+    juce::String reason;
+    const auto tree = MappingFile::readMapTree (file, &reason);
     if (! tree.isValid())
+    {
+        if (why != nullptr)
+            *why = MappingFile::loadFailure (file, reason);
         return juce::Result::fail ("Could not load mapping data");
+    }
     takeMap (tree);
     return juce::Result::ok();
 }
@@ -290,10 +295,10 @@ void Corvex::takeMap (const juce::ValueTree& tree)
 
     impl->selectMode (mode);
 
-    MappingFile::copySharedSettings (loaded, DeviceImage::get());
+    MappingFile::copySharedSettings (loaded, impl->image);
     if (mode == userDefinedMode)
     {
-        MappingFile::copyUserDefinedSettings (loaded, DeviceImage::get());
-        MappingFile::showClockwiseAsHeld (loaded, DeviceImage::get());
+        MappingFile::copyUserDefinedSettings (loaded, impl->image);
+        MappingFile::showClockwiseAsHeld (loaded, impl->image);
     }
 }

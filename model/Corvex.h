@@ -6,14 +6,20 @@
 
 class EditHistory;
 
-// The process-wide owner of the mapping: the eleven mode trees, the selected mode,
-// the chosen output port, the product id of the keyboard model and the settings file.
+// The owner of a mapping: the eleven mode trees, the selected mode, the device image, the
+// chosen output port, the product id of the keyboard model and the session file. The program
+// has one, reached through getInstance; a tool or a test owns its own.
 class Corvex
 {
 public:
+    // An engine that keeps no session: none is read at the start or written when it goes.
+    Corvex();
+    // An engine whose session is this file: read at the start, written when the engine goes.
+    explicit Corvex (const juce::File& sessionFile);
     virtual ~Corvex();
 
-    // Created on first call; null for the rest of the run once it has been deleted.
+    // The program's one engine, kept in the settings file. Created on first call; null for the
+    // rest of the run once it has been deleted.
     static Corvex* getInstance();
     // The instance when one lives now; never creates one.
     static Corvex* getInstanceWithoutCreating();
@@ -41,7 +47,8 @@ public:
     juce::String getDeviceName() const;
     void setDeviceName (const juce::String& portName);
 
-    juce::Result loadMapping (const juce::File& file);
+    // A failed load also gives, in why, the file and what stopped it ("PATH: no such file").
+    juce::Result loadMapping (const juce::File& file, juce::String* why = nullptr);
     // What a Load does with the file's "map" tree once it was read: it takes the place of its
     // mode's map, that mode is selected, and its settings go into the image.
     void takeMap (const juce::ValueTree& tree);
@@ -51,11 +58,15 @@ public:
     // Sends the device image to the chosen port through the installed sender.
     juce::Result sendMapping();
 
-    // How the image reaches a port. The port code sits above the model, so the program
-    // and the tools install it at start-up.
+    // How the image reaches a port. The port code sits above the model, so whoever makes an
+    // engine that sends installs it.
     using Sender = std::function<juce::Result (const juce::String& portName, int productId, int modeIndex,
                                                const DeviceImage& image)>;
-    static void setSender (Sender sender);
+    void setSender (Sender sender);
+
+    // The bytes the controller receives, this engine's own.
+    DeviceImage& getImage();
+    const DeviceImage& getImage() const;
 
     // A copy of everything an edit can change: the mode trees (the selected mode with them)
     // and the device image.
@@ -82,16 +93,10 @@ public:
     juce::ValueTree getModes() const;
     juce::ValueTree getMapForMode (int modeIndex) const;
 
-    // Where the settings file goes: the normal location when unset. Tests and tools
-    // point it at a folder of their own; it takes effect for the next instance.
+    // Where the program's engine keeps its settings file: the normal location when unset. A test
+    // of the program points it at a folder of its own; it takes effect for the next instance.
     static void setSettingsFolder (const juce::File& folder);
     static juce::File getSettingsFile();
-
-    // Ends this engine as the end of a run does and lets the next getInstance start another, as
-    // a new start of the program would: from the factory state and the startup device image,
-    // or, with keepSession, from the session the ended one saved. For a tool or a test that
-    // needs a clean engine for each of several mappings.
-    static void startAfresh (bool keepSession = false);
 
     // When the last run's session could not be read at the start: why, and where it is kept
     // (the run then starts from the factory state). Empty reason: it was read, or there was none.
@@ -104,6 +109,7 @@ public:
 
     // Writes the session a moment after the edits settle as well as when the engine goes, so
     // that a run ended by a kill or a power cut loses at most the last second (the program).
+    // Nothing for an engine that keeps no session.
     void keepSessionAsEdited();
 
     // Writes the session now, as the end of a run does: for an end that skips the usual
@@ -111,7 +117,6 @@ public:
     void saveSessionNow();
 
 private:
-    Corvex();
     void saveSettings();
 
     struct Impl;

@@ -1,12 +1,6 @@
 #include "DeviceImage.h"
 #include "FactoryDefaults.h"
 
-DeviceImage& DeviceImage::get()
-{
-    static DeviceImage image;
-    return image;
-}
-
 int DeviceImage::tableIndexOf (int modeIndex)
 {
     // Table slots: modes 0..4 own slots 0..4, Pro Tools (5) shares slot 0, modes 6..10 own slots 5..9.

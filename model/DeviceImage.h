@@ -117,13 +117,11 @@ inline int recordReversed (const ControlRecord& record)
 // One host mode's table of control records.
 using ModeTable = std::array<ControlRecord, 28>;
 
-// The process-wide mirror of the controller's mapping memory. Only this image is
-// ever sent to the controller; the mode trees are what the editor shows.
+// The engine's mirror of the controller's mapping memory. Only this image is ever sent to
+// the controller; the mode trees are what the editor shows.
 class DeviceImage final
 {
 public:
-    static DeviceImage& get();
-
     std::array<juce::uint8, 8> keyboardHeader {};
     std::array<ControlRecord, 4> pedalRecords {};
 

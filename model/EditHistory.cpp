@@ -248,14 +248,14 @@ void EditHistory::valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIn
 
 void EditHistory::perform (const std::function<void()>& change, const juce::String& name)
 {
-    const auto imageBefore = DeviceImage::get().getContents();
+    const auto imageBefore = engine.getImage().getContents();
     const auto modeBefore = modes[MapIds::current];
     const int productBefore = engine.getProductId();
     std::vector<Change> changes;
     recording = &changes;
     change();
     recording = nullptr;
-    const auto imageAfter = DeviceImage::get().getContents();
+    const auto imageAfter = engine.getImage().getContents();
 
     // A map taken out and put back as it was (a Load of what is there) changes nothing.
     const bool sameMapAgain = changes.size() >= 2 && changes[0].kind == Change::Kind::childRemoved

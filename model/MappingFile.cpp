@@ -1,8 +1,8 @@
 #include "MappingFile.h"
-#include "base/PrintableText.h"
 #include "base/SafeXml.h"
 #include "base/BoundedFile.h"
 #include "base/AtomicFile.h"
+#include "base/PrintableText.h"
 #include "FactoryDefaults.h"
 
 namespace MappingFile
@@ -31,16 +31,14 @@ juce::ValueTree withRoot (const juce::ValueTree& document, const juce::Identifie
     return {};
 }
 
+juce::String loadFailure (const juce::File& file, const juce::String& reason)
+{
+    return printableText (file.getFullPathName()) + ": " + (reason.isNotEmpty() ? reason : "not loaded");
+}
+
 juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
 {
     return withRoot (readDocument (file, reason), MapIds::map, "mapping", reason);
-}
-
-juce::String loadFailure (const juce::File& file, const juce::String& fallback)
-{
-    juce::String reason;
-    (void) readMapTree (file, &reason);
-    return printableText (file.getFullPathName()) + ": " + (reason.isNotEmpty() ? reason : fallback);
 }
 
 juce::File withDefaultExtension (const juce::File& chosen)

@@ -11,6 +11,10 @@ namespace MappingFile
 // when given, then says which, in a few words.
 juce::ValueTree readMapTree (const juce::File& file, juce::String* reason = nullptr);
 
+// How a load that failed names its file and the reason: "PATH: reason" ("not loaded" when the
+// reader gave none).
+juce::String loadFailure (const juce::File& file, const juce::String& reason);
+
 // The file's document as the safe reader gives it, whatever its root; invalid, with REASON
 // as above, when it cannot be read.
 juce::ValueTree readDocument (const juce::File& file, juce::String* reason = nullptr);
@@ -19,10 +23,6 @@ juce::ValueTree readDocument (const juce::File& file, juce::String* reason = nul
 // document) says "not a WHAT: the root element is <x>, not <ROOT>".
 juce::ValueTree withRoot (const juce::ValueTree& document, const juce::Identifier& root, const char* what,
                           juce::String* reason);
-
-// Which file failed to load and why, as "PATH: reason", read again now that it failed;
-// FALLBACK stands in for a reason the reader did not give.
-juce::String loadFailure (const juce::File& file, const juce::String& fallback);
 
 // Writes the text atomically (see AtomicFile): through a symbolic link to the file it names,
 // in place for a file with several hard links; fails, naming the file and why, unless the whole

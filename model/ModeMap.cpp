@@ -3,18 +3,12 @@
 #include "DeviceImage.h"
 #include "FactoryDefaults.h"
 
-ModeMap::ModeMap() : tree (MapIds::map)
-{
-    initControls();
-    resetToDefaults();
-}
-
-ModeMap::ModeMap (int modeIndex) : tree (MapIds::map)
+ModeMap::ModeMap (int modeIndex, DeviceImage& image) : tree (MapIds::map)
 {
     initControls();
     setProperty (MapIds::mode, dawModeName (modeIndex));
     setProperty (MapIds::name, dawModeDisplayName (modeIndex));
-    resetToDefaults();
+    resetToDefaults (image);
 }
 
 ModeMap ModeMap::wrapping (const juce::ValueTree& tree) { return ModeMap (tree, WrapTag {}); }
@@ -85,10 +79,9 @@ int defaultValue (ControlKind kind, int mode, const DeviceImage& image, const Mo
 }
 } // namespace
 
-void ModeMap::resetToDefaults()
+void ModeMap::resetToDefaults (DeviceImage& image)
 {
     const int mode = getModeIndex();
-    auto& image = DeviceImage::get();
 
     if (mode != proToolsMode)
     {

@@ -3,14 +3,16 @@
 #include "MappingSchema.h"
 #include <array>
 
+class DeviceImage;
+
 // One host mode's 35 controls, as a "map" tree. A thin handle: copies share the same
 // tree, and it converts to the juce::ValueTree it refers to (which JUCE 7 no longer
 // lets us derive from).
 class ModeMap final
 {
 public:
-    ModeMap();
-    explicit ModeMap (int modeIndex);
+    // A mode's factory map; the image gets the factory bytes as resetToDefaults gives them.
+    ModeMap (int modeIndex, DeviceImage& image);
 
     // Wraps an existing tree without copying its data.
     static ModeMap wrapping (const juce::ValueTree& tree);
@@ -18,7 +20,7 @@ public:
     void initControls();
 
     // Restores the factory image (except in Pro Tools) and derives every control from it.
-    void resetToDefaults();
+    void resetToDefaults (DeviceImage& image);
 
     static constexpr int numControls() { return ::numControls; }
 

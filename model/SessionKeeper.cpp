@@ -1,9 +1,10 @@
 #include "SessionKeeper.h"
 #include <iostream>
 
-SessionKeeper::SessionKeeper (juce::ValueTree m, std::function<Session::Choices()> choices, juce::File f)
-    : juce::Thread ("session writer"), modes (std::move (m)), choicesNow (std::move (choices)), file (std::move (f)),
-      lastImage (DeviceImage::get().getContents()), lastChoices (choicesNow())
+SessionKeeper::SessionKeeper (juce::ValueTree m, const DeviceImage& i, std::function<Session::Choices()> choices,
+                              juce::File f)
+    : juce::Thread ("session writer"), modes (std::move (m)), image (i), choicesNow (std::move (choices)),
+      file (std::move (f)), lastImage (image.getContents()), lastChoices (choicesNow())
 {
     modes.addListener (this);
     startThread();
@@ -26,12 +27,12 @@ void SessionKeeper::timerCallback()
 {
     const auto now = juce::Time::getMillisecondCounter();
     // The image and the choices have no listeners; they are small enough to compare.
-    const auto image = DeviceImage::get().getContents();
+    const auto contents = image.getContents();
     const auto choices = choicesNow();
-    if (edited || image != lastImage || choices != lastChoices)
+    if (edited || contents != lastImage || choices != lastChoices)
     {
         edited = false;
-        lastImage = image;
+        lastImage = contents;
         lastChoices = choices;
         lastEditAt = now;
         pending = true;
@@ -42,7 +43,7 @@ void SessionKeeper::timerCallback()
     pending = false;
     auto state = std::make_unique<Session::State>();
     state->modes = modes.createCopy();
-    state->image = image;
+    state->image = contents;
     state->choices = choices;
     {
         const juce::ScopedLock sl (lock);

@@ -11,9 +11,10 @@ class SessionKeeper final : private juce::ValueTree::Listener,
                             private juce::Thread
 {
 public:
-    // Watches the mode trees; the image is read from the process-wide device image and the
-    // choices from the engine, both looked at as often as the trees.
-    SessionKeeper (juce::ValueTree modes, std::function<Session::Choices()> choices, juce::File file);
+    // Watches the mode trees; the engine's image and its choices are looked at as often as the
+    // trees.
+    SessionKeeper (juce::ValueTree modes, const DeviceImage& image, std::function<Session::Choices()> choices,
+                   juce::File file);
     ~SessionKeeper() override;
 
     // Stops watching and waits for a write under way: afterwards nothing writes the file
@@ -34,6 +35,7 @@ private:
     void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { edited = true; }
 
     juce::ValueTree modes;
+    const DeviceImage& image;
     const std::function<Session::Choices()> choicesNow;
     const juce::File file;
     DeviceImage::Contents lastImage;

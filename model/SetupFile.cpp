@@ -75,18 +75,10 @@ juce::String toFileText (const Setup& setup)
     return MappingFile::toFileText (root);
 }
 
-juce::String loadFailure (const juce::File& file, const juce::String& fallback)
-{
-    juce::String reason;
-    Setup ignored;
-    (void) read (file, ignored, &reason);
-    return printableText (file.getFullPathName()) + ": " + (reason.isNotEmpty() ? reason : fallback);
-}
-
 Setup ofEngine (const Corvex& engine)
 {
     return { engine.getProductId(), engine.getCurrentMode(),
-             MappingFile::withSharedSettings (engine.getMapForMode (userDefinedMode), DeviceImage::get()) };
+             MappingFile::withSharedSettings (engine.getMapForMode (userDefinedMode), engine.getImage()) };
 }
 
 juce::Result save (const Corvex& engine, const juce::File& file, juce::String* why)
@@ -104,14 +96,23 @@ juce::Result save (const Corvex& engine, const juce::File& file, juce::String* w
     return juce::Result::ok();
 }
 
-juce::Result load (Corvex& engine, const juce::File& file)
+juce::Result load (Corvex& engine, const juce::File& file, juce::String* why)
 {
     Setup setup;
-    if (! read (file, setup))
+    if (juce::String reason; ! read (file, setup, &reason))
+    {
+        if (why != nullptr)
+            *why = MappingFile::loadFailure (file, reason);
         return juce::Result::fail ("Could not load setup data");
+    }
     engine.takeMap (setup.userDefined);
     engine.setCurrentMode (setup.modeIndex);
     engine.setProductId (setup.productId);
     return juce::Result::ok();
+}
+
+juce::Result loadEitherKind (Corvex& engine, const juce::File& file, juce::String* why)
+{
+    return isSetupFile (file) ? load (engine, file, why) : engine.loadMapping (file, why);
 }
 } // namespace SetupFile

@@ -40,10 +40,6 @@ bool read (const juce::File& file, Setup& setup, juce::String* reason = nullptr)
 // The XML text of a setup as it is saved; empty when it has no User Defined map.
 juce::String toFileText (const Setup& setup);
 
-// Which file failed to load and why, as "PATH: reason", read again now that it failed;
-// FALLBACK stands in for a reason the reader did not give.
-juce::String loadFailure (const juce::File& file, const juce::String& fallback);
-
 // The engine's state as a setup holds it: its model, its current mode, and its User Defined
 // map with controls 31 to 35 as the image has them.
 Setup ofEngine (const Corvex& engine);
@@ -54,6 +50,10 @@ juce::Result save (const Corvex& engine, const juce::File& file, juce::String* w
 
 // Loads the file into the engine: the User Defined map as a Load of a User Defined mapping
 // takes it (its buttons and the shared settings into the image), then the setup's mode is
-// selected and its model chosen. Nothing changes when it fails.
-juce::Result load (Corvex& engine, const juce::File& file);
+// selected and its model chosen. Nothing changes when it fails; why then gives the file and
+// what stopped it ("PATH: reason"), as a mapping file's load does.
+juce::Result load (Corvex& engine, const juce::File& file, juce::String* why = nullptr);
+
+// Loads a setup, told by its extension as the editor's Load tells it, or else a mapping file.
+juce::Result loadEitherKind (Corvex& engine, const juce::File& file, juce::String* why = nullptr);
 } // namespace SetupFile

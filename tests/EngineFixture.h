@@ -14,8 +14,8 @@ inline ControlRecord recordOf (std::initializer_list<int> bytes)
     return r;
 }
 
-// A fresh engine for each test, as the program creates it at start-up, with its
-// settings file in a temporary folder that is removed afterwards.
+// A fresh engine for each test, of the test's own, as the program creates it at start-up, with
+// its session file in a temporary folder that is removed afterwards.
 class EngineFixture : public ::testing::Test
 {
 protected:
@@ -23,22 +23,44 @@ protected:
     {
         folder = juce::File::createTempFile ("veltro-test");
         ASSERT_TRUE (folder.createDirectory());
-        Corvex::setSettingsFolder (folder.getChildFile ("settings"));
-        Corvex::startAfresh();
-        engine = Corvex::getInstance();
-        ASSERT_NE (engine, nullptr);
+        startEngine();
     }
 
     void TearDown() override
     {
-        Corvex::startAfresh();
+        owned.reset();
         folder.deleteRecursively();
     }
 
+    // Ends the engine as the end of a run does, writing its session, and starts the next as a
+    // new start of the program would: from that session, or without it from the factory state.
+    void startAgain (bool fromSession = true)
+    {
+        owned.reset();
+        if (! fromSession)
+            sessionFile().deleteFile();
+        startEngine();
+    }
+
+    // Where the engine keeps its session.
+    juce::File sessionFile() const { return folder.getChildFile ("settings").getChildFile ("Tevx.conf"); }
+
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
 
-    DeviceImage& image() const { return DeviceImage::get(); }
+    DeviceImage& image() const { return engine->getImage(); }
+
+    // Called for each engine started: what a fixture built on this one adds to it.
+    virtual void engineStarted() {}
 
     juce::File folder;
+    std::unique_ptr<Corvex> owned;
     Corvex* engine = nullptr;
+
+    // A new engine from the session file as it is now.
+    void startEngine()
+    {
+        owned = std::make_unique<Corvex> (sessionFile());
+        engine = owned.get();
+        engineStarted();
+    }
 };

@@ -34,8 +34,8 @@ void say (const juce::String& line)
 class Rehearsal final : private juce::Timer
 {
 public:
-    Rehearsal (ContentComponent& p, VirtualMidiPorts& v, EmulatedTevrakUnit& u, juce::String what)
-        : panel (p), ports (v), unit (u), task (std::move (what))
+    Rehearsal (const Corvex& e, ContentComponent& p, VirtualMidiPorts& v, EmulatedTevrakUnit& u, juce::String what)
+        : engine (e), panel (p), ports (v), unit (u), task (std::move (what))
     {
         for (const auto& device : ports.getInputDevices())
             if (device.name == unit.getPortName())
@@ -81,7 +81,7 @@ private:
 
     void timerCallback() override
     {
-        if (listening != Corvex::getInstance()->isListening())
+        if (listening != engine.isListening())
         {
             listening = ! listening;
             say (juce::String ("listening: ") + (listening ? "on " : "off ")
@@ -192,6 +192,7 @@ private:
         juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     }
 
+    const Corvex& engine;
     ContentComponent& panel;
     VirtualMidiPorts& ports;
     EmulatedTevrakUnit& unit;
@@ -214,10 +215,10 @@ int main (int argc, char** argv)
     const juce::String task (argc > 1 ? argv[1] : "show");
     juce::ScopedJuceInitialiser_GUI juce;
 
-    const auto settings = juce::File::createTempFile ("veltro-listen");
-    Corvex::setSettingsFolder (settings);
+    // An engine of its own, which keeps no session.
+    Corvex engine;
     FunctionLabels::fillWritableTables();
-    MappingTransmission::installInEngine();
+    MappingTransmission::installInEngine (engine);
 
     VirtualMidiPorts ports;
     ScopedMidiPortSystem useEmulatedPorts (ports);
@@ -230,7 +231,7 @@ int main (int argc, char** argv)
         void closeButtonPressed() override { juce::MessageManager::getInstance()->stopDispatchLoop(); }
     };
     {
-        auto* panel = new ContentComponent();
+        auto* panel = new ContentComponent (engine);
         panel->showAlert = [] (const juce::String& title, const juce::String& message) {
             say (title + ": " + message);
         };
@@ -250,10 +251,8 @@ int main (int argc, char** argv)
         window.setVisible (true);
         panel->grabKeyboardFocus();
 
-        Rehearsal rehearsal (*panel, ports, unit, task);
+        Rehearsal rehearsal (engine, *panel, ports, unit, task);
         juce::MessageManager::getInstance()->runDispatchLoop();
     }
-    Corvex::deleteInstance();
-    settings.deleteRecursively();
     return 0;
 }

@@ -39,17 +39,15 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
     return run;
 }
 
-// The same command line run in this process, on an engine as fresh as a new process has
-// (inside a fixture that gives the engine its settings folder), with input on standard input.
-inline CliRun runInProcess (const juce::StringArray& args, const std::string& input = {})
+// The same command line run in this process, on an engine of its own as fresh as a new process
+// has or on the engine given, with input on standard input.
+inline CliRun runInProcess (const juce::StringArray& args, const std::string& input = {}, Corvex* engine = nullptr)
 {
-    Corvex::startAfresh();
-    MappingTransmission::installInEngine();
     FunctionLabels::fillWritableTables();
     std::ostringstream out, err;
     std::istringstream in (input);
     CliRun run;
-    run.exitCode = runCommandLine (args, out, err, in);
+    run.exitCode = runCommandLine (args, out, err, in, engine);
     run.out.addLines (out.str());
     run.out.removeEmptyStrings();
     run.err = err.str();

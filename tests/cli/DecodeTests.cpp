@@ -12,7 +12,7 @@ juce::StringArray transferLines (int productId, int mode)
 {
     using namespace MappingMessages;
     juce::StringArray lines { toHex (modeSelect (productId, mode)), toHex (attention()) };
-    for (auto byte : dataStream (DeviceImage::get()))
+    for (auto byte : dataStream (Corvex().getImage())) // the factory image
         lines.add (toHex (nibbleByte (byte)));
     lines.add (toHex (attention()));
     lines.add (toHex (end()));

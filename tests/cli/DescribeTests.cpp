@@ -66,7 +66,7 @@ TEST_F (DescribeTest, everyControlIsDescribedAsTheEditorsBoxesShowItAfterItsLoad
         ASSERT_TRUE (described.isObject()) << run.out;
 
         panel->loadMappingFile (file);
-        const int mode = Corvex::getInstance()->getCurrentMode();
+        const int mode = engine->getCurrentMode();
         EXPECT_TRUE (
             text.out.contains ("\nMode: " + juce::String (mode + 1) + ") " + dawModeDisplayName (mode) + "\n"));
         EXPECT_EQ ((int) described["mode"]["number"], mode + 1);
@@ -196,11 +196,11 @@ TEST_F (DescribeTest, jsonEscapesEveryControlCharacterOfTheFileName)
         name += juce::String::charToString (c);
     name += juce::String::charToString (0x7F) + ".veltro";
     const auto file = scratch.getChildFile (name);
-    ASSERT_TRUE (Corvex::getInstance()->saveMapping (file).wasOk());
+    ASSERT_TRUE (engine->saveMapping (file).wasOk());
 
     std::ostringstream out, err;
     JsonReporter reporter ("describe", out, err);
-    describeCurrentMapping (file, false, reporter);
+    describeCurrentMapping (*engine, file, false, reporter);
     const auto text = juce::String (out.str()).trimEnd();
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
@@ -215,7 +215,7 @@ TEST_F (DescribeTest, jsonEscapesEveryControlCharacterOfTheFileName)
 TEST_F (DescribeTest, theHeaderSaysTheFileHoldsNoModelAndWhichWasAssumed)
 {
     const auto file = scratch.getChildFile ("any.veltro");
-    ASSERT_TRUE (Corvex::getInstance()->saveMapping (file).wasOk());
+    ASSERT_TRUE (engine->saveMapping (file).wasOk());
     struct Case
     {
         juce::StringArray args;

@@ -15,16 +15,15 @@ namespace
 // In User Defined mode, every control whose boxes can be set sends the type on channel 16,
 // with the value whose name is the longest its Message box offers: the widest fields a file
 // can give.
-void setWidestFields (int typeCode)
+void setWidestFields (Corvex& engine, int typeCode)
 {
-    auto* engine = Corvex::getInstance();
-    auto& image = DeviceImage::get();
+    auto& image = engine.getImage();
     for (const auto& shown : Surface::shownControls())
     {
         const int id = shown.controlId;
         if (isKeyboard (id))
             continue; // it sends its notes; its boxes hold no type or value
-        auto control = engine->getCurrentMap().getControlById (id);
+        auto control = engine.getCurrentMap().getControlById (id);
         const auto boxesNow = [&] {
             return ControlBoxes::forControl (userDefinedMode, id, Surface::kindOf (id), control, image);
         };
@@ -86,8 +85,7 @@ TEST_F (DescribeWidthTest, everyLineOfEveryModeAndModelFitsEightyColumnsWithEver
     for (int mode = 0; mode < numDawModes; ++mode)
     {
         // The factory mapping of each mode, as the editor saves it.
-        Corvex::startAfresh();
-        engine = Corvex::getInstance();
+        startAgain (false);
         engine->setCurrentMode (mode);
         const auto saved = file ("mode" + juce::String (mode + 1) + ".veltro");
         ASSERT_TRUE (engine->saveMapping (saved).wasOk());
@@ -96,10 +94,9 @@ TEST_F (DescribeWidthTest, everyLineOfEveryModeAndModelFitsEightyColumnsWithEver
     }
     for (const auto& type : messageTypes)
     {
-        Corvex::startAfresh();
-        engine = Corvex::getInstance();
+        startAgain (false);
         engine->setCurrentMode (userDefinedMode);
-        setWidestFields (type.code);
+        setWidestFields (*engine, type.code);
         const auto saved = file ("widest-" + juce::String (type.fileName) + ".veltro");
         ASSERT_TRUE (engine->saveMapping (saved).wasOk());
         cases.push_back ({ "User Defined, the widest " + juce::String (type.fileName), "3", saved });
@@ -117,8 +114,9 @@ TEST_F (DescribeWidthTest, everyLineOfEveryModeAndModelFitsEightyColumnsWithEver
         Options options;
         options.productId = productIdForModel (c.model);
         options.file = c.file;
-        ASSERT_TRUE (prepareEngine (options).wasOk());
-        const auto described = describeControls();
+        Corvex loaded; // as fresh as the tool's
+        ASSERT_TRUE (prepareEngine (loaded, options).wasOk());
+        const auto described = describeControls (loaded);
         int at = 3; // after File, Model and Mode
         for (const auto& control : described)
         {

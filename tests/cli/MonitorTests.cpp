@@ -130,7 +130,7 @@ TEST_F (MonitorTest, aMessageNamedAsAnotherControlFailsTheRehearsal)
     };
     std::ostringstream out, err;
     TextReporter reporter ("monitor", out, err);
-    EXPECT_EQ (runMonitor (request, reporter), 1);
+    EXPECT_EQ (runMonitor (*engine, ports, request, reporter), 1);
     EXPECT_TRUE (juce::String (out.str()).contains ("cc         ch 2   26")) << out.str();
     EXPECT_TRUE (juce::String (err.str()).endsWith (" sent B1 1A 7F, named otherwise\n")) << err.str();
 }
@@ -146,7 +146,7 @@ TEST_F (MonitorTest, aRehearsalInWhichNoControlMovedFails)
     request.play = [] { return std::vector<PlayedControl>(); }; // as when the send failed
     std::ostringstream out, err;
     TextReporter reporter ("monitor", out, err);
-    EXPECT_EQ (runMonitor (request, reporter), 1);
+    EXPECT_EQ (runMonitor (*engine, ports, request, reporter), 1);
     EXPECT_EQ (juce::String (err.str()), "veltro-cli: the unit moved no control: the mapping did not reach it\n");
 }
 

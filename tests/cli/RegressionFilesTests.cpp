@@ -137,7 +137,7 @@ TEST_F (RegressionFilesTest, hostileScriptsEndWithTheErrorTheirFirstLineNames)
         const auto firstLine = c.source.substr (0, c.source.find ('\n'));
         ASSERT_EQ (firstLine.rfind (prefix, 0), 0u) << c.what << ": its first line names no error";
         std::ostringstream out;
-        const auto ran = runScript (c.source, false, out, limits);
+        const auto ran = runScript (*engine, c.source, false, out, limits);
         EXPECT_TRUE (ran.getErrorMessage().contains (firstLine.substr (prefix.size())))
             << c.what << ": " << ran.getErrorMessage();
     }

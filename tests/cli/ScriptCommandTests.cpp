@@ -266,7 +266,8 @@ TEST_F (ScriptAndEditorTest, theJogDirectionIsSetAsTheEditorsBoxSetsItInUserDefi
     const auto ran = runInProcess ({ "script", "-e",
                                      "(mode 7) (set-clockwise! \"Jog Wheel\" #f) (set-clockwise! 20 #t) "
                                      "(clockwise 18) (clockwise \"Jog\") (save \""
-                                         + saved.getFullPathName() + "\") (mode 2) (clockwise 18)" });
+                                         + saved.getFullPathName() + "\") (mode 2) (clockwise 18)" },
+                                   {}, engine); // on this engine, whose image is looked at
     ASSERT_EQ (ran.exitCode, 0) << ran.err;
     EXPECT_EQ (ran.out.joinIntoString ("|"), "#f|#t|()"); // the box shows nothing outside User Defined
     EXPECT_EQ (image().userDefinedTable()[17][3], 64);
@@ -274,8 +275,9 @@ TEST_F (ScriptAndEditorTest, theJogDirectionIsSetAsTheEditorsBoxSetsItInUserDefi
     EXPECT_EQ (image().userDefinedTable()[19][3], 0);
     EXPECT_EQ (image().userDefinedTable()[19][4], 64);
 
-    Corvex::startAfresh();
-    panel = std::make_unique<ContentComponent>();
+    panel.reset();
+    startAgain (false);
+    panel = std::make_unique<ContentComponent> (*engine);
     panel->loadMappingFile (saved);
     select (ControlId::jogWheel);
     EXPECT_EQ (panel->getOptionBox().getSelectedId(), 2); // 2) No
@@ -409,7 +411,7 @@ TEST_F (ScriptAndEditorTest, eachSaveNamesTheModeItWroteOffTheDisplayedOutput)
     // The files hold the modes named.
     for (const auto& [saved, mode] : { std::pair (user, userDefinedMode), std::pair (copy, cubaseMode) })
     {
-        auto* loading = Corvex::getInstance(); // the runs above made engines of their own
+        auto* loading = engine; // the runs above made engines of their own
         ASSERT_TRUE (loading->loadMapping (saved).wasOk());
         EXPECT_EQ (loading->getCurrentMode(), mode) << saved.getFileName();
     }

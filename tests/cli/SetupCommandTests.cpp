@@ -43,7 +43,7 @@ TEST_F (SetupCommandTest, sendAndDumpOfASetupPutOnThePortWhatTheEditorsSendDoesF
     EmulatedTevrakUnit unit (ports, tevrak (8).portName, tevrak (8).productId);
     EmulatedTevrakUnit three (ports, tevrak (3).portName, tevrak (3).productId);
     ScopedMidiPortSystem useEmulatedPorts (ports);
-    MappingTransmission::installInEngine();
+    MappingTransmission::installInEngine (*engine, ports);
 
     editAsTheEditorWould();
     engine->setDeviceName (tevrak (8).portName);

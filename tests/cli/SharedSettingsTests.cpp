@@ -101,10 +101,8 @@ protected:
     void restartEditor()
     {
         panel.reset();
-        Corvex::startAfresh();
-        engine = Corvex::getInstance();
-        MappingTransmission::installInEngine();
-        panel = std::make_unique<ContentComponent>();
+        startAgain (false);
+        panel = std::make_unique<ContentComponent> (*engine);
     }
 
     MapComboBox& boxOf (Box box)

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        MappingTransmission::installInEngine();
+        MappingTransmission::installInEngine (*engine);
         unit = std::make_unique<EmulatedTevrakUnit> (ports, "Tevrak X 3 MIDI");
         counting = std::make_unique<CountingPorts> (ports);
         scoped = std::make_unique<ScopedMidiPortSystem> (*counting);

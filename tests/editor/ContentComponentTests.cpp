@@ -421,12 +421,10 @@ TEST_F (ContentComponentTest, oneVeltroFileDroppedOnTheWindowLoadsAsLoadDoes)
 TEST_F (ContentComponentTest, aSessionThatCouldNotBeReadIsNamedUnderTheSurface)
 {
     panel.reset();
-    Corvex::deleteInstance(); // quits as the program does, writing the session
-    ASSERT_TRUE (Corvex::getSettingsFile().replaceWithText ("not a session"));
-    DeviceImage::get().restoreStartupState();
-    Corvex::startAfresh (true); // the next start reads it
-    engine = Corvex::getInstance();
-    panel = std::make_unique<ContentComponent>();
+    owned.reset(); // quits as the program does, writing the session
+    ASSERT_TRUE (sessionFile().replaceWithText ("not a session"));
+    startEngine(); // the next start reads it
+    panel = std::make_unique<ContentComponent> (*engine);
     const auto text = panel->getHeardLine().getText();
     EXPECT_TRUE (text.startsWith ("The last session could not be read (")) << text;
     EXPECT_TRUE (text.contains ("): kept as Tevx.conf.bad-")) << text;
@@ -481,11 +479,8 @@ TEST_F (ContentComponentTest, theNextStartShowsTheModelAndOpensTheFolderTheLastR
     ASSERT_EQ (panel->folderForNextChooser(), folder);
 
     panel.reset();
-    Corvex::deleteInstance(); // quits as the program does, writing the session
-    DeviceImage::get().restoreStartupState();
-    Corvex::startAfresh (true);
-    engine = Corvex::getInstance();
-    panel = std::make_unique<ContentComponent>();
+    startAgain(); // quits as the program does, writing the session, and starts from it
+    panel = std::make_unique<ContentComponent> (*engine);
     EXPECT_EQ (panel->getModelBox().getText(), "Tevrak 6");
     EXPECT_EQ (engine->getProductId(), tevrak (6).productId);
     // The picture the box shows for a Tevrak 6 when picked by hand.

@@ -7,11 +7,10 @@
 namespace
 {
 // What Send Data would put on the port: the mode-select message and the image's bytes.
-std::vector<juce::uint8> sentBytes()
+std::vector<juce::uint8> sentBytes (const Corvex& engine)
 {
-    auto* engine = Corvex::getInstance();
-    auto bytes = MappingMessages::modeSelect (engine->getProductId(), engine->getCurrentMode());
-    const auto data = MappingMessages::dataStream (DeviceImage::get());
+    auto bytes = MappingMessages::modeSelect (engine.getProductId(), engine.getCurrentMode());
+    const auto data = MappingMessages::dataStream (engine.getImage());
     bytes.insert (bytes.end(), data.begin(), data.end());
     return bytes;
 }
@@ -21,7 +20,7 @@ struct State
     Corvex::Snapshot snapshot;
     std::vector<juce::uint8> sent;
 
-    static State now() { return { Corvex::getInstance()->takeSnapshot(), sentBytes() }; }
+    static State now (const Corvex& engine) { return { engine.takeSnapshot(), sentBytes (engine) }; }
     bool operator== (const State& other) const { return snapshot.isSameAs (other.snapshot) && sent == other.sent; }
 };
 
@@ -79,7 +78,7 @@ TEST_F (EditHistoryTest, undoingEveryStepRestoresTheStartAndRedoingThemTheEnd)
     {
         // Most buttons are edited only in User Defined: it comes up half of the time.
         chooseMode (random.nextBool() ? userDefinedMode : random.nextInt (numDawModes));
-        const auto before = State::now();
+        const auto before = State::now (*engine);
         const int action = random.nextInt (10);
         if (action == 0)
         {
@@ -98,10 +97,10 @@ TEST_F (EditHistoryTest, undoingEveryStepRestoresTheStartAndRedoingThemTheEnd)
         {
             editSomething (random);
         }
-        if (! (State::now() == before))
+        if (! (State::now (*engine) == before))
         {
             befores.push_back (before);
-            afters.push_back (State::now());
+            afters.push_back (State::now (*engine));
         }
     }
     ASSERT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
@@ -109,18 +108,18 @@ TEST_F (EditHistoryTest, undoingEveryStepRestoresTheStartAndRedoingThemTheEnd)
 
     for (auto step = befores.size(); step-- > 0;)
     {
-        ASSERT_TRUE (Corvex::getInstance()->getHistory().canUndo()) << step;
+        ASSERT_TRUE (engine->getHistory().canUndo()) << step;
         panel->keyPressed (undoKey);
-        ASSERT_TRUE (State::now() == befores[step]) << "undo of step " << step;
+        ASSERT_TRUE (State::now (*engine) == befores[step]) << "undo of step " << step;
     }
-    EXPECT_FALSE (Corvex::getInstance()->getHistory().canUndo());
+    EXPECT_FALSE (engine->getHistory().canUndo());
 
     for (size_t step = 0; step < afters.size(); ++step)
     {
         panel->keyPressed (step % 2 == 0 ? redoKey : redoKeyY);
-        ASSERT_TRUE (State::now() == afters[step]) << "redo of step " << step;
+        ASSERT_TRUE (State::now (*engine) == afters[step]) << "redo of step " << step;
     }
-    EXPECT_FALSE (Corvex::getInstance()->getHistory().canRedo());
+    EXPECT_FALSE (engine->getHistory().canRedo());
 }
 
 TEST_F (EditHistoryTest, aResetAndALoadAreOneStepEachAndAFailedLoadIsNone)
@@ -129,34 +128,33 @@ TEST_F (EditHistoryTest, aResetAndALoadAreOneStepEachAndAFailedLoadIsNone)
     juce::Random random (7);
     for (int i = 0; i < 5; ++i)
         editSomething (random);
-    const auto edited = State::now();
+    const auto edited = State::now (*engine);
 
     panel->keyPressed (resetKey);
-    ASSERT_FALSE (State::now() == edited);
+    ASSERT_FALSE (State::now (*engine) == edited);
     panel->keyPressed (undoKey);
-    EXPECT_TRUE (State::now() == edited) << "one undo takes back the whole reset";
+    EXPECT_TRUE (State::now (*engine) == edited) << "one undo takes back the whole reset";
 
     const auto file = folder.getChildFile ("edited.veltro");
     panel->saveMappingFile (file);
     panel->keyPressed (resetKey);
-    const auto reset = State::now();
+    const auto reset = State::now (*engine);
     chooseMode (cubaseMode);
     panel->loadMappingFile (file);
-    EXPECT_EQ (Corvex::getInstance()->getCurrentMode(), userDefinedMode);
+    EXPECT_EQ (engine->getCurrentMode(), userDefinedMode);
     panel->keyPressed (undoKey);
-    EXPECT_TRUE (State::now().snapshot.image == reset.snapshot.image);
-    EXPECT_TRUE (Corvex::getInstance()
-                     ->getMapForMode (userDefinedMode)
+    EXPECT_TRUE (State::now (*engine).snapshot.image == reset.snapshot.image);
+    EXPECT_TRUE (engine->getMapForMode (userDefinedMode)
                      .isEquivalentTo (reset.snapshot.modes.getChildWithProperty ("mode", "User Defined")))
         << "one undo takes back the whole load, back to the reset";
-    EXPECT_EQ (Corvex::getInstance()->getCurrentMode(), cubaseMode) << "and shows the mode the load was made in";
+    EXPECT_EQ (engine->getCurrentMode(), cubaseMode) << "and shows the mode the load was made in";
     EXPECT_EQ (panel->getModeBox().getSelectedItemIndex(), cubaseMode);
 
-    const auto before = State::now();
+    const auto before = State::now (*engine);
     panel->loadMappingFile (folder.getChildFile ("missing.veltro"));
     EXPECT_EQ (alerts.size(), 1);
     panel->keyPressed (undoKey);
-    EXPECT_FALSE (State::now() == before) << "the failed load left no step: undo went to the step before";
+    EXPECT_FALSE (State::now (*engine) == before) << "the failed load left no step: undo went to the step before";
 }
 
 namespace
@@ -186,9 +184,9 @@ TEST_F (EditHistoryTest, twoHundredEditsAfterLoadingTheLargestFileHoldLittle)
     ASSERT_GT (file.getSize(), 900 * 1024);
     panel->loadMappingFile (file);
     ASSERT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
-    ASSERT_GT (Corvex::getInstance()->getMapForMode (userDefinedMode).getNumChildren(), 9000);
-    const auto loaded = State::now();
-    auto& history = Corvex::getInstance()->getHistory();
+    ASSERT_GT (engine->getMapForMode (userDefinedMode).getNumChildren(), 9000);
+    const auto loaded = State::now (*engine);
+    auto& history = engine->getHistory();
     const auto afterLoad = history.getBytesKept();
 
     juce::Random random (22);
@@ -197,9 +195,9 @@ TEST_F (EditHistoryTest, twoHundredEditsAfterLoadingTheLargestFileHoldLittle)
         edits += editSomething (random) ? 1 : 0;
     EXPECT_LT (history.getBytesKept() - afterLoad, 200 * 4096) << "a box edit keeps a few hundred bytes";
 
-    while (history.canUndo() && ! (State::now() == loaded))
+    while (history.canUndo() && ! (State::now (*engine) == loaded))
         panel->keyPressed (undoKey);
-    EXPECT_TRUE (State::now() == loaded) << "every edit undoes back to the loaded file";
+    EXPECT_TRUE (State::now (*engine) == loaded) << "every edit undoes back to the loaded file";
 }
 
 TEST_F (EditHistoryTest, largeStepsAreDroppedOldestFirstOnceTheyHoldTooMuch)
@@ -207,7 +205,7 @@ TEST_F (EditHistoryTest, largeStepsAreDroppedOldestFirstOnceTheyHoldTooMuch)
     chooseMode (userDefinedMode);
     const juce::File files[] = { largestAcceptedFile (*panel, folder, "a.veltro", 'a'),
                                  largestAcceptedFile (*panel, folder, "b.veltro", 'b') };
-    auto& history = Corvex::getInstance()->getHistory();
+    auto& history = engine->getHistory();
     juce::int64 largest = 0, last = 0;
     for (int i = 0; i < 30; ++i)
     {
@@ -219,9 +217,7 @@ TEST_F (EditHistoryTest, largeStepsAreDroppedOldestFirstOnceTheyHoldTooMuch)
     ASSERT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
 
     // The newest steps are still there, the oldest are gone.
-    auto extraValue = [] {
-        return Corvex::getInstance()->getMapForMode (userDefinedMode).getChild (1)["v"].toString();
-    };
+    auto extraValue = [this] { return engine->getMapForMode (userDefinedMode).getChild (1)["v"].toString(); };
     ASSERT_TRUE (extraValue().startsWith ("b"));
     panel->keyPressed (undoKey);
     EXPECT_TRUE (extraValue().startsWith ("a"));
@@ -240,17 +236,15 @@ TEST_F (EditHistoryTest, editsThroughTheBoxesInSeveralModesComeBackAtTheNextStar
         for (int i = 0; i < 6; ++i)
             editSomething (random);
     }
-    const auto quit = State::now();
-    ASSERT_EQ (Corvex::getInstance()->getCurrentMode(), 9);
+    const auto quit = State::now (*engine);
+    ASSERT_EQ (engine->getCurrentMode(), 9);
 
     // As Escape quits: the window goes, then the engine, which keeps the session.
     panel.reset();
-    Corvex::deleteInstance();
-    DeviceImage::get().restoreStartupState();
-    Corvex::startAfresh (true);
-    panel = std::make_unique<ContentComponent>();
+    startAgain();
+    panel = std::make_unique<ContentComponent> (*engine);
 
-    EXPECT_TRUE (State::now() == quit) << "the same trees, image and mode, and the same bytes from Send Data";
+    EXPECT_TRUE (State::now (*engine) == quit) << "the same trees, image and mode, and the same bytes from Send Data";
     EXPECT_EQ (panel->getModeBox().getSelectedItemIndex(), 9);
 }
 

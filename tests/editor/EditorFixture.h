@@ -12,14 +12,15 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        MappingTransmission::installInEngine();
         FunctionLabels::fillWritableTables();
         MappableButton::sharedButtonState = 1;
-        panel = std::make_unique<ContentComponent>();
+        panel = std::make_unique<ContentComponent> (*engine);
         panel->showAlert = [this] (const juce::String& title, const juce::String& message) {
             alerts.add (title + ": " + message);
         };
     }
+
+    void engineStarted() override { MappingTransmission::installInEngine (*engine); }
 
     void TearDown() override
     {

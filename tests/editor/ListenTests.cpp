@@ -234,9 +234,8 @@ TEST_F (ListenTest, theLKeySwitchesListeningAndTheSessionKeepsIt)
 
     // The next start does not listen either, until L.
     panel.reset();
-    Corvex::startAfresh (true);
-    engine = Corvex::getInstance();
-    panel = std::make_unique<ContentComponent>();
+    startAgain();
+    panel = std::make_unique<ContentComponent> (*engine);
     panel->connectTo (unit.getPortName());
     EXPECT_EQ (panel->getUnitListener().getState(), UnitListener::State::off);
     ASSERT_TRUE (panel->keyPressed (juce::KeyPress ('L')));

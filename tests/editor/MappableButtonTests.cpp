@@ -65,11 +65,10 @@ TEST_F (MappableButtonTest, settersWriteTheImageFirstAndThenTheTree)
 
     for (const auto& c : cases)
     {
-        Corvex::startAfresh();
-        engine = Corvex::getInstance();
+        startAgain (false);
         engine->setCurrentMode (c.mode);
 
-        MappableButton button;
+        MappableButton button (*engine);
         auto control = engine->getCurrentMap().getControlById (c.controlId);
         button.setControl (control);
 
@@ -96,7 +95,7 @@ TEST_F (MappableButtonTest, buttonsOutsideUserDefinedChangeOnlyTheTree)
 
         for (int id : { 5, 18, 21 })
         {
-            MappableButton button;
+            MappableButton button (*engine);
             auto control = engine->getCurrentMap().getControlById (id);
             button.setControl (control);
             button.setValue (33);
@@ -114,7 +113,7 @@ TEST_F (MappableButtonTest, buttonsOutsideUserDefinedChangeOnlyTheTree)
 
 TEST_F (MappableButtonTest, anUnknownTypeCodeStoresAnEmptyNameAndReadsAsNote)
 {
-    MappableButton button;
+    MappableButton button (*engine);
     auto control = engine->getCurrentMap().getControlById (5);
     button.setControl (control);
     button.setType (13);
@@ -124,7 +123,7 @@ TEST_F (MappableButtonTest, anUnknownTypeCodeStoresAnEmptyNameAndReadsAsNote)
 
 TEST_F (MappableButtonTest, bindingToAMissingControlLeavesAnUnboundButtonThatStillWorks)
 {
-    MappableButton button;
+    MappableButton button (*engine);
     button.setControl (engine->getCurrentMap().getControlById (41));
     EXPECT_EQ (button.controlNumber, 0);
     button.setValue (3); // must not crash, and writes nowhere that matters

@@ -83,10 +83,9 @@ TEST_F (RoundTripTest, savingAndLoadingBackChangesNothingInTheSameProgramOrAFres
         // A fresh program: the mode's tree comes back as saved, a file of any mode brings back
         // the keyboard, pedals and wheels, and a User Defined file its table too.
         panel.reset();
-        Corvex::startAfresh();
-        auto* fresh = Corvex::getInstance();
-        ASSERT_TRUE (fresh->loadMapping (f).wasOk()) << "seed " << seed;
-        EXPECT_TRUE (fresh->getCurrentMap().getTree().isEquivalentTo (savedTree))
+        startAgain (false);
+        ASSERT_TRUE (engine->loadMapping (f).wasOk()) << "seed " << seed;
+        EXPECT_TRUE (engine->getCurrentMap().getTree().isEquivalentTo (savedTree))
             << "seed " << seed << ", mode " << mode;
         EXPECT_EQ (image().keyboardHeader, imageBefore.header) << "seed " << seed << ", mode " << mode;
         EXPECT_EQ (image().pedalRecords, imageBefore.pedals) << "seed " << seed << ", mode " << mode;
@@ -95,8 +94,7 @@ TEST_F (RoundTripTest, savingAndLoadingBackChangesNothingInTheSameProgramOrAFres
             EXPECT_EQ (image().userDefinedTable(), imageBefore.user) << "seed " << seed;
         }
 
-        engine = fresh;
-        panel = std::make_unique<ContentComponent>();
+        panel = std::make_unique<ContentComponent> (*engine);
         panel->showAlert = [this] (const juce::String& title, const juce::String& message) {
             alerts.add (title + ": " + message);
         };

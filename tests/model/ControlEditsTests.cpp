@@ -67,7 +67,7 @@ TEST (ControlEdits, eachSettingWritesItsBytesAndItsReaderGivesItBack)
         SCOPED_TRACE (juce::String (c.controlId) + " " + juce::String ((int) c.setting) + " " + juce::String (c.value));
         DeviceImage image;
         FactoryDefaults::applyTo (image);
-        ModeMap map (userDefinedMode);
+        ModeMap map (userDefinedMode, image);
         ControlEdits::set (map.getControlById (c.controlId), userDefinedMode, { c.setting, c.value }, image);
         for (const auto& [index, byte] : c.bytes)
         {
@@ -87,7 +87,7 @@ TEST (ControlEdits, theImageIsWrittenBeforeTheProperty)
 {
     DeviceImage image;
     FactoryDefaults::applyTo (image);
-    ModeMap map (cubaseMode);
+    ModeMap map (cubaseMode, image);
     auto pedal = map.getControlById (ControlId::sustainPedal);
 
     struct Watch final : juce::ValueTree::Listener

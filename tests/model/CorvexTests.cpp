@@ -47,12 +47,15 @@ TEST_F (CorvexTest, anOutOfRangeModeLeavesNoCurrentMapAndReadsAsCubase)
 
 TEST_F (CorvexTest, deletingTheEngineWritesTheModesToTheSettingsFileAndItIsNotMadeAgain)
 {
-    engine->setCurrentMode (9);
+    // The program's one engine, with its settings file in the test's folder.
+    Corvex::setSettingsFolder (folder.getChildFile ("program"));
+    Corvex::getInstance()->setCurrentMode (9);
     const auto settingsFile = Corvex::getSettingsFile();
     EXPECT_TRUE (settingsFile.isAChildOf (folder)) << settingsFile.getFullPathName();
 
     Corvex::deleteInstance();
     EXPECT_EQ (Corvex::getInstance(), nullptr);
+    Corvex::setSettingsFolder ({});
     ASSERT_TRUE (settingsFile.existsAsFile());
 
     juce::PropertiesFile::Options options;
@@ -69,9 +72,8 @@ TEST_F (CorvexTest, aNewEngineWithoutASessionStartsFromTheFactory)
 {
     ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4).setProperty ("value", 1, nullptr);
     engine->setCurrentMode (9);
-    Corvex::startAfresh();
+    startAgain (false);
 
-    engine = Corvex::getInstance();
     EXPECT_EQ (engine->getCurrentMode(), 1);
     EXPECT_EQ ((int) ModeMap::wrapping (engine->getMapForMode (1)).getControlById (4)["value"], 91);
 }

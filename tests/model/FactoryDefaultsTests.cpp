@@ -68,15 +68,15 @@ TEST_F (FactoryDefaultsTest, resettingProToolsLeavesTheImageAloneAndOtherModesRe
     image().keyboardHeader[1] = 12;
     image().userDefinedTable()[4][2] = 0x11;
 
-    ModeMap::wrapping (engine->getMapForMode (proToolsMode)).resetToDefaults();
+    ModeMap::wrapping (engine->getMapForMode (proToolsMode)).resetToDefaults (image());
     EXPECT_EQ (image().keyboardHeader[1], 12);
     EXPECT_EQ (image().userDefinedTable()[4][2], 0x11);
 
-    ModeMap::wrapping (engine->getMapForMode (7)).resetToDefaults();
+    ModeMap::wrapping (engine->getMapForMode (7)).resetToDefaults (image());
     EXPECT_EQ (image().keyboardHeader[1], 8);
     EXPECT_EQ (image().userDefinedTable()[4][2], 0x11) << "User Defined is not Reaper's to reset";
 
-    ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).resetToDefaults();
+    ModeMap::wrapping (engine->getMapForMode (userDefinedMode)).resetToDefaults (image());
     EXPECT_EQ (image().userDefinedTable()[4][2], 0x5C);
 }
 
@@ -87,16 +87,16 @@ TEST_F (FactoryDefaultsTest, resetRestoresEditedControlsOfThatModeOnly)
     cubase.getControlById (4).setProperty ("value", 7, nullptr);
     reason.getControlById (4).setProperty ("value", 8, nullptr);
 
-    cubase.resetToDefaults();
+    cubase.resetToDefaults (image());
     EXPECT_EQ ((int) cubase.getControlById (4)["value"], 91);
     EXPECT_EQ ((int) reason.getControlById (4)["value"], 8);
 }
 
 TEST_F (FactoryDefaultsTest, aMapWithoutModeIsResetAsCubase)
 {
-    ModeMap map;
+    ModeMap map (cubaseMode, image());
     map.getTree().removeProperty ("mode", nullptr);
-    map.resetToDefaults();
+    map.resetToDefaults (image());
     EXPECT_EQ (map.getModeIndex(), cubaseMode);
     EXPECT_EQ (map.getControlById (4)["type"].toString(), "note");
     EXPECT_EQ ((int) map.getControlById (4)["value"], 91);
@@ -106,13 +106,14 @@ TEST_F (FactoryDefaultsTest, resetSkipsMissingControlsInsteadOfFailing)
 {
     auto map = ModeMap::wrapping (engine->getMapForMode (1));
     map.getTree().getChildWithName ("controls").removeChild (34, nullptr);
-    map.resetToDefaults();
+    map.resetToDefaults (image());
     EXPECT_EQ (map.getTree().getChildWithName ("controls").getNumChildren(), 34);
 }
 
 TEST (ModeMapTest, initControlsLeavesExactly35ControlsInIdOrder)
 {
-    ModeMap map (3);
+    DeviceImage image;
+    ModeMap map (3, image);
     auto controls = map.getTree().getChildWithName ("controls");
     controls.appendChild (juce::ValueTree ("junk"), nullptr);
     controls.getChild (0).setProperty ("id", 99, nullptr);
@@ -130,7 +131,8 @@ TEST (ModeMapTest, initControlsLeavesExactly35ControlsInIdOrder)
 
 TEST (ModeMapTest, controlsByKindListsEachKindSortedWithNoKindAmongTheButtons)
 {
-    ModeMap map (1);
+    DeviceImage image;
+    ModeMap map (1, image);
     auto controls = map.getTree().getChildWithName ("controls");
     controls.moveChild (0, 34, nullptr); // ids out of order must still come back sorted
 

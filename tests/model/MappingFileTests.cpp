@@ -37,7 +37,7 @@ protected:
     // (Making a factory map resets the image; callers set the image up afterwards.)
     juce::File writeMapFile (const juce::String& name, int mode, const std::vector<Edit>& edits)
     {
-        auto tree = ModeMap (mode).getTree();
+        auto tree = ModeMap (mode, image()).getTree();
         auto controls = tree.getChildWithName ("controls");
         for (const auto& edit : edits)
         {
@@ -341,8 +341,7 @@ TEST_F (MappingFileTest, saveWritesTheSharedSettingsTheImageHoldsWhicheverModeIs
         << text;
     EXPECT_TRUE (engine->getCurrentMap().getTree().isEquivalentTo (before)); // saving edits nothing
 
-    Corvex::startAfresh();
-    engine = Corvex::getInstance();
+    startAgain (false);
     ASSERT_TRUE (engine->loadMapping (f).wasOk());
     EXPECT_EQ (image().pedalRecords[0][1], 0xB8);
     EXPECT_EQ (image().keyboardHeader[1], 10);

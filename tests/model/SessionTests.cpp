@@ -59,18 +59,16 @@ protected:
     // or, when given, as the test then makes it.
     void restart (const std::function<void (const juce::File&)>& spoil = {})
     {
-        Corvex::deleteInstance();
+        owned.reset();
         if (spoil)
             spoil (settings);
-        DeviceImage::get().restoreStartupState();
-        Corvex::startAfresh (true);
-        engine = Corvex::getInstance();
+        startEngine();
     }
 
     void SetUp() override
     {
         EngineFixture::SetUp();
-        settings = Corvex::getSettingsFile();
+        settings = sessionFile();
     }
 
     juce::File settings;
@@ -197,7 +195,7 @@ TEST_F (SessionTest, theSessionLivesInTheUsersConfigurationFolder)
         ::setenv ("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         ::unsetenv ("XDG_CONFIG_HOME");
-    Corvex::setSettingsFolder (folder.getChildFile ("settings"));
+    Corvex::setSettingsFolder ({});
 }
 
 TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
@@ -205,10 +203,7 @@ TEST_F (SessionTest, aBadSessionFileStartsFromTheFactoryAndIsKeptAside)
     engine->setCurrentMode (9);
     engine->setProductId (tevrak (8).productId);
     engine->setFileFolder (folder);
-    const auto factory = [] {
-        Corvex::startAfresh();
-        return Corvex::getInstance()->takeSnapshot();
-    }();
+    const auto factory = Corvex().takeSnapshot();
 
     auto removeMap = [] (juce::StringPairArray& v) {
         v.set ("modes", v["modes"].replace ("<map mode=\"Reason\"", "<gone mode=\"Reason\""));
@@ -285,7 +280,7 @@ TEST_F (SessionTest, aFifoWhereTheSessionGoesDoesNotHoldUpTheQuit)
     ASSERT_EQ (::mkfifo (settings.getFullPathName().toRawUTF8(), 0600), 0);
     ErrorCapture errors;
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    Corvex::deleteInstance();
+    owned.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
     EXPECT_TRUE (juce::String (errors.text.str()).contains ("The session could not be kept"));
 }

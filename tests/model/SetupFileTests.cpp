@@ -15,7 +15,7 @@ struct Held
 
     static Held of (const Corvex& engine)
     {
-        return { engine.getProductId(), engine.getCurrentMode(), DeviceImage::get().getContents(),
+        return { engine.getProductId(), engine.getCurrentMode(), engine.getImage().getContents(),
                  engine.getMapForMode (userDefinedMode).toXmlString() };
     }
     bool operator== (const Held& o) const
@@ -60,8 +60,7 @@ TEST_F (SetupFileTest, aSavedSetupLoadsIntoAFreshEngineAsTheSameModelModeMapAndI
     const auto setup = file ("studio.veltroset");
     ASSERT_TRUE (SetupFile::save (*engine, setup).wasOk());
 
-    Corvex::startAfresh();
-    engine = Corvex::getInstance();
+    startAgain (false);
     ASSERT_FALSE (Held::of (*engine) == saved);
     ASSERT_TRUE (SetupFile::load (*engine, setup).wasOk());
     EXPECT_TRUE (Held::of (*engine) == saved);
@@ -132,10 +131,11 @@ TEST_F (SetupFileTest, brokenSetupsSayWhyAndChangeNothing)
             ASSERT_TRUE (setup.replaceWithText (c.text));
         }
         const auto before = stateText();
-        const auto loaded = SetupFile::load (*engine, setup);
+        juce::String why;
+        const auto loaded = SetupFile::load (*engine, setup, &why);
         EXPECT_EQ (loaded.getErrorMessage(), "Could not load setup data");
-        EXPECT_TRUE (SetupFile::loadFailure (setup, "?").startsWith (setup.getFullPathName() + ": "));
-        EXPECT_TRUE (SetupFile::loadFailure (setup, "?").contains (c.reason)) << SetupFile::loadFailure (setup, "?");
+        EXPECT_TRUE (why.startsWith (setup.getFullPathName() + ": "));
+        EXPECT_TRUE (why.contains (c.reason)) << why;
         EXPECT_EQ (stateText(), before);
     }
 }
@@ -146,7 +146,9 @@ TEST_F (SetupFileTest, aFileTooLargeIsRefusedInTheMappingFilesWords)
     ASSERT_TRUE (setup.replaceWithText ("<setup>" + juce::String::repeatedString (" ", 1024 * 1024) + "</setup>"));
     juce::String mappingReason;
     (void) MappingFile::readMapTree (setup, &mappingReason);
-    EXPECT_EQ (SetupFile::loadFailure (setup, "?"), setup.getFullPathName() + ": " + mappingReason);
+    juce::String why;
+    EXPECT_TRUE (SetupFile::load (*engine, setup, &why).failed());
+    EXPECT_EQ (why, setup.getFullPathName() + ": " + mappingReason);
     EXPECT_TRUE (mappingReason.startsWith ("over "));
 }
 
@@ -157,8 +159,7 @@ TEST_F (SetupFileTest, aLoadIsOneStepThatUndoTakesBackWholeAndRedoPutsBack)
     ASSERT_TRUE (SetupFile::save (*engine, setup).wasOk());
     const auto inFile = Held::of (*engine);
 
-    Corvex::startAfresh();
-    engine = Corvex::getInstance();
+    startAgain (false);
     engine->setCurrentMode (4);
     const auto before = Held::of (*engine);
     auto& history = engine->getHistory();
