@@ -19,28 +19,25 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
                                                     : juce::File::getSpecialLocation (juce::File::tempDirectory);
     scratch = scratch.getChildFile ("veltro-fuzz-" + juce::String (getpid()));
     scratch.createDirectory();
-    Corvex::setSettingsFolder (scratch.getChildFile ("settings"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto* engine = Corvex::getInstance();
+    // One engine for every input, as one run of the editor loads file after file.
+    static Corvex engine;
     const auto input = scratch.getChildFile ("in.veltroset");
     input.replaceWithData (data, size);
-    if (SetupFile::load (*engine, input).failed())
-    {
-        (void) SetupFile::loadFailure (input, "not loaded");
+    if (juce::String why; SetupFile::load (engine, input, &why).failed())
         return 0;
-    }
 
-    for (const int mode : { engine->getCurrentMode(), (int) userDefinedMode })
+    for (const int mode : { engine.getCurrentMode(), (int) userDefinedMode })
     {
-        const auto map = ModeMap::wrapping (engine->getMapForMode (mode));
+        const auto map = ModeMap::wrapping (engine.getMapForMode (mode));
         for (const auto& control : Surface::shownControls())
             (void) ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
-                                             map.getControlById (control.controlId), DeviceImage::get());
+                                             map.getControlById (control.controlId), engine.getImage());
     }
-    (void) SetupFile::save (*engine, scratch.getChildFile ("out.veltroset"));
+    (void) SetupFile::save (engine, scratch.getChildFile ("out.veltroset"));
     return 0;
 }
