@@ -113,6 +113,12 @@ bool takeValue (const juce::String& name, const juce::String& value, Options& op
             return (error = "--record takes a file to write"), false;
         options.record = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
     }
+    else if (name == "--out")
+    {
+        if (value.isEmpty())
+            return (error = "--out takes a file to write"), false;
+        options.out = DiskPath::fromUser (juce::File::getCurrentWorkingDirectory(), value);
+    }
     else if (name == "--count" || name == "--seconds")
     {
         const auto number = value.trim();

@@ -35,6 +35,7 @@ struct Options
     double seconds = 0;      // monitor: stop after this long
     bool play = false;       // monitor's rehearsal: the emulated unit moves every control
     juce::File record;       // write the exchange with the ports here
+    juce::File out;          // card: the card to write
     juce::File replay;       // --emulate FILE: a recording played back stands in for the ports
     juce::String expression; // script -e: one expression instead of a file
     bool expressionGiven = false;

@@ -176,6 +176,18 @@ const std::vector<CommandSpec>& commandTable()
           "only in how their XML is written are equal. Exit codes, as diff(1): 0 the same, 1 they\n"
           "differ, 2 usage or a file that does not load.",
           "--model", comparing, diffCommand },
+        { "card",
+          "write a card of a mapping file to print: the controller's picture and what each control sends",
+          "FILE.veltro",
+          "Loads FILE as describe does and writes --out, an SVG (its texts kept as text) or a PNG\n"
+          "(300 dots an inch), by the name's extension: a page of 279.4 x 210 mm, which a landscape\n"
+          "A4 or Letter page holds, with the model's keyboard and the panel as the editor draws\n"
+          "them, each control's id on it, and for each control its legend and what its boxes show in\n"
+          "the file's mode, in describe's words. An existing --out is replaced only when it is a\n"
+          "card written earlier and not FILE itself; anything else is refused, left as it was.",
+          "--model --mode --out",
+          {},
+          cardCommand },
         { "catalogue",
           "list the firmware versions the server offers for a model",
           "",
@@ -239,6 +251,7 @@ const std::vector<OptionSpec>& optionTable()
           "another command) and is not one of the command's own files; anything else is refused before "
           "anything is sent",
           false },
+        { "--out", 0, "CARD.svg|CARD.png", "the card to write: SVG or PNG by the extension", false },
         { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", false },
         { "--count", 0, "N", "stop after N messages", false },
         { "--seconds", 0, "S", "stop after S seconds", false },

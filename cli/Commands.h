@@ -15,3 +15,4 @@ CommandRunner catalogueCommand;
 CommandRunner monitorCommand;
 CommandRunner scriptCommand;
 CommandRunner diffCommand;
+CommandRunner cardCommand;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ControlBoxes.h"
+#include "ModeMap.h"
+#include <vector>
+
+// What a reader is shown of each control in a mode, as the editor's boxes show it: the
+// command line's describe and diff print it and the printed card lays it out.
+namespace ControlReadout
+{
+struct Control
+{
+    int controlId;
+    juce::String name; // the surface's name for it: "Flip", "Pan 1", "Keys"
+    ControlBoxes::Boxes boxes;
+
+    // The boxes a reader needs: type, channel and value always, the option box where the
+    // control has one.
+    juce::Array<const ControlBoxes::Box*> boxesToShow() const;
+};
+
+// A box with nothing selected shows nothing: read as "-".
+juce::String shownText (const ControlBoxes::Box& box);
+
+// Every control the surface shows, in its order, as the map sends it in that mode.
+std::vector<Control> controlsOf (int mode, const ModeMap& map, const DeviceImage& image);
+} // namespace ControlReadout
