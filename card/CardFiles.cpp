@@ -51,11 +51,11 @@ bool mayReplace (const juce::File& file)
            && (! isPng (file) || in.getTotalLength() > (juce::int64) (offset + expected.getSize()));
 }
 
-juce::Result write (const Drawing& drawing, const juce::File& file)
+juce::Result write (const Drawing& drawing, const juce::File& file, Existing existing)
 {
     if (! isCardFile (file))
         return juce::Result::fail (file.getFullPathName() + ": a card is written as .svg or .png");
-    if (! mayReplace (file))
+    if (existing == Existing::onlyAnEarlierCard && ! mayReplace (file))
         return juce::Result::fail (file.getFullPathName()
                                    + ": exists and is no card written earlier, which alone a card replaces");
     const auto bytes = isPng (file) ? png (drawing) : svg (drawing);

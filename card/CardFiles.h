@@ -20,7 +20,15 @@ bool isCardFile (const juce::File& file);
 // as a card of ours does); a file that does not exist may always be written.
 bool mayReplace (const juce::File& file);
 
-// The drawing written to the file as its extension asks, atomically; an existing file that
-// is no earlier card is refused and left as it was.
-juce::Result write (const Drawing& drawing, const juce::File& file);
+// What a write does with a file that exists: replaces it only when it is an earlier card (the
+// command line), or replaces it (the editor, whose user was asked).
+enum class Existing
+{
+    onlyAnEarlierCard,
+    replace
+};
+
+// The drawing written to the file as its extension asks, atomically; an existing file the
+// rule does not let go is refused and left as it was.
+juce::Result write (const Drawing& drawing, const juce::File& file, Existing existing = Existing::onlyAnEarlierCard);
 } // namespace Card

@@ -240,6 +240,11 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         }
         return true;
     }
+    if (key == juce::KeyPress ('p', command, 0))
+    {
+        chooseCardFile();
+        return true;
+    }
     if (code == juce::KeyPress::F1Key)
     {
         showAboutBox();
