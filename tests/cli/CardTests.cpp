@@ -74,10 +74,11 @@ protected:
     juce::String mappingOf (int mode)
     {
         const auto name = path ("mode" + juce::String (mode) + ".veltro");
-        const auto made = runCli ({ "script", "-e",
-                                    "(begin (mode " + juce::String (mode) + ") (set-keyboard! 3 2 1 4)"
-                                        + " (set-sustain! \"Sus\" \"by loosening\") (save \"" + name + "\" 'replace))" },
-                                  folder);
+        const auto made =
+            runCli ({ "script", "-e",
+                      "(begin (mode " + juce::String (mode) + ") (set-keyboard! 3 2 1 4)"
+                          + " (set-sustain! \"Sus\" \"by loosening\") (save \"" + name + "\" 'replace))" },
+                    folder);
         EXPECT_EQ (made.exitCode, 0) << made.err;
         return name;
     }
