@@ -7,9 +7,17 @@
 juce::Result prepareEngine (const Options& options);
 
 // The model send or upgrade works with on this port: the one its name names (a unit listens to its
-// own product only), else --model's or the default. A --model that names another model than
-// the port gives, in conflict, why.
+// own product only), else --model's, a setup's or the default. A --model or a setup that names
+// another model than the port gives, in conflict, why.
 int productForPort (const Options& options, const juce::String& portName, juce::String& conflict);
+
+// The model's name by its product id ("Tevrak 8"); the first model's for an id the line lacks.
+juce::String modelNameOf (int productId);
+
+// For a setup file (options.file): the options with the file's model and mode, as it carries
+// them; a --model or --mode that names others gives, in conflict, why. Other files, and a
+// setup that does not read (its load then says why), leave the options as they are.
+Options withSetupChoices (const Options& options, juce::String& conflict);
 
 // After prepareEngine: why a file of another mode than --mode names would silently win over
 // it, or empty.

@@ -22,7 +22,9 @@ const std::vector<CommandSpec>& commandTable()
           "[FILE.veltro]",
           "Starts from the factory mapping (Tevrak 3, mode 2 Cubase), applies the model and the\n"
           "mode, loads FILE as the editor's Load does, and prints every MIDI message that\n"
-          "sending would put on the port: one message per line, upper-case hex bytes.",
+          "sending would put on the port: one message per line, upper-case hex bytes. FILE may\n"
+          "be a setup (FILE.veltroset), which carries its model and mode: --model and --mode may\n"
+          "only name the same.",
           "--model --mode",
           {},
           dumpCommand },
@@ -35,7 +37,9 @@ const std::vector<CommandSpec>& commandTable()
           "with its name, and the curve, octave, transposition, sustain or turning direction where\n"
           "the control has them (\"-\" where a box shows nothing). Boxes that would pass 80 columns\n"
           "go on the next line, under the first. A mapping file holds no model: the header says\n"
-          "which one was assumed (--model's, or Tevrak 3).",
+          "which one was assumed (--model's, or Tevrak 3). A setup (FILE.veltroset) holds its\n"
+          "model and the mode it selects (--model may only name the same), and after that mode's\n"
+          "controls the User Defined table it keeps, when it selects another mode.",
           "--model",
           {},
           describeCommand },
@@ -45,7 +49,9 @@ const std::vector<CommandSpec>& commandTable()
           "port whose name names a model of the line (\"Tevrak 8X MIDI\") gives the model, and a\n"
           "--model that names another is a usage error; --model counts for other ports. A unit\n"
           "waiting in firmware upgrade mode takes no mapping: the port of one is refused with the\n"
-          "commands that finish its upgrade or let it leave upgrade mode.",
+          "commands that finish its upgrade or let it leave upgrade mode. A setup\n"
+          "(FILE.veltroset) is sent as the editor sends it: its mode selected, its User Defined\n"
+          "table, keyboard, pedals and wheels; its model must be the port's.",
           "--model --mode --port --emulate --record", sending, sendCommand },
         { "ports",
           "list MIDI output and input ports",
@@ -108,7 +114,8 @@ const std::vector<CommandSpec>& commandTable()
           "what they are (note on or off with the note and velocity, controller and value, program\n"
           "change, pitch bend, system exclusive with its length), channel 1 to 16. With --mapping,\n"
           "each line also names the control whose record sends that message in the file's mode\n"
-          "(\"Flip (or a key)\" when a key plays it too), or \"not in this mapping\". Ctrl+C,\n"
+          "(\"Flip (or a key)\" when a key plays it too), or \"not in this mapping\"; a setup\n"
+          "names them in the mode it selects. Ctrl+C,\n"
           "--count or --seconds ends it with a summary line: the messages seen, by kind. A unit\n"
           "waiting in firmware upgrade mode plays nothing: it is named with the commands that\n"
           "finish its upgrade or let it leave upgrade mode.\n"
@@ -148,12 +155,16 @@ const std::vector<CommandSpec>& commandTable()
           "(20), only in User Defined mode, YES #t (Yes) or #f (No), and (clockwise ID); the keyboard,\n"
           "pedals and wheels are shared by every mode, and a file of any mode carries them; (controls)\n"
           "returns each control's (ID \"legend\"); (load\n"
-          "\"F.veltro\") loads as the editor's Load does; (save \"F.veltro\") saves as its Save does\n"
+          "\"F.veltro\") loads as the editor's Load does, a setup (\"F.veltroset\") too; (save \"F.veltro\") saves as "
+          "its Save does\n"
           "(a name that is empty, ., .. or ends in / is refused), but never over an existing file or\n"
           "symbolic link, even one to a missing file, unless (save \"F.veltro\" 'replace), never over\n"
           "the program being run, and as the\n"
           "Save does names the mode the file holds, on standard error (\"7) User Defined (MCP) saved\n"
-          "to /home/me/F.veltro\"; with --json in the document's \"saved\"); (dump) prints what dump\n"
+          "to /home/me/F.veltro\"; with --json in the document's \"saved\"); (save-setup\n"
+          "\"F.veltroset\") saves the whole setup as Save Setup does (the model, the mode, the User\n"
+          "Defined table with the keyboard, pedals and wheels), with the same care for what is there;\n"
+          "(dump) prints what dump\n"
           "prints. Nothing else reaches files, processes or the network.\n"
           "\n"
           "Limits make any program safe: {readerDepth} lists and quotes inside each other in the source, "
@@ -173,7 +184,9 @@ const std::vector<CommandSpec>& commandTable()
           "Loads each file as describe does, from the factory mapping, and prints the files' modes\n"
           "when they differ, then one line for each box of a control that shows something else:\n"
           "the control's legend and id, the box, and what it shows in A -> in B. Files that differ\n"
-          "only in how their XML is written are equal. Exit codes, as diff(1): 0 the same, 1 they\n"
+          "only in how their XML is written are equal. Setups (.veltroset) are compared by their\n"
+          "models too, and by the User Defined table each keeps (its lines begin \"User Defined\n"
+          "(MCP): \") where one selects another mode. Exit codes, as diff(1): 0 the same, 1 they\n"
           "differ, 2 usage or a file that does not load.",
           "--model", comparing, diffCommand },
         { "card",
@@ -252,7 +265,8 @@ const std::vector<OptionSpec>& optionTable()
           "anything is sent",
           false },
         { "--out", 0, "CARD.svg|CARD.png", "the card to write: SVG or PNG by the extension", false },
-        { "--mapping", 0, "FILE.veltro", "name each message's control from this mapping file, in its mode", false },
+        { "--mapping", 0, "FILE.veltro",
+          "name each message's control from this mapping file (or setup, FILE.veltroset), in its mode", false },
         { "--count", 0, "N", "stop after N messages", false },
         { "--seconds", 0, "S", "stop after S seconds", false },
         { "--play", 0, nullptr,

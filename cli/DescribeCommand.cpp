@@ -8,6 +8,7 @@
 #include "base/PrintableText.h"
 #include "model/ControlReadout.h"
 #include "model/Corvex.h"
+#include "model/SetupFile.h"
 #include "model/Surface.h"
 #include <ostream>
 
@@ -124,10 +125,13 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
 
     juce::Array<juce::var> controls;
     juce::String text;
+    // A setup holds its model; a mapping file holds none.
+    const bool stored = SetupFile::isSetupFile (file);
     text << "File: " << printableText (file.getFullPathName()) << "\n"
          << "Model: " << model
-         << (modelGiven ? " (from --model: the file holds no model)"
-                        : " (assumed: the file holds no model; --model names one)")
+         << (stored       ? " (from the setup)"
+             : modelGiven ? " (from --model: the file holds no model)"
+                          : " (assumed: the file holds no model; --model names one)")
          << "\n"
          << "Mode: " << dawModeListEntry (mode) << "\n";
     const auto described = describeControls();
@@ -144,20 +148,45 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
         text << withFields (legendWithId (control).paddedRight (' ', nameWidth + 2), fields);
     }
 
+    // A setup keeps the User Defined table whichever mode it selects: show it too.
+    juce::Array<juce::var> table;
+    if (stored && mode != userDefinedMode)
+    {
+        engine->setCurrentMode (userDefinedMode);
+        text << "User Defined table (kept for " << dawModeListEntry (userDefinedMode) << "):\n";
+        for (const auto& control : describeControls())
+        {
+            if (isKeyboard (control.controlId) || isPedalOrWheel (control.controlId))
+                continue; // shared by every mode: shown above
+            juce::StringArray fields;
+            for (int i = 0; i < control.captions.size(); ++i)
+                fields.add (control.captions[i] + ": " + control.printed[i]);
+            table.add (control.json);
+            text << withFields (legendWithId (control).paddedRight (' ', nameWidth + 2), fields);
+        }
+        engine->setCurrentMode (mode);
+    }
+
     auto root = reporter.document();
     root->setProperty ("file", file.getFullPathName());
     root->setProperty ("product", JsonOutput::product (engine->getProductId()));
-    root->setProperty ("modelStored", false);
-    root->setProperty ("modelFrom", modelGiven ? "--model" : "default");
+    root->setProperty ("modelStored", stored);
+    root->setProperty ("modelFrom", stored ? "file" : modelGiven ? "--model" : "default");
     root->setProperty ("mode", JsonOutput::mode (mode));
     root->setProperty ("controls", controls);
+    if (stored && mode != userDefinedMode)
+        root->setProperty ("userDefinedTable", table);
     reporter.report (text, root.get());
 }
 
-int describeCommand (const Options& options, CommandIo& io)
+int describeCommand (const Options& given, CommandIo& io)
 {
-    if (options.file == juce::File() || options.standardInput)
+    if (given.file == juce::File() || given.standardInput)
         return io.reporter.usageError ("describe needs a mapping file");
+    juce::String setupConflict;
+    const auto options = withSetupChoices (given, setupConflict);
+    if (setupConflict.isNotEmpty())
+        return io.reporter.usageError (setupConflict);
     if (auto loaded = prepareEngine (options); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
     describeCurrentMapping (options.file, options.modelGiven, io.reporter);

@@ -5,9 +5,13 @@
 #include "ScriptCommand.h"
 #include "model/Corvex.h"
 
-int dumpCommand (const Options& options, CommandIo& io)
+int dumpCommand (const Options& given, CommandIo& io)
 {
     auto& reporter = io.reporter;
+    juce::String setupConflict;
+    const auto options = withSetupChoices (given, setupConflict);
+    if (setupConflict.isNotEmpty())
+        return reporter.usageError (setupConflict);
     if (auto loaded = prepareEngine (options); loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());
     if (const auto conflict = modeConflict (options); conflict.isNotEmpty())

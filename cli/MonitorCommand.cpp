@@ -236,8 +236,12 @@ int monitorCommand (const Options& options, CommandIo& io)
 {
     if (options.play && (io.rehearsal == nullptr || options.emulate != "normal"))
         return io.reporter.usageError ("--play goes with --emulate normal");
-    Options mappingOptions (options);
-    mappingOptions.file = options.mapping;
+    Options named (options);
+    named.file = options.mapping;
+    juce::String setupConflict;
+    const auto mappingOptions = withSetupChoices (named, setupConflict);
+    if (setupConflict.isNotEmpty())
+        return io.reporter.usageError (setupConflict);
     if (auto loaded = prepareEngine (mappingOptions); loaded.failed())
         return io.reporter.fail (1, loaded.getErrorMessage());
 
@@ -246,7 +250,7 @@ int monitorCommand (const Options& options, CommandIo& io)
     request.named = options.mapping != juce::File() || options.play;
     request.count = options.count;
     request.seconds = options.seconds;
-    request.productId = options.productId;
+    request.productId = mappingOptions.productId;
     request.rehearsed = io.rehearsal != nullptr;
     if (auto* replay = io.replay)
     {

@@ -12,6 +12,7 @@
 #include "model/ControlEdits.h"
 #include "model/Corvex.h"
 #include "model/MappingFile.h"
+#include "model/SetupFile.h"
 #include "model/Surface.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "ports/Wire.h"
@@ -22,11 +23,15 @@ using Script::Interpreter;
 
 juce::Result loadMappingExplained (const juce::File& file)
 {
-    const auto loaded = Corvex::getInstance()->loadMapping (file);
+    // A setup is told by its extension, as the editor's Load tells it.
+    const bool setup = SetupFile::isSetupFile (file);
+    auto* engine = Corvex::getInstance();
+    const auto loaded = setup ? SetupFile::load (*engine, file) : engine->loadMapping (file);
     if (loaded.wasOk())
         return loaded;
     // A terminal says which file and why, instead of only that it failed.
-    return juce::Result::fail (MappingFile::loadFailure (file, loaded.getErrorMessage()));
+    return juce::Result::fail (setup ? SetupFile::loadFailure (file, loaded.getErrorMessage())
+                                     : MappingFile::loadFailure (file, loaded.getErrorMessage()));
 }
 
 juce::Result dumpCurrentMapping (std::vector<Wire::Bytes>& messages)
@@ -187,12 +192,18 @@ int scriptCommand (const Options& options, CommandIo& io)
         },
         [&] (const juce::File& file, int mode) {
             // A mapping file holds one mode: say which, as the editor's Save does, off the
-            // output the program displays.
+            // output the program displays. A setup holds a model too.
+            const bool setup = SetupFile::isSetupFile (file);
+            const int product = Corvex::getInstance()->getProductId();
             auto* written = new juce::DynamicObject();
             written->setProperty ("file", file.getFullPathName());
+            written->setProperty ("kind", setup ? "setup" : "mapping");
             written->setProperty ("mode", JsonOutput::mode (mode));
+            if (setup)
+                written->setProperty ("product", JsonOutput::product (product));
             saved.add (juce::var (written));
-            reporter.note (dawModeListEntry (mode) + " saved to " + printableText (file.getFullPathName()));
+            reporter.note ((setup ? "Setup of " + modelNameOf (product) + ", " : juce::String())
+                           + dawModeListEntry (mode) + " saved to " + printableText (file.getFullPathName()));
         },
         limits, options.standardInput ? juce::File() : options.file);
     if (ran.failed())

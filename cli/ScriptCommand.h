@@ -4,8 +4,8 @@
 #include "script/Script.h"
 #include <ostream>
 
-// Loads a mapping file into the engine as the editor's Load does; a failure says which file
-// and why ("PATH: reason").
+// Loads a mapping or a setup file into the engine as the editor's Load does; a failure says
+// which file and why ("PATH: reason").
 juce::Result loadMappingExplained (const juce::File& file);
 
 // Every message sending the engine's mapping puts on the port, as veltro-cli dump prints

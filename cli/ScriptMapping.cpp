@@ -7,6 +7,7 @@
 #include "model/ControlEdits.h"
 #include "model/Corvex.h"
 #include "model/MappingFile.h"
+#include "model/SetupFile.h"
 #include "model/Surface.h"
 #include "ports/RecordingFile.h"
 #include "ports/Wire.h"
@@ -368,34 +369,53 @@ void defineMappingFunctions (Interpreter& in, const ScriptSaved& onSaved, const 
         return i.unspecified();
     });
 
-    in.defineBuiltin ("save", 1, 2, [onSaved, programFile] (Interpreter& i, const Args& a) -> Value {
-        if (! Interpreter::isString (a[0]))
-            return i.fail ("save: the file is a string, not " + i.describe (a[0]));
-        const bool replace = a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
-        if (a.size() == 2 && ! replace)
-            return i.fail ("save: the only word after the file is 'replace");
-        if (const auto why = notAFileName (Interpreter::textOf (a[0])); why.isNotEmpty())
-            return i.fail ("save: " + Interpreter::textOf (a[0]).quoted() + " " + why);
-        // As the editor's Save: a mapping file always has its extension.
-        const auto file = MappingFile::withDefaultExtension (fileArgument (a[0]));
-        // A dangling link is a file too: saving writes where it points.
-        if ((file.exists() || file.isSymbolicLink()) && ! replace)
-            return i.fail ("save: " + file.getFullPathName() + " exists; (save \"" + Interpreter::textOf (a[0])
-                           + "\" 'replace) replaces it");
-        if (file.isDirectory())
-            return i.fail ("save: " + file.getFullPathName() + " is a folder");
-        // 'replace is for an earlier mapping, never for the program itself.
-        if (programFile != juce::File() && RecordingFile::sameFile (file, programFile))
-            return i.fail ("save: " + file.getFullPathName() + " is the program being run");
-        auto* engine = Corvex::getInstance();
-        juce::String why;
-        if (auto saved = engine->saveMapping (file, &why); saved.failed())
-            return i.fail ("save: "
-                           + (why.isNotEmpty() ? why : file.getFullPathName() + ": " + saved.getErrorMessage()));
-        if (onSaved)
-            onSaved (file, engine->getCurrentMode());
-        return i.unspecified();
-    });
+    // (save "F.veltro") writes the current mode's mapping, (save-setup "F.veltroset") the whole
+    // setup; both as the editor's Save and Save Setup, with the same care for what is there.
+    struct Saving
+    {
+        const char* name;
+        juce::File (*withExtension) (const juce::File&);
+        juce::Result (*write) (const juce::File&, juce::String*);
+    };
+    const Saving savings[] = {
+        { "save", MappingFile::withDefaultExtension,
+          [] (const juce::File& file, juce::String* why) { return Corvex::getInstance()->saveMapping (file, why); } },
+        { "save-setup", SetupFile::withDefaultExtension,
+          [] (const juce::File& file, juce::String* why) {
+              return SetupFile::save (*Corvex::getInstance(), file, why);
+          } },
+    };
+    for (const auto& saving : savings)
+        in.defineBuiltin (saving.name, 1, 2, [onSaved, programFile, saving] (Interpreter& i, const Args& a) -> Value {
+            const juce::String name (saving.name);
+            if (! Interpreter::isString (a[0]))
+                return i.fail (name + ": the file is a string, not " + i.describe (a[0]));
+            const bool replace =
+                a.size() == 2 && Interpreter::isSymbol (a[1]) && Interpreter::textOf (a[1]) == "replace";
+            if (a.size() == 2 && ! replace)
+                return i.fail (name + ": the only word after the file is 'replace");
+            if (const auto why = notAFileName (Interpreter::textOf (a[0])); why.isNotEmpty())
+                return i.fail (name + ": " + Interpreter::textOf (a[0]).quoted() + " " + why);
+            // As the editor's Save: a file always has its extension.
+            const auto file = saving.withExtension (fileArgument (a[0]));
+            // A dangling link is a file too: saving writes where it points.
+            if ((file.exists() || file.isSymbolicLink()) && ! replace)
+                return i.fail (name + ": " + file.getFullPathName() + " exists; (" + name + " \""
+                               + Interpreter::textOf (a[0]) + "\" 'replace) replaces it");
+            if (file.isDirectory())
+                return i.fail (name + ": " + file.getFullPathName() + " is a folder");
+            // 'replace is for an earlier mapping, never for the program itself.
+            if (programFile != juce::File() && RecordingFile::sameFile (file, programFile))
+                return i.fail (name + ": " + file.getFullPathName() + " is the program being run");
+            auto* engine = Corvex::getInstance();
+            juce::String why;
+            if (auto saved = saving.write (file, &why); saved.failed())
+                return i.fail (name + ": "
+                               + (why.isNotEmpty() ? why : file.getFullPathName() + ": " + saved.getErrorMessage()));
+            if (onSaved)
+                onSaved (file, engine->getCurrentMode());
+            return i.unspecified();
+        });
 
     in.defineBuiltin ("dump", 0, 0, [] (Interpreter& i, const Args&) -> Value {
         std::vector<Wire::Bytes> messages;

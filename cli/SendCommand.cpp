@@ -8,11 +8,15 @@
 #include "model/Corvex.h"
 #include "ports/MidiPorts.h"
 
-int sendCommand (const Options& options, CommandIo& io)
+int sendCommand (const Options& given, CommandIo& io)
 {
     auto& reporter = io.reporter;
-    if (options.portName.isEmpty())
+    if (given.portName.isEmpty())
         return reporter.usageError ("send needs --port NAME");
+    juce::String setupConflict;
+    const auto options = withSetupChoices (given, setupConflict);
+    if (setupConflict.isNotEmpty())
+        return reporter.usageError (setupConflict);
 
     juce::String reason;
     const auto outputs = MidiPortSystem::current().getOutputNames();

@@ -42,12 +42,14 @@ done
 desktop-file-validate "$scratch/root/usr/share/applications/tevrak-x-veltro.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --pedantic "$scratch/root/usr/share/metainfo/com.zelvoraudio.TevrakXVeltro.metainfo.xml" \
     >"$scratch/appstream.log" 2>&1 || { cat "$scratch/appstream.log" >&2; fail "metainfo"; }
-# The MIME type names .veltro files, by name and, renamed, by their root element.
+# The MIME types name .veltro and .veltroset files, by name and, renamed, by their root element.
 mkdir -p "$scratch/mime/packages"
 cp "$scratch/root/usr/share/mime/packages/tevrak-x-veltro.xml" "$scratch/mime/packages/"
 update-mime-database "$scratch/mime" >/dev/null 2>&1 || fail "update-mime-database"
 grep -q '^application/x-tevrak-x-veltro:\*\.veltro$' "$scratch/mime/globs" || fail "no glob for *.veltro"
 grep -q 'application/x-tevrak-x-veltro' "$scratch/mime/XMLnamespaces" || fail "no root element for a renamed file"
+grep -q '^application/x-tevrak-x-veltro-setup:\*\.veltroset$' "$scratch/mime/globs" || fail "no glob for *.veltroset"
+grep -q ' setup application/x-tevrak-x-veltro-setup' "$scratch/mime/XMLnamespaces" || fail "no root element for a renamed setup"
 lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
 if grep -E '^E: ' "$scratch/lintian.log" >&2; then
     fail "lintian reports errors"

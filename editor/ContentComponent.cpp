@@ -217,6 +217,11 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         return undo();
     if (key == juce::KeyPress ('z', shiftCommand, 0) || key == juce::KeyPress ('y', command, 0))
         return redo();
+    if (key == juce::KeyPress ('s', shiftCommand, 0) || key == juce::KeyPress ('o', shiftCommand, 0))
+    {
+        chooseSetupFile (key.getKeyCode() == 'o' || key.getKeyCode() == 'O');
+        return true;
+    }
 
     const int code = key.getKeyCode();
     if ((code == 'R' || code == 'r') && ! key.getModifiers().isCommandDown())

@@ -45,7 +45,15 @@ public:
     // Connect's answer: the port the mapping goes to, whose unit the editor then listens to.
     // A port that names a model of the line chooses that model.
     void connectTo (const juce::String& portName);
+    // A mapping file, or a setup (by its extension), as Load takes either.
     void loadMappingFile (const juce::File& file);
+    // Load Setup and Save Setup (Ctrl+Shift+O, Ctrl+Shift+S): the model, the mode and the User
+    // Defined map with the shared settings in one file. A load is one step of the history.
+    void chooseSetupFile (bool loading);
+    void loadSetupFile (const juce::File& file);
+    void saveSetupFile (const juce::File& file);
+    // As saveChosenFile, with ".veltroset".
+    void saveChosenSetupFile (const juce::File& chosen);
     // Opens Load's or Save's chooser, in the folder of the last file loaded or saved.
     void chooseFile (bool loading);
     // The folder of the last file loaded or saved, which the session keeps.
@@ -53,7 +61,7 @@ public:
     // While Load's or Save's chooser is open (a native one is not a modal component).
     bool isChoosingFile() const noexcept { return choosingFile; }
 
-    // One .veltro file dropped on the window loads as Load does.
+    // One .veltro or .veltroset file dropped on the window loads as Load does.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
     void saveMappingFile (const juce::File& file);
@@ -111,6 +119,8 @@ private:
     void editStateChanged() override;
     // The line after a click or an edit: the control, its id and what it sends now.
     void sayWhatItSends (const MappableButton& button);
+    // The model and the mode, as a setup's load and save say them.
+    juce::String setupSummary() const;
     juce::Rectangle<int> logoArea() const;
     juce::Rectangle<int> bannerArea() const;
     void messageHeard (const UnitListener::Heard& heard) override;

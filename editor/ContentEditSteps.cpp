@@ -36,7 +36,11 @@ bool ContentComponent::stepThroughHistory (Direction direction)
 void ContentComponent::showRestoredState (int changedControl)
 {
     if (auto* engine = Corvex::getInstance())
+    {
         modeBox.setSelectedItemIndex (engine->getCurrentMode(), juce::dontSendNotification);
+        // A setup's load, and its undo, choose the model too.
+        showModel (engine->getProductId());
+    }
     // The control the step changed is selected, so that its boxes show what came back.
     if (auto* button = changedControl >= 0 ? surface.buttonFor (changedControl) : nullptr)
     {

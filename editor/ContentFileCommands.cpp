@@ -3,6 +3,7 @@
 
 #include "ContentComponent.h"
 #include "model/MappingFile.h"
+#include "model/SetupFile.h"
 #include "model/EditHistory.h"
 #include "model/Corvex.h"
 #include "base/PrintableText.h"
@@ -12,8 +13,9 @@ void ContentComponent::chooseFile (bool loading)
     // Where the last file was loaded or saved, this run or an earlier one; at first, or when
     // that folder is gone, the folder the program started in.
     const auto folder = folderForNextChooser();
-    chooser = std::make_unique<juce::FileChooser> (loading ? "Load Mapping" : "Save Mapping",
-                                                   folder.isDirectory() ? folder : juce::File(), "*.veltro", true);
+    chooser = std::make_unique<juce::FileChooser> (
+        loading ? "Load Mapping" : "Save Mapping", folder.isDirectory() ? folder : juce::File(),
+        loading ? "*.veltro;*." + juce::String (SetupFile::extension) : juce::String ("*.veltro"), true);
     const int chooserFlags = loading ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                                      : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                            | juce::FileBrowserComponent::warnAboutOverwriting;
@@ -41,7 +43,8 @@ juce::File ContentComponent::folderForNextChooser() const
 
 bool ContentComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return files.size() == 1 && juce::File (files[0]).hasFileExtension ("veltro");
+    return files.size() == 1
+           && (juce::File (files[0]).hasFileExtension ("veltro") || SetupFile::isSetupFile (juce::File (files[0])));
 }
 
 void ContentComponent::filesDropped (const juce::StringArray& files, int, int)
@@ -52,6 +55,8 @@ void ContentComponent::filesDropped (const juce::StringArray& files, int, int)
 
 void ContentComponent::loadMappingFile (const juce::File& file)
 {
+    if (SetupFile::isSetupFile (file))
+        return loadSetupFile (file);
     auto* engine = Corvex::getInstance();
     if (engine == nullptr)
         return;

@@ -260,7 +260,12 @@ juce::Result Corvex::loadMapping (const juce::File& file)
     const auto tree = MappingFile::readMapTree (file);
     if (! tree.isValid())
         return juce::Result::fail ("Could not load mapping data");
+    takeMap (tree);
+    return juce::Result::ok();
+}
 
+void Corvex::takeMap (const juce::ValueTree& tree)
+{
     auto loaded = ModeMap::wrapping (tree);
     const int mode = loaded.getModeIndex();
 
@@ -291,6 +296,4 @@ juce::Result Corvex::loadMapping (const juce::File& file)
         MappingFile::copyUserDefinedSettings (loaded, DeviceImage::get());
         MappingFile::showClockwiseAsHeld (loaded, DeviceImage::get());
     }
-
-    return juce::Result::ok();
 }

@@ -42,6 +42,9 @@ public:
     void setDeviceName (const juce::String& portName);
 
     juce::Result loadMapping (const juce::File& file);
+    // What a Load does with the file's "map" tree once it was read: it takes the place of its
+    // mode's map, that mode is selected, and its settings go into the image.
+    void takeMap (const juce::ValueTree& tree);
     // A failed write also gives, in why, the file and what stopped it ("PATH: write-protected").
     juce::Result saveMapping (const juce::File& file, juce::String* why = nullptr);
 

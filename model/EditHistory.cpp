@@ -93,12 +93,14 @@ class EditHistory::Step final : public juce::UndoableAction
 {
 public:
     // modeBefore: the mode the step was made in, which an undo shows again.
+    // productBefore: the model the step was made with; a setup's load chooses another.
     Step (EditHistory& h, std::vector<Change> c, DeviceImage::Contents beforeStep, DeviceImage::Contents afterStep,
-          juce::var modeBeforeStep, juce::String stepName)
+          juce::var modeBeforeStep, int productBeforeStep, juce::String stepName)
         : history (h), engine (h.engine), modes (h.modes), changes (std::move (c)), before (beforeStep),
           after (afterStep), modeBefore (std::move (modeBeforeStep)), modeAfter (modes[MapIds::current]),
-          bytesKept (h.bytesKept), control (changedControl (changes)), name (std::move (stepName)),
-          number (++h.lastStepNumber), stateBefore (h.state)
+          productBefore (productBeforeStep), productAfter (h.engine.getProductId()), bytesKept (h.bytesKept),
+          control (changedControl (changes)), name (std::move (stepName)), number (++h.lastStepNumber),
+          stateBefore (h.state)
     {
         for (const auto& change : changes)
             bytes += change.bytes();
@@ -117,6 +119,7 @@ public:
                 change.apply (modes, true);
             modes.setProperty (MapIds::current, modeAfter, nullptr);
             engine.showRestoredState (after);
+            engine.setProductId (productAfter);
         }
         done = true;
         shown();
@@ -130,6 +133,7 @@ public:
             it->apply (modes, false);
         modes.setProperty (MapIds::current, modeBefore, nullptr);
         engine.showRestoredState (before);
+        engine.setProductId (productBefore);
         shown();
         history.state = stateBefore;
         return true;
@@ -170,6 +174,7 @@ private:
     const std::vector<Change> changes;
     const DeviceImage::Contents before, after;
     const juce::var modeBefore, modeAfter;
+    const int productBefore, productAfter;
     juce::int64& bytesKept;
     const int control;
     const juce::String name;
@@ -245,6 +250,7 @@ void EditHistory::perform (const std::function<void()>& change, const juce::Stri
 {
     const auto imageBefore = DeviceImage::get().getContents();
     const auto modeBefore = modes[MapIds::current];
+    const int productBefore = engine.getProductId();
     std::vector<Change> changes;
     recording = &changes;
     change();
@@ -256,14 +262,31 @@ void EditHistory::perform (const std::function<void()>& change, const juce::Stri
                               && changes[1].kind == Change::Kind::childAdded && changes[0].path == changes[1].path
                               && changes[0].index == changes[1].index
                               && changes[0].child.isEquivalentTo (changes[1].child);
-    bool nothing = imageAfter == imageBefore;
-    for (size_t i = sameMapAgain ? 2 : 0; nothing && i < changes.size(); ++i)
-        nothing = changes[i].kind == Change::Kind::property && changes[i].before == changes[i].after;
+    bool nothing = imageAfter == imageBefore && engine.getProductId() == productBefore;
+    // A property set and set back in the same step (a setup's load passes through User Defined
+    // to the mode it selects) is as it was.
+    const size_t firstChange = sameMapAgain ? 2 : 0;
+    const auto sameProperty = [] (const Change& a, const Change& b) {
+        return b.kind == Change::Kind::property && a.path == b.path && a.property == b.property;
+    };
+    for (size_t i = firstChange; nothing && i < changes.size(); ++i)
+    {
+        const auto& first = changes[i];
+        nothing = first.kind == Change::Kind::property;
+        bool setBefore = false;
+        for (size_t j = firstChange; nothing && ! setBefore && j < i; ++j)
+            setBefore = sameProperty (first, changes[j]);
+        auto last = first.after;
+        for (size_t j = i + 1; nothing && j < changes.size(); ++j)
+            if (sameProperty (first, changes[j]))
+                last = changes[j].after;
+        nothing = nothing && (setBefore || first.before == last);
+    }
     if (nothing)
         return;
 
     manager.beginNewTransaction();
-    manager.perform (new Step (*this, std::move (changes), imageBefore, imageAfter, modeBefore, name));
+    manager.perform (new Step (*this, std::move (changes), imageBefore, imageAfter, modeBefore, productBefore, name));
     tellListeners();
 }
 

@@ -4,10 +4,10 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 // Undo and redo of the editor's edits. A step keeps only what it changed: each property set
-// or removed with its old and new value, each map added or removed as it was, and the device
-// image before and after (1.7 KB). So a box edit costs a few hundred bytes however large the
-// loaded maps are, and undoing puts back exactly the bytes Send Data would have sent before
-// the step.
+// or removed with its old and new value, each map added or removed as it was, the device image
+// before and after (1.7 KB) and the model before and after (a setup's load chooses one). So a
+// box edit costs a few hundred bytes however large the loaded maps are, and undoing puts back
+// exactly the bytes Send Data would have sent before the step.
 class EditHistory final : private juce::ValueTree::Listener
 {
 public:

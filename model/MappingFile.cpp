@@ -7,7 +7,7 @@
 
 namespace MappingFile
 {
-juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
+juce::ValueTree readDocument (const juce::File& file, juce::String* reason)
 {
     juce::String ignored;
     auto& why = reason != nullptr ? *reason : ignored;
@@ -20,11 +20,23 @@ juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
                                                    : juce::String ("not a plain file, or cannot be read");
         return {};
     }
+    return SafeXml::parse (bytes, {}, &why);
+}
 
-    auto tree = SafeXml::parse (bytes, {}, &why);
-    if (tree.isValid() && ! tree.hasType (MapIds::map))
-        why = "not a mapping: the root element is <" + tree.getType().toString() + ">, not <map>";
-    return tree.hasType (MapIds::map) ? tree : juce::ValueTree();
+juce::ValueTree withRoot (const juce::ValueTree& document, const juce::Identifier& root, const char* what,
+                          juce::String* reason)
+{
+    if (document.hasType (root))
+        return document;
+    if (document.isValid() && reason != nullptr)
+        *reason = juce::String ("not a ") + what + ": the root element is <" + document.getType().toString()
+                  + ">, not <" + root.toString() + ">";
+    return {};
+}
+
+juce::ValueTree readMapTree (const juce::File& file, juce::String* reason)
+{
+    return withRoot (readDocument (file, reason), MapIds::map, "mapping", reason);
 }
 
 juce::String loadFailure (const juce::File& file, const juce::String& fallback)

@@ -11,6 +11,15 @@ namespace MappingFile
 // when given, then says which, in a few words.
 juce::ValueTree readMapTree (const juce::File& file, juce::String* reason = nullptr);
 
+// The file's document as the safe reader gives it, whatever its root; invalid, with REASON
+// as above, when it cannot be read.
+juce::ValueTree readDocument (const juce::File& file, juce::String* reason = nullptr);
+
+// The document when its root element is ROOT; otherwise invalid, and REASON (for a valid
+// document) says "not a WHAT: the root element is <x>, not <ROOT>".
+juce::ValueTree withRoot (const juce::ValueTree& document, const juce::Identifier& root, const char* what,
+                          juce::String* reason);
+
 // Which file failed to load and why, as "PATH: reason", read again now that it failed;
 // FALLBACK stands in for a reason the reader did not give.
 juce::String loadFailure (const juce::File& file, const juce::String& fallback);

@@ -162,9 +162,29 @@ with tempfile.TemporaryDirectory() as folder:
     check("script", ["-e", "(car 5)"], 1, expect_error="car: not a pair")
     # Each save names the file and the mode it holds.
     saving = check("script", ["-e", f'(mode 7) (save "{folder / "saved"}")'], 0)
-    if json.loads(saving).get("saved") != [{"file": str(folder / "saved.veltro"),
+    if json.loads(saving).get("saved") != [{"file": str(folder / "saved.veltro"), "kind": "mapping",
                                             "mode": {"number": 7, "name": "User Defined"}}]:
         failures.append(f"script: saved does not name the file and its mode: {saving}")
+    # A setup holds its model and the mode it selects; every command that takes a mapping takes one.
+    setup = folder / "stage.veltroset"
+    saving = check("script", ["-e", f'(model 8) (mode 7) (set-control! 1 "cc" 3 7) (mode 3) (save-setup "{folder / "stage"}")'], 0)
+    if json.loads(saving).get("saved") != [{"file": str(setup), "kind": "setup",
+                                            "mode": {"number": 3, "name": "Logic"},
+                                            "product": {"model": 8, "productId": 151, "name": "Tevrak 8"}}]:
+        failures.append(f"script: saved does not name the setup, its mode and its model: {saving}")
+    described = json.loads(check("describe", [str(setup)], 0))
+    if described.get("modelFrom") != "file" or not described.get("userDefinedTable"):
+        failures.append(f"describe: a setup's model or its User Defined table is missing: {str(described)[:160]}")
+    check("describe", ["--model", "3", str(setup)], 2, expect_error="is a setup of model 8 (Tevrak 8), but --model")
+    check("dump", [str(setup)], 0)
+    check("dump", ["--mode", "2", str(setup)], 2, expect_error="is a setup of mode 3 (Logic), but --mode")
+    check("send", ["--emulate", "normal", "--model", "8", str(setup)], 0, lines=True)
+    check("send", ["--emulate", "normal", str(setup)], 2, lines=True, expect_error="but the port Tevrak 3X MIDI")
+    check("monitor", ["--emulate", "normal", "--model", "8", "--play", "--mapping", str(setup)], 0, lines=True)
+    compared = json.loads(check("diff", [str(setup), str(user)], 1))
+    if compared.get("model") != {"from": "Tevrak 8", "to": "Tevrak 3"}:
+        failures.append(f"diff: a setup against a mapping file does not name the models: {str(compared)[:160]}")
+    check("diff", [str(setup), str(bad)], 2, expect_error="mismatched tag")
     check("script", ["-"], 1, stdin=b"(+ 1", expect_error="not closed")
     check("script", ["-"], 1, stdin=b"\xff\xfe", expect_error="not UTF-8")
     check("script", [], 2, expect_error="script needs a FILE")
