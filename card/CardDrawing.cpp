@@ -134,6 +134,12 @@ void blocks (Page& page, const Input& input)
     const auto controls = ControlReadout::controlsOf (input.mode, input.map, input.image);
     const int rows = ((int) controls.size() + columns - 1) / columns;
     const float blockHeight = (pageHeight - margin / 2.0f - blocksTop) / (float) rows;
+    // The lines as close as the most a block holds needs, never further apart than lineStep.
+    int mostLines = 0;
+    for (const auto& control : controls)
+        mostLines = juce::jmax (mostLines, control.boxesToShow().size() + (input.userDefinedTable.empty() ? 0 : 1));
+    const float step = juce::jmin (lineStep, (blockHeight - 12.0f - titleSize) / (float) juce::jmax (1, mostLines));
+    const float size = fieldSize * step / lineStep;
     for (size_t i = 0; i < controls.size(); ++i)
     {
         const auto& control = controls[i];
@@ -144,13 +150,25 @@ void blocks (Page& page, const Input& input)
                    black, control.controlId);
         for (const auto* box : control.boxesToShow())
         {
-            y += lineStep;
-            page.text (box->caption + ": " + ControlReadout::shownText (*box), x, y, fieldSize, room, false, false,
-                       black, control.controlId);
+            y += step;
+            page.text (box->caption + ": " + ControlReadout::shownText (*box), x, y, size, room, false, false, black,
+                       control.controlId);
         }
+        for (const auto& kept : input.userDefinedTable)
+            if (kept.controlId == control.controlId)
+                page.text (userDefinedLine (kept), x, y + step, size, room, false, false, 0xff1d5fa8,
+                           control.controlId);
     }
 }
 } // namespace
+
+juce::String userDefinedLine (const ControlReadout::Control& control)
+{
+    juce::StringArray shown;
+    for (const auto* box : control.boxesToShow())
+        shown.add (ControlReadout::shownText (*box));
+    return "User Defined: " + shown.joinIntoString (" | ");
+}
 
 Drawing draw (const Input& input)
 {
@@ -160,8 +178,9 @@ Drawing draw (const Input& input)
     const float room = pageWidth - 2.0f * margin;
     page.text (model + " - " + dawModeListEntry (input.mode), margin, 160.0f, 50.0f, room, true, false, black);
     auto from = printableText (input.source);
-    if (input.selects.isNotEmpty())
-        from << " - the unit takes " << input.selects;
+    if (! input.userDefinedTable.empty())
+        from << " - a setup: the unit takes " << dawModeListEntry (input.mode) << ", and keeps the User Defined "
+             << "table each control's last line shows";
     page.text (from, margin, 215.0f, 30.0f, room, false, false, 0xff444444);
     picture (page, input.productId);
     blocks (page, input);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ModeMap.h"
+#include "model/ControlReadout.h"
 #include <utility>
 #include <vector>
 
@@ -43,7 +43,8 @@ struct Drawing
 
 // What the card shows: the model (its product id), the mode and its map as the engine holds
 // them, and the unit's memory the boxes are read from; source names where it came from (a
-// file's name), and selects, where not empty, says which mode a setup has the unit take.
+// file's name). A setup that selects another mode than User Defined adds the User Defined
+// table it keeps, each control as that mode shows it: a line more in the control's block.
 struct Input
 {
     int productId;
@@ -51,8 +52,12 @@ struct Input
     ModeMap map;
     const DeviceImage& image;
     juce::String source;
-    juce::String selects;
+    std::vector<ControlReadout::Control> userDefinedTable = {};
 };
+
+// The line a control's block gets for its row of a setup's User Defined table: "User
+// Defined: " and its boxes, apart by " | ".
+juce::String userDefinedLine (const ControlReadout::Control& control);
 
 Drawing draw (const Input& input);
 } // namespace Card

@@ -5,12 +5,17 @@
 #include "base/PrintableText.h"
 #include "card/CardFiles.h"
 #include "model/Corvex.h"
+#include "model/SetupFile.h"
 
-int cardCommand (const Options& options, CommandIo& io)
+int cardCommand (const Options& given, CommandIo& io)
 {
     auto& reporter = io.reporter;
-    if (options.file == juce::File() || options.standardInput)
+    if (given.file == juce::File() || given.standardInput)
         return reporter.usageError ("card needs a mapping file");
+    juce::String setupConflict;
+    const auto options = withSetupChoices (given, setupConflict);
+    if (setupConflict.isNotEmpty())
+        return reporter.usageError (setupConflict);
     if (options.out == juce::File())
         return reporter.usageError ("card needs --out CARD.svg or --out CARD.png");
     if (! Card::isCardFile (options.out))
@@ -24,8 +29,18 @@ int cardCommand (const Options& options, CommandIo& io)
         return reporter.usageError (conflict);
 
     auto* engine = Corvex::getInstance();
-    const Card::Input input { engine->getProductId(), engine->getCurrentMode(),   engine->getCurrentMap(),
-                              DeviceImage::get(),     options.file.getFileName(), {} };
+    const int mode = engine->getCurrentMode();
+    Card::Input input { engine->getProductId(), mode, engine->getCurrentMap(), DeviceImage::get(),
+                        options.file.getFileName() };
+    // A setup keeps the User Defined table whichever mode it selects: read as that mode shows it.
+    if (SetupFile::isSetupFile (options.file) && mode != userDefinedMode)
+    {
+        engine->setCurrentMode (userDefinedMode);
+        for (auto& control : ControlReadout::controlsOf (userDefinedMode, engine->getCurrentMap(), DeviceImage::get()))
+            if (ControlReadout::isInUserDefinedTable (control.controlId))
+                input.userDefinedTable.push_back (std::move (control));
+        engine->setCurrentMode (mode);
+    }
     if (auto written = Card::write (Card::draw (input), options.out); written.failed())
         return reporter.fail (1, written.getErrorMessage());
 

@@ -196,8 +196,10 @@ const std::vector<CommandSpec>& commandTable()
           "(300 dots an inch), by the name's extension: a page of 279.4 x 210 mm, which a landscape\n"
           "A4 or Letter page holds, with the model's keyboard and the panel as the editor draws\n"
           "them, each control's id on it, and for each control its legend and what its boxes show in\n"
-          "the file's mode, in describe's words. An existing --out is replaced only when it is a\n"
-          "card written earlier and not FILE itself; anything else is refused, left as it was.",
+          "the file's mode, in describe's words; a setup's card adds to each control its row of the\n"
+          "User Defined table the setup keeps, where it selects another mode. An existing --out is\n"
+          "replaced only when it is a card written earlier and not FILE itself; anything else is\n"
+          "refused, left as it was.",
           "--model --mode --out",
           {},
           cardCommand },

@@ -156,7 +156,7 @@ void describeCurrentMapping (const juce::File& file, bool modelGiven, Reporter& 
         text << "User Defined table (kept for " << dawModeListEntry (userDefinedMode) << "):\n";
         for (const auto& control : describeControls())
         {
-            if (isKeyboard (control.controlId) || isPedalOrWheel (control.controlId))
+            if (! ControlReadout::isInUserDefinedTable (control.controlId))
                 continue; // shared by every mode: shown above
             juce::StringArray fields;
             for (int i = 0; i < control.captions.size(); ++i)

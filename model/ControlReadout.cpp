@@ -16,6 +16,8 @@ juce::String shownText (const ControlBoxes::Box& box)
     return box.selected >= 0 ? box.selectedText() : juce::String ("-");
 }
 
+bool isInUserDefinedTable (int controlId) { return ! isKeyboard (controlId) && ! isPedalOrWheel (controlId); }
+
 std::vector<Control> controlsOf (int mode, const ModeMap& map, const DeviceImage& image)
 {
     std::vector<Control> controls;

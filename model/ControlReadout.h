@@ -22,6 +22,10 @@ struct Control
 // A box with nothing selected shows nothing: read as "-".
 juce::String shownText (const ControlBoxes::Box& box);
 
+// Whether the control is one of the User Defined table a setup keeps beside the mode it
+// selects: not the keyboard, pedals and wheels, which every mode shares.
+bool isInUserDefinedTable (int controlId);
+
 // Every control the surface shows, in its order, as the map sends it in that mode.
 std::vector<Control> controlsOf (int mode, const ModeMap& map, const DeviceImage& image);
 } // namespace ControlReadout

@@ -230,3 +230,41 @@ TEST_F (CardTest, anExistingFileIsReplacedOnlyWhenItIsAnEarlierCard)
             EXPECT_TRUE (Card::mayReplace (juce::File (c.out)));
     }
 }
+
+TEST_F (CardTest, aSetupsCardHasTheModeItSelectsAndTheUserDefinedTableItKeeps)
+{
+    const auto setup = path ("stage.veltroset");
+    ASSERT_EQ (
+        runCli ({ "script", "-e",
+                  "(begin (model 8) (mode 7) (set-control! 1 \"cc\" 5 20) (mode 2) (save-setup \"" + setup + "\"))" },
+                folder)
+            .exitCode,
+        0);
+    ASSERT_EQ (runCli ({ "card", setup, "--out", path ("stage.svg") }, folder).exitCode, 0);
+    const auto described = runCli ({ "describe", "--json", setup }, folder);
+    ASSERT_EQ (described.exitCode, 0) << described.err;
+    const auto json = juce::JSON::parse (described.out.joinIntoString ("\n"));
+    ASSERT_EQ (json["mode"]["number"], juce::var (2));
+
+    juce::String title;
+    const auto texts = textsByControl (file ("stage.svg"), title);
+    EXPECT_TRUE (title.contains ("the unit takes 2) Cubase (MCP)")) << title;
+    const auto* table = json["userDefinedTable"].getArray();
+    ASSERT_NE (table, nullptr);
+    for (const auto& kept : *table)
+    {
+        SCOPED_TRACE (kept["name"].toString());
+        const auto& lines = texts.at ((int) kept["id"]);
+        const auto last = lines[lines.size() - 1];
+        ASSERT_TRUE (last.startsWith ("User Defined: ")) << last;
+        const auto shown = juce::StringArray::fromTokens (last.fromFirstOccurrenceOf (": ", false, false), "|", "");
+        ASSERT_GE (shown.size(), 3);
+        EXPECT_EQ (shown[0].trim(), typeShown (kept["type"]));
+        EXPECT_EQ (shown[1].trim(), numberOrDash (kept["channel"]));
+        EXPECT_EQ (shown[2].fromFirstOccurrenceOf (")", false, false).trim(), kept["value"]["label"].toString());
+    }
+    // The keyboard, pedals and wheels every mode shares have no line of the table.
+    for (const int shared : { 31, 32, 33, 34, 35 })
+        EXPECT_FALSE (texts.at (shared).joinIntoString ("\n").contains ("User Defined: "));
+    EXPECT_EQ (texts.at (1)[texts.at (1).size() - 1], "User Defined: 2) CC | 5 | 20) Gp Control #5");
+}
