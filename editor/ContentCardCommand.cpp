@@ -38,7 +38,7 @@ void ContentComponent::saveCard (const juce::File& file)
         return;
     // The model, the mode and the map the panel shows, as the engine holds them.
     const Card::Input input { engine->getProductId(), engine->getCurrentMode(), engine->getCurrentMap(),
-                              DeviceImage::get(),     modeBox.getText(),        {} };
+                              DeviceImage::get(), "as the editor shows it" };
     if (const auto written = Card::write (Card::draw (input), file, Card::Existing::replace); written.failed())
         showAlert ("Save Card", printableText (written.getErrorMessage()));
     else
