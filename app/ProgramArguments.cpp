@@ -71,7 +71,7 @@ juce::String ProgramArguments::helpText()
              "\n"
              "Keys: Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, R reset the current mode,\n"
              "L listen to the controller or not, Ctrl+Shift+S save a setup, Ctrl+Shift+O load\n"
-             "one, F1 the about box, Escape quit.\n"
+             "one, Ctrl+P a card to print, F1 the about box, Escape quit.\n"
              "\n"
              "Exit status: 0 when the window was closed or the file was handed over; 1 without\n"
              "a display, when a second start cannot hand its file over, or when this text\n"

@@ -2,6 +2,8 @@
 #include "BoundedFile.h"
 #include <climits>
 #include <expat.h>
+#include <string>
+#include <vector>
 
 namespace SafeXml
 {
@@ -14,6 +16,7 @@ struct TreeBuilder
     const Limits& limits;
     XML_Parser parser = nullptr;
     juce::Array<juce::ValueTree> open; // the elements not yet closed, outermost first
+    std::vector<std::string> texts;    // their text so far, where the limits keep it
     juce::ValueTree root;
     int elements = 0;
     bool refused = false;
@@ -53,12 +56,24 @@ struct TreeBuilder
         else
             open.getReference (open.size() - 1).appendChild (element, nullptr);
         open.add (element);
+        texts.emplace_back();
+    }
+
+    void text (const XML_Char* chars, int length)
+    {
+        if (! refused && ! texts.empty())
+            texts.back().append (chars, (size_t) length);
     }
 
     void end()
     {
-        if (! refused && ! open.isEmpty())
-            open.removeLast();
+        if (refused || open.isEmpty())
+            return;
+        if (limits.text && ! texts.back().empty())
+            open.getReference (open.size() - 1)
+                .setProperty ("text", juce::String::fromUTF8 (texts.back().data(), (int) texts.back().size()), nullptr);
+        texts.pop_back();
+        open.removeLast();
     }
 };
 
@@ -68,6 +83,11 @@ void XMLCALL onStart (void* user, const XML_Char* name, const XML_Char** attribu
 }
 
 void XMLCALL onEnd (void* user, const XML_Char*) { static_cast<TreeBuilder*> (user)->end(); }
+
+void XMLCALL onText (void* user, const XML_Char* chars, int length)
+{
+    static_cast<TreeBuilder*> (user)->text (chars, length);
+}
 
 // No document of ours has a DTD: refusing it keeps entity expansion out altogether.
 void XMLCALL onDoctype (void* user, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -99,6 +119,8 @@ juce::ValueTree parse (const void* data, size_t numBytes, const Limits& limits, 
 
     XML_SetUserData (builder.parser, &builder);
     XML_SetElementHandler (builder.parser, onStart, onEnd);
+    if (limits.text)
+        XML_SetCharacterDataHandler (builder.parser, onText);
     XML_SetStartDoctypeDeclHandler (builder.parser, onDoctype);
     XML_SetEntityDeclHandler (builder.parser, onEntityDeclaration);
     XML_SetParamEntityParsing (builder.parser, XML_PARAM_ENTITY_PARSING_NEVER);

@@ -4,7 +4,7 @@
 
 // XML from outside (mapping files, the firmware catalogue), read by a parser made for
 // hostile input. Elements become trees of their tag's type, attributes plain string
-// properties; text, comments and processing instructions are skipped. Anything beyond
+// properties; text (unless the limits keep it), comments and processing instructions are skipped. Anything beyond
 // the limits, not well-formed, not UTF-8 or carrying a DTD gives an invalid tree.
 namespace SafeXml
 {
@@ -20,6 +20,8 @@ struct Limits
     int elementDepth = maxElementDepth;
     int attributes = maxAttributes;
     int elements = maxElements;
+    // Keep each element's own text as its property "text" (a picture's labels are its text).
+    bool text = false;
 };
 
 // REASON, when given, says why a document was refused, with its line and column where

@@ -194,6 +194,20 @@ const std::vector<CommandSpec>& commandTable()
           "(MCP): \") where one selects another mode. Exit codes, as diff(1): 0 the same, 1 they\n"
           "differ, 2 usage or a file that does not load.",
           "--model", comparing, diffCommand },
+        { "card",
+          "write a card of a mapping file to print: the controller's picture and what each control sends",
+          "FILE.veltro",
+          "Loads FILE as describe does and writes --out, an SVG (its texts kept as text) or a PNG\n"
+          "(300 dots an inch), by the name's extension: a page of 279.4 x 210 mm, which a landscape\n"
+          "A4 or Letter page holds, with the model's keyboard and the panel as the editor draws\n"
+          "them, each control's id on it, and for each control its legend and what its boxes show in\n"
+          "the file's mode, in describe's words; a setup's card adds to each control its row of the\n"
+          "User Defined table the setup keeps, where it selects another mode. An existing --out is\n"
+          "replaced only when it is a card written earlier and not FILE itself; anything else is\n"
+          "refused, left as it was.",
+          "--model --mode --out",
+          {},
+          cardCommand },
         { "catalogue",
           "list the firmware versions the server offers for a model",
           "",
@@ -269,6 +283,8 @@ const std::vector<OptionSpec>& optionTable()
           "another command) and is not one of the command's own files; anything else is refused before "
           "anything is sent",
           false, OptionKind::file, &Options::record, "a file to write" },
+        { "--out", 0, "CARD.svg|CARD.png", "the card to write: SVG or PNG by the extension", false, OptionKind::file,
+          &Options::out, "a file to write" },
         { "--mapping", 0, "FILE.veltro",
           "name each message's control from this mapping file (or setup, FILE.veltroset), in its mode", false,
           OptionKind::file, &Options::mapping, "a mapping file" },

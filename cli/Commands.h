@@ -16,3 +16,4 @@ CommandRunner monitorCommand;
 CommandRunner scriptCommand;
 CommandRunner diffCommand;
 CommandRunner helpCommand;
+CommandRunner cardCommand;

@@ -6,7 +6,7 @@
 #include "JsonOutput.h"
 #include "base/KeyboardModels.h"
 #include "base/PrintableText.h"
-#include "model/ControlBoxes.h"
+#include "model/ControlReadout.h"
 #include "model/Corvex.h"
 #include "model/SetupFile.h"
 #include "model/Surface.h"
@@ -14,27 +14,12 @@
 
 namespace
 {
-// The boxes a reader needs for a control: type, channel and value always, the option box
-// where the control has one.
-juce::Array<const ControlBoxes::Box*> boxesToShow (int controlId, const ControlBoxes::Boxes& boxes)
-{
-    juce::Array<const ControlBoxes::Box*> shown { &boxes.type, &boxes.channel, &boxes.value };
-    if (ControlBoxes::hasOption (controlId))
-        shown.add (&boxes.option);
-    return shown;
-}
-
-// A box with nothing selected shows nothing: printed as "-".
-juce::String shownText (const ControlBoxes::Box& box)
-{
-    return box.selected >= 0 ? box.selectedText() : juce::String ("-");
-}
 // What a person reads for a box: what it shows and, beside a message type, the name the JSON
 // and scripts give it ("4) Pitch Bend (pitch-bend)"), so that the two words meet somewhere.
 juce::String printedText (int controlId, const ControlBoxes::Boxes& boxes, const ControlBoxes::Box& box)
 {
     if (&box != &boxes.type || isKeyboard (controlId) || box.selected < 0)
-        return shownText (box);
+        return ControlReadout::shownText (box);
     return box.selectedText() + " (" + JsonOutput::messageType (messageTypes[box.selected].code).toString() + ")";
 }
 
@@ -53,14 +38,14 @@ juce::var orNull (const ControlBoxes::Box& box, const juce::var& value)
 
 // What a control sends, typed: numbers as numbers, the message type by name, the value's
 // number apart from its label; null where the editor's box shows nothing.
-juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes::Boxes& boxes)
+juce::var controlJson (int controlId, const juce::String& name, const ControlBoxes::Boxes& boxes)
 {
     const auto& [type, channel, value, option] = boxes;
     auto* object = new juce::DynamicObject();
-    object->setProperty ("id", control.controlId);
-    object->setProperty ("name", control.name);
+    object->setProperty ("id", controlId);
+    object->setProperty ("name", name);
     object->setProperty ("channel", orNull (channel, channel.selected + 1));
-    if (isKeyboard (control.controlId))
+    if (isKeyboard (controlId))
     {
         object->setProperty ("curve", orNull (type, type.selected + 1));
         object->setProperty ("octave", orNull (value, value.selectedText().removeCharacters ("+").getIntValue()));
@@ -79,9 +64,9 @@ juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes:
         sent = juce::var (number);
     }
     object->setProperty ("value", sent);
-    if (control.controlId == ControlId::sustainPedal)
+    if (controlId == ControlId::sustainPedal)
         object->setProperty ("sustain", orNull (option, option.selectedText()));
-    else if (hasClockwise (control.controlId))
+    else if (hasClockwise (controlId))
         object->setProperty ("clockwise", orNull (option, option.selected == 0));
     return juce::var (object);
 }
@@ -89,19 +74,18 @@ juce::var controlJson (const Surface::ShownControl& control, const ControlBoxes:
 
 std::vector<DescribedControl> describeControls (const Corvex& engine)
 {
-    const int mode = engine.getCurrentMode();
-    const auto map = engine.getCurrentMap();
     std::vector<DescribedControl> described;
-    for (const auto& control : Surface::shownControls())
+    for (const auto& control :
+         ControlReadout::controlsOf (engine.getCurrentMode(), engine.getCurrentMap(), engine.getImage()))
     {
-        const auto boxes = ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
-                                                     map.getControlById (control.controlId), engine.getImage());
-        DescribedControl row { control.controlId, control.name, {}, {}, {}, controlJson (control, boxes) };
-        for (const auto* box : boxesToShow (control.controlId, boxes))
+        DescribedControl row {
+            control.controlId, control.name, {}, {}, {}, controlJson (control.controlId, control.name, control.boxes)
+        };
+        for (const auto* box : control.boxesToShow())
         {
             row.captions.add (box->caption);
-            row.shown.add (shownText (*box));
-            row.printed.add (printedText (control.controlId, boxes, *box));
+            row.shown.add (ControlReadout::shownText (*box));
+            row.printed.add (printedText (control.controlId, control.boxes, *box));
         }
         described.push_back (row);
     }
@@ -170,7 +154,7 @@ void describeCurrentMapping (Corvex& engine, const juce::File& file, bool modelG
         text << "User Defined table (kept for " << dawModeListEntry (userDefinedMode) << "):\n";
         for (const auto& control : describeControls (engine))
         {
-            if (isKeyboard (control.controlId) || isPedalOrWheel (control.controlId))
+            if (! ControlReadout::isInUserDefinedTable (control.controlId))
                 continue; // shared by every mode: shown above
             juce::StringArray fields;
             for (int i = 0; i < control.captions.size(); ++i)

@@ -110,6 +110,7 @@ struct Options
     OptionValue<int> seconds;                    // monitor: stop after this long
     OptionValue<bool> play;                      // monitor's rehearsal: the emulated unit moves every control
     OptionValue<juce::File> record;              // write the exchange with the ports here
+    OptionValue<juce::File> out;                 // card: the card to write
     OptionValue<juce::File> replay;              // --emulate FILE: a recording played back stands in for the ports
     OptionValue<juce::String> expression;        // script -e: one expression instead of a file
     OptionValue<juce::StringArray> commandNames; // help: the commands whose help it prints

@@ -5,6 +5,7 @@
 #include "ui/ChooserDialog.h"
 #include "DeviceSelectComponent.h"
 #include "model/Corvex.h"
+#include "model/Surface.h"
 #include "base/KeyboardModels.h"
 #include "base/MainWindowSize.h"
 #include "base/PrintableText.h"
@@ -123,7 +124,7 @@ void ContentComponent::resized()
 {
     const int w = getWidth(), h = getHeight();
     modelBox.setBounds (w - 176, 16, 150, 22);
-    surface.setBounds (0, 44, w, h);
+    surface.setBounds (0, Surface::surfaceTop, w, h);
     flashOverlay.setBounds (surface.getBounds());
     heardLine.setBounds (30, 340, w - 60, 20);
 
@@ -154,16 +155,16 @@ void ContentComponent::paint (juce::Graphics& g)
     const auto w = (float) getWidth();
     g.fillAll (juce::Colour (0xffeeeeee));
 
+    using namespace Surface;
     g.setColour (juce::Colour (0xffc8c8c8));
-    g.fillRoundedRectangle (26.0f, 50.0f, w - 52.0f, 286.0f, 15.0f);
+    g.fillRoundedRectangle (frameMargin, frameY, w - 2.0f * frameMargin, frameHeight, frameCorner);
     g.setColour (juce::Colour (0xffbbbbbb));
-    g.drawRoundedRectangle (26.0f, 50.0f, w - 52.0f, 286.0f, 15.0f, 2.0f);
+    g.drawRoundedRectangle (frameMargin, frameY, w - 2.0f * frameMargin, frameHeight, frameCorner, 2.0f);
 
     juce::Path body;
-    body.startNewSubPath (242.0f, 219.0f);
-    for (auto [x, y] :
-         { std::pair { 242.0f, 88.0f }, { 947.0f, 88.0f }, { 947.0f, 330.0f }, { 138.0f, 330.0f }, { 138.0f, 219.0f } })
-        body.lineTo (x, y);
+    body.startNewSubPath (bodyOutline[0].first, bodyOutline[0].second);
+    for (size_t i = 1; i < bodyOutline.size(); ++i)
+        body.lineTo (bodyOutline[i].first, bodyOutline[i].second);
     body.closeSubPath();
     g.setColour (juce::Colour (0xff999999));
     g.strokePath (body, juce::PathStrokeType (1.0f));
@@ -233,6 +234,11 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
     {
         engine.setListening (! engine.isListening());
         unitListener.setEnabled (engine.isListening());
+        return true;
+    }
+    if (key == juce::KeyPress ('p', command, 0))
+    {
+        chooseCardFile();
         return true;
     }
     if (code == juce::KeyPress::F1Key)

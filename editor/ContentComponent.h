@@ -72,6 +72,12 @@ public:
     // name it shows.
     void saveChosenFile (const juce::File& chosen);
 
+    // Ctrl+P: a chooser for a card of what the panel shows, SVG or PNG by the name's
+    // extension (".svg" for a name without either); a name that exists is replaced only after
+    // the user agreed, as for Save.
+    void chooseCardFile();
+    void saveCard (const juce::File& file);
+
     // Asks whether to replace a file; calls back with true to go ahead. A box unless
     // replaced (tests answer it themselves).
     std::function<void (const juce::File& file, std::function<void (bool)> answer)> askToReplace;

@@ -1,12 +1,28 @@
 #pragma once
 
 #include "MappingSchema.h"
+#include <array>
+#include <utility>
 #include <vector>
 
 // The controller's top panel as the editor draws it: where each control's button sits and
 // the legend printed under it.
 namespace Surface
 {
+// Around the controls, in the editor panel's coordinates (the controls' own start
+// surfaceTop rows below its top): the frame, frameMargin in from each side, and the outline
+// of the keyboard's body.
+inline constexpr int surfaceTop = 44;
+inline constexpr float frameMargin = 26.0f, frameY = 50.0f, frameHeight = 286.0f, frameCorner = 15.0f;
+inline constexpr std::array<std::pair<float, float>, 6> bodyOutline { {
+    { 242.0f, 219.0f },
+    { 242.0f, 88.0f },
+    { 947.0f, 88.0f },
+    { 947.0f, 330.0f },
+    { 138.0f, 330.0f },
+    { 138.0f, 219.0f },
+} };
+
 struct Placement
 {
     int controlId;

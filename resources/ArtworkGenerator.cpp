@@ -2,18 +2,12 @@
 // logo, and the desktop icon. Usage: veltro-artwork FOLDER (writes kbd3.png ... kbd8.png,
 // prod.png, logo.png and icon.png).
 
-#include "base/KeyboardModels.h"
+#include "base/KeyboardLayout.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <iostream>
 
 namespace
 {
-bool isBlack (int note)
-{
-    const int n = note % 12;
-    return n == 1 || n == 3 || n == 6 || n == 8 || n == 10;
-}
-
 bool save (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -24,7 +18,8 @@ bool save (const juce::Image& image, const juce::File& file)
 
 juce::Image drawKeyboard (const KeyboardModel& model)
 {
-    juce::Image image (juce::Image::ARGB, 675, 174, true);
+    juce::Image image (juce::Image::ARGB, (int) KeyboardLayout::pictureWidth, (int) KeyboardLayout::pictureHeight,
+                       true);
     juce::Graphics g (image);
 
     // The panel above the keys: dark, with the model name and a small display.
@@ -42,37 +37,19 @@ juce::Image drawKeyboard (const KeyboardModel& model)
     g.drawText (juce::String (model.keys) + " KEYS", 520, 12, 136, 28, juce::Justification::centred);
 
     // The keys.
-    const juce::Rectangle<float> keyArea (6.0f, 52.0f, 663.0f, 116.0f);
-    int whiteKeys = 0;
-    for (int k = 0; k < model.keys; ++k)
-        whiteKeys += isBlack (model.lowestNote + k) ? 0 : 1;
-    const float whiteWidth = keyArea.getWidth() / (float) whiteKeys;
-
-    int white = 0;
-    for (int k = 0; k < model.keys; ++k)
+    for (const auto& key : KeyboardLayout::keysOf (model))
     {
-        if (isBlack (model.lowestNote + k))
-            continue;
-        juce::Rectangle<float> key (keyArea.getX() + (float) white * whiteWidth, keyArea.getY(), whiteWidth,
-                                    keyArea.getHeight());
-        g.setColour (juce::Colour (0xfff7f7f2));
-        g.fillRect (key.reduced (0.5f, 0.0f));
-        g.setColour (juce::Colour (0xff8a8a8a));
-        g.drawRect (key, 0.6f);
-        ++white;
-    }
-
-    white = 0;
-    for (int k = 0; k < model.keys; ++k)
-    {
-        if (! isBlack (model.lowestNote + k))
+        if (key.black)
         {
-            ++white;
+            g.setColour (juce::Colour (0xff141414));
+            g.fillRoundedRectangle (key.x, key.y, key.w, key.h, 1.5f);
             continue;
         }
-        const float x = keyArea.getX() + (float) white * whiteWidth - whiteWidth * 0.3f;
-        g.setColour (juce::Colour (0xff141414));
-        g.fillRoundedRectangle (x, keyArea.getY(), whiteWidth * 0.6f, keyArea.getHeight() * 0.62f, 1.5f);
+        const juce::Rectangle<float> area (key.x, key.y, key.w, key.h);
+        g.setColour (juce::Colour (0xfff7f7f2));
+        g.fillRect (area.reduced (0.5f, 0.0f));
+        g.setColour (juce::Colour (0xff8a8a8a));
+        g.drawRect (area, 0.6f);
     }
     return image;
 }

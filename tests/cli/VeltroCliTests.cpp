@@ -130,7 +130,7 @@ TEST_F (VeltroCliTest, failuresAndBadOptionsGoToStandardError)
     const juce::String modes ("the modes are 1) Nuendo, 2) Cubase, 3) Logic Pro, 4) Samplitude, 5) Ableton Live, "
                               "6) Pro Tools, 7) User Defined, 8) Reaper, 9) Studio One, 10) Reason, 11) Bitwig\n");
     const juce::String commands ("the commands are dump, describe, send, ports, firmware-dump, upgrade, decode, "
-                                 "monitor, script, diff, catalogue\n");
+                                 "monitor, script, diff, card, catalogue\n");
     const Case cases[] = {
         { { "dump", bad_ }, 1, "veltro-cli: " + bad_ + ": not well-formed XML at line 1, column 1: syntax error\n" },
         { { "dump", missing }, 1, "veltro-cli: " + missing + ": no such file\n" },

@@ -1,0 +1,37 @@
+// Ctrl+P in the real window: the card of what the panel shows, through JUCE's own chooser.
+
+#include "RealWindowTest.h"
+
+TEST_F (RealWindowTest, ctrlPWritesTheCardOfThePanelAsTheChosenNamesExtensionSays)
+{
+    const auto window = startMainWindow();
+    ASSERT_TRUE (window.isNotEmpty()) << "no main window";
+    juce::Thread::sleep (300);
+
+    // JUCE's own chooser (no native one here): its "file:" box at (300, 436), Save at (545, 476).
+    const auto saveCardAs = [&] (const juce::File& typed) {
+        const auto chooser = actUntilWindow ([&] { key (window, "ctrl+p"); }, "Save Card");
+        if (chooser.isEmpty())
+            return false;
+        juce::Thread::sleep (300);
+        click (chooser, 300, 436);
+        shell ("DISPLAY=" + display + " xdotool type --window " + chooser + " " + typed.getFullPathName().quoted());
+        click (chooser, 545, 476);
+        return waitUntil ([&] { return windowsNamed ("Save Card").isEmpty(); }, 5000);
+    };
+
+    const auto png = home.getChildFile ("card.png");
+    ASSERT_TRUE (saveCardAs (png)) << "Ctrl+P showed no chooser";
+    ASSERT_TRUE (waitUntil ([&] { return png.getSize() > 0; }, 5000)) << "no card.png";
+    juce::MemoryBlock bytes;
+    png.loadFileAsData (bytes);
+    ASSERT_GT (bytes.getSize(), 24u);
+    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (bytes.getData()) + 1, 3).toString(), "PNG");
+
+    // A name without .svg or .png gets .svg; the texts are the panel's.
+    ASSERT_TRUE (saveCardAs (home.getChildFile ("card")));
+    const auto svg = home.getChildFile ("card.svg");
+    ASSERT_TRUE (waitUntil ([&] { return svg.getSize() > 0; }, 5000)) << "no card.svg";
+    EXPECT_TRUE (svg.loadFileAsString().contains (">Flip (1)</text>"));
+    EXPECT_FALSE (home.getChildFile ("card").exists());
+}
