@@ -42,9 +42,9 @@ sources=/etc/apt/sources.list.d/debian.sources
 need_update=0
 if ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     if [ -f "$sources" ]; then
-        sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
+        sed 's/^Types: deb$/Types: deb-src/' "$sources" > /etc/apt/sources.list.d/veltro-deb-src.sources
     else
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/veltro-src.list
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/veltro-deb-src.list
     fi
     need_update=1
 fi
