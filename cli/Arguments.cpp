@@ -312,9 +312,9 @@ bool parseArguments (const juce::StringArray& args, const CommandSpec& command, 
     // A second program would go unrun without a word, and any save in it with it.
     for (const auto& option : optionTable())
         if (option.alsoOperand != nullptr && haveOperand && valuesTaken.contains (option.name))
-            return (error = "-" + juce::String::charToString (option.shortName) + " " + option.alsoOperand
-                            + ", and so does " + shown (programArgument) + ": give one (" + option.alsoOperandNote
-                            + ")"),
+            return (error = "-" + juce::String::charToString ((juce::juce_wchar) (unsigned char) option.shortName) + " "
+                            + option.alsoOperand + ", and so does " + shown (programArgument) + ": give one ("
+                            + option.alsoOperandNote + ")"),
                    false;
     return true;
 }
