@@ -7,28 +7,17 @@
 
 void ContentComponent::chooseCardFile()
 {
-    const auto folder = folderForNextChooser();
-    chooser = std::make_unique<juce::FileChooser> ("Save Card", folder.isDirectory() ? folder : juce::File(),
-                                                   "*.svg;*.png", true);
-    juce::Component::SafePointer<ContentComponent> safeThis (this);
-    choosingFile = true;
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting,
-                          [safeThis] (const juce::FileChooser& fc) {
-                              const auto chosen = fc.getResult();
-                              if (safeThis == nullptr)
-                                  return;
-                              safeThis->choosingFile = false;
-                              if (chosen == juce::File())
-                                  return; // cancelled
-                              const auto file = Card::isCardFile (chosen) ? chosen : chosen.withFileExtension ("svg");
-                              if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
-                                  return safeThis->saveCard (file);
-                              safeThis->askToReplace (file, [safeThis, file] (bool replace) {
-                                  if (replace && safeThis != nullptr)
-                                      safeThis->saveCard (file);
-                              });
-                          });
+    launchChooser ("Save Card", "*.svg;*.png", Choosing::nameToSave,
+                   [] (ContentComponent& panel, const juce::File& chosen) {
+                       const auto file = Card::isCardFile (chosen) ? chosen : chosen.withFileExtension ("svg");
+                       if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
+                           return panel.saveCard (file);
+                       juce::Component::SafePointer<ContentComponent> safePanel (&panel);
+                       panel.askToReplace (file, [safePanel, file] (bool replace) {
+                           if (replace && safePanel != nullptr)
+                               safePanel->saveCard (file);
+                       });
+                   });
 }
 
 void ContentComponent::saveCard (const juce::File& file)

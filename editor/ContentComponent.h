@@ -149,5 +149,16 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     bool choosingFile = false;
 
+    // Opens a chooser in the folder of the last file loaded or saved: a Save's asks for a name
+    // and warns of one that exists. onChosen gets the file unless it was cancelled or the
+    // panel has gone.
+    enum class Choosing
+    {
+        fileToOpen,
+        nameToSave
+    };
+    void launchChooser (const juce::String& title, const juce::String& patterns, Choosing choosing,
+                        std::function<void (ContentComponent&, const juce::File&)> onChosen);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -8,31 +8,37 @@
 #include "model/Corvex.h"
 #include "base/PrintableText.h"
 
-void ContentComponent::chooseFile (bool loading)
+void ContentComponent::launchChooser (const juce::String& title, const juce::String& patterns, Choosing choosing,
+                                      std::function<void (ContentComponent&, const juce::File&)> onChosen)
 {
     // Where the last file was loaded or saved, this run or an earlier one; at first, or when
     // that folder is gone, the folder the program started in.
     const auto folder = folderForNextChooser();
-    chooser = std::make_unique<juce::FileChooser> (
-        loading ? "Load Mapping" : "Save Mapping", folder.isDirectory() ? folder : juce::File(),
-        loading ? "*.veltro;*." + juce::String (SetupFile::extension) : juce::String ("*.veltro"), true);
-    const int chooserFlags = loading ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                                     : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                           | juce::FileBrowserComponent::warnAboutOverwriting;
+    chooser = std::make_unique<juce::FileChooser> (title, folder.isDirectory() ? folder : juce::File(), patterns, true);
+    const int chooserFlags = choosing == Choosing::fileToOpen
+                                 ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                 : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                       | juce::FileBrowserComponent::warnAboutOverwriting;
     juce::Component::SafePointer<ContentComponent> safeThis (this);
     choosingFile = true;
-    chooser->launchAsync (chooserFlags, [safeThis, loading] (const juce::FileChooser& fc) {
+    chooser->launchAsync (chooserFlags, [safeThis, onChosen] (const juce::FileChooser& fc) {
         const auto file = fc.getResult();
         if (safeThis == nullptr)
             return;
         safeThis->choosingFile = false;
-        if (file == juce::File())
-            return; // cancelled
-        if (loading)
-            safeThis->loadMappingFile (file);
-        else
-            safeThis->saveChosenFile (file);
+        if (file != juce::File()) // else cancelled
+            onChosen (*safeThis, file);
     });
+}
+
+void ContentComponent::chooseFile (bool loading)
+{
+    if (loading)
+        launchChooser ("Load Mapping", "*.veltro;*." + juce::String (SetupFile::extension), Choosing::fileToOpen,
+                       [] (ContentComponent& panel, const juce::File& file) { panel.loadMappingFile (file); });
+    else
+        launchChooser ("Save Mapping", "*.veltro", Choosing::nameToSave,
+                       [] (ContentComponent& panel, const juce::File& file) { panel.saveChosenFile (file); });
 }
 
 juce::File ContentComponent::folderForNextChooser() const { return engine.getFileFolder(); }

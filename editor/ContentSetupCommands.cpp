@@ -9,27 +9,13 @@
 
 void ContentComponent::chooseSetupFile (bool loading)
 {
-    const auto folder = folderForNextChooser();
-    chooser = std::make_unique<juce::FileChooser> (loading ? "Load Setup" : "Save Setup",
-                                                   folder.isDirectory() ? folder : juce::File(),
-                                                   juce::String ("*.") + SetupFile::extension, true);
-    const int chooserFlags = loading ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                                     : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                           | juce::FileBrowserComponent::warnAboutOverwriting;
-    juce::Component::SafePointer<ContentComponent> safeThis (this);
-    choosingFile = true;
-    chooser->launchAsync (chooserFlags, [safeThis, loading] (const juce::FileChooser& fc) {
-        const auto file = fc.getResult();
-        if (safeThis == nullptr)
-            return;
-        safeThis->choosingFile = false;
-        if (file == juce::File())
-            return; // cancelled
-        if (loading)
-            safeThis->loadSetupFile (file);
-        else
-            safeThis->saveChosenSetupFile (file);
-    });
+    const auto patterns = juce::String ("*.") + SetupFile::extension;
+    if (loading)
+        launchChooser ("Load Setup", patterns, Choosing::fileToOpen,
+                       [] (ContentComponent& panel, const juce::File& file) { panel.loadSetupFile (file); });
+    else
+        launchChooser ("Save Setup", patterns, Choosing::nameToSave,
+                       [] (ContentComponent& panel, const juce::File& file) { panel.saveChosenSetupFile (file); });
 }
 
 juce::String ContentComponent::setupSummary() const { return modelBox.getText() + ", " + modeBox.getText(); }

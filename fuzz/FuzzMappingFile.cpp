@@ -4,28 +4,14 @@
 #include "model/ControlBoxes.h"
 #include "model/Corvex.h"
 #include "model/Surface.h"
-#include <unistd.h>
-
-namespace
-{
-juce::File scratch;
-}
-
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    static juce::ScopedJuceInitialiser_GUI juce;
-    scratch = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm")
-                                                    : juce::File::getSpecialLocation (juce::File::tempDirectory);
-    scratch = scratch.getChildFile ("veltro-fuzz-" + juce::String (getpid()));
-    scratch.createDirectory();
-    return 0;
-}
+#include "FuzzCommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    const auto folder = FuzzCommandLine::scratch();
     // One engine for every input, as one run of the editor loads file after file.
     static Corvex engine;
-    const auto input = scratch.getChildFile ("in.veltro");
+    const auto input = folder.getChildFile ("in.veltro");
     input.replaceWithData (data, size);
     if (engine.loadMapping (input).failed())
         return 0;
@@ -35,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         (void) ControlBoxes::forControl (engine.getCurrentMode(), control.controlId,
                                          Surface::kindOf (control.controlId), map.getControlById (control.controlId),
                                          engine.getImage());
-    (void) engine.saveMapping (scratch.getChildFile ("out.veltro"));
+    (void) engine.saveMapping (folder.getChildFile ("out.veltro"));
     return 0;
 }

@@ -5,28 +5,14 @@
 #include "model/Corvex.h"
 #include "model/SetupFile.h"
 #include "model/Surface.h"
-#include <unistd.h>
-
-namespace
-{
-juce::File scratch;
-}
-
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    static juce::ScopedJuceInitialiser_GUI juce;
-    scratch = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm")
-                                                    : juce::File::getSpecialLocation (juce::File::tempDirectory);
-    scratch = scratch.getChildFile ("veltro-fuzz-" + juce::String (getpid()));
-    scratch.createDirectory();
-    return 0;
-}
+#include "FuzzCommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    const auto folder = FuzzCommandLine::scratch();
     // One engine for every input, as one run of the editor loads file after file.
     static Corvex engine;
-    const auto input = scratch.getChildFile ("in.veltroset");
+    const auto input = folder.getChildFile ("in.veltroset");
     input.replaceWithData (data, size);
     if (juce::String why; SetupFile::load (engine, input, &why).failed())
         return 0;
@@ -38,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             (void) ControlBoxes::forControl (mode, control.controlId, Surface::kindOf (control.controlId),
                                              map.getControlById (control.controlId), engine.getImage());
     }
-    (void) SetupFile::save (engine, scratch.getChildFile ("out.veltroset"));
+    (void) SetupFile::save (engine, folder.getChildFile ("out.veltroset"));
     return 0;
 }
