@@ -25,6 +25,16 @@ struct CliRun
 inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
 {
     const auto outFile = folder.getChildFile ("cli.out"), errFile = folder.getChildFile ("cli.err");
+#ifdef _WIN32
+    // cmd.exe runs the line: each word in double quotes, and the whole line in one more pair,
+    // which cmd /c takes off; _wsystem keeps the words' letters whatever the code page.
+    juce::String command = juce::File (VELTRO_CLI_PATH).getFullPathName().quoted();
+    for (const auto& a : args)
+        command << " " << a.replace ("\"", "\\\"").quoted();
+    command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
+    CliRun run;
+    run.exitCode = _wsystem (("\"" + command + "\"").toWideCharPointer());
+#else
     juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
     for (const auto& a : args)
         command << " '" << a.replace ("'", "'\\''") << "'";
@@ -33,6 +43,7 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
     CliRun run;
     const int status = std::system (command.toRawUTF8());
     run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+#endif
     run.out.addLines (outFile.loadFileAsString());
     run.out.removeEmptyStrings();
     run.err = errFile.loadFileAsString();
