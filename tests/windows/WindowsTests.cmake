@@ -34,6 +34,8 @@ function(veltro_windows_gtests target)
     set_tests_properties(${target} PROPERTIES TIMEOUT 900)
 endfunction()
 
+# Windows' own kin of what the left-out tests hold: a file held without sharing, read-only.
+target_sources(veltro_model_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HeldFileTests.cpp)
 veltro_windows_gtests(veltro_model_tests)
 veltro_windows_gtests(veltro_tests)
 
