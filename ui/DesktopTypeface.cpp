@@ -15,6 +15,7 @@ struct DesktopTypeface::Face
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    juce::MemoryBlock bytes;    // the file, where FreeType cannot open its path itself
     float unitsToHeight = 1.0f; // font units to the typeface's normalised height of 1
 };
 
@@ -25,8 +26,17 @@ juce::Typeface::Ptr DesktopTypeface::open (const juce::StringArray& candidateFil
         auto face = std::make_unique<Face>();
         if (FT_Init_FreeType (&face->library) != 0)
             return nullptr;
+#if JUCE_WINDOWS
+        // FreeType opens paths in the ANSI code page there: the file is read through JUCE.
+        if (! juce::File (path).loadFileAsData (face->bytes)
+            || FT_New_Memory_Face (face->library, static_cast<const FT_Byte*> (face->bytes.getData()),
+                                   (FT_Long) face->bytes.getSize(), 0, &face->face)
+                   != 0)
+            continue;
+#else
         if (FT_New_Face (face->library, path.toRawUTF8(), 0, &face->face) != 0)
             continue;
+#endif
         const auto* f = face->face;
         if ((f->face_flags & FT_FACE_FLAG_SCALABLE) == 0 || f->ascender - f->descender <= 0
             || FT_Select_Charmap (face->face, FT_ENCODING_UNICODE) != 0)
@@ -157,13 +167,19 @@ void DesktopTypeface::getGlyphPositions (const juce::String& text, juce::Array<i
 
 namespace
 {
-// Where Debian, Ubuntu, Fedora and Arch put DejaVu Sans.
+// Where Debian, Ubuntu, Fedora and Arch put DejaVu Sans; on Windows, the fonts folder the
+// installer puts beside the program.
 juce::StringArray dejaVuFiles (const juce::String& fileName)
 {
     juce::StringArray files;
+#if JUCE_WINDOWS
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    files.add (program.getSiblingFile ("fonts").getChildFile (fileName).getFullPathName());
+#else
     for (const auto* folder : { "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu-sans-fonts/",
                                 "/usr/share/fonts/dejavu/", "/usr/share/fonts/TTF/" })
         files.add (folder + fileName);
+#endif
     return files;
 }
 } // namespace

@@ -137,6 +137,14 @@ HttpsResponse fetchHttps (const juce::URL& url, int connectTimeoutMs, int deadli
     set = set && lib->easySetopt (handle, CURLOPT_MAXREDIRS, 5L) == CURLE_OK;
     set = set && lib->easySetopt (handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     set = set && lib->easySetopt (handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+#if JUCE_WINDOWS
+    // Windows keeps no store OpenSSL reads: the authorities are the bundle installed beside
+    // the program (Debian's), and none other.
+    const auto bundle = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getSiblingFile ("curl-ca-bundle.crt")
+                            .getFullPathName();
+    set = set && lib->easySetopt (handle, CURLOPT_CAINFO, bundle.toRawUTF8()) == CURLE_OK;
+#endif
     set = set && lib->easySetopt (handle, CURLOPT_CONNECTTIMEOUT_MS, (long) connectTimeoutMs) == CURLE_OK;
     set = set && lib->easySetopt (handle, CURLOPT_TIMEOUT_MS, (long) deadlineMs) == CURLE_OK;
     set = set && lib->easySetopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) maxBodyBytes) == CURLE_OK;
