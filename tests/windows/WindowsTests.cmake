@@ -44,9 +44,11 @@ add_test(NAME cli_output_as_on_linux
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/compare-cli.sh ${VELTRO_LINUX_CLI} $<TARGET_FILE:veltro-cli>)
 
 # The certificate checks hold under Wine: a bad certificate, another host's, an expired one and
-# a redirect to http are refused, and a good server is taken, through the CA bundle setting.
+# a redirect to http are refused, and a good server is taken, with the test's authority in the
+# CA bundle beside the program.
 add_test(NAME firmware_server_https
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/upgrader/https/run-https-tests.sh $<TARGET_FILE:veltro_https_tests>
+         COMMAND ${CMAKE_COMMAND} -E env VELTRO_CURL_DLL=${VELTRO_CURL_DLL}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/upgrader/https/run-https-tests.sh $<TARGET_FILE:veltro_https_tests>
                  --gtest_filter=FirmwareServerTest.aValidServerListsOnlyUsableEntriesForTheProduct:FirmwareServerTest.serversThatFailValidationOrDoNotAnswerAreUnavailable)
 set_tests_properties(firmware_server_https PROPERTIES LABELS https TIMEOUT 300)
 

@@ -4,7 +4,7 @@
 # namespace, where a copy of the system's certificate bundle with it added is mounted
 # over the real one, so nothing outside the test changes and validation stays on.
 # The Windows build (a TEST-BINARY.exe) runs under Wine instead, and trusts the authority
-# through its CA bundle setting.
+# through the CA bundle it reads beside itself.
 # Usage: run-https-tests.sh TEST-BINARY [gtest arguments]
 set -euo pipefail
 binary=$(readlink -f "$1"); shift
@@ -80,8 +80,12 @@ for name in good otherhost expired selfsigned stall; do
 done
 
 if [[ $binary == *.exe ]]; then
-    # The test's own authority stands in for the bundle shipped beside the program.
-    VELTRO_CA_BUNDLE=$("${VELTRO_WINE:-wine}" winepath -w "$work/bundle.crt" | tr -d "\r") "${VELTRO_WINE:-wine}" "$binary" "$@"
+    # The Windows build trusts the bundle beside the program: the test runs from a folder where
+    # that bundle holds the test's authority, with the libcurl it opens (VELTRO_CURL_DLL).
+    mkdir -p windows
+    cp "$binary" "${VELTRO_CURL_DLL:?the libcurl.dll the Windows build opens}" windows/
+    cp bundle.crt windows/curl-ca-bundle.crt
+    "${VELTRO_WINE:-wine}" "windows/$(basename "$binary")" "$@"
     exit
 fi
 
