@@ -1,17 +1,13 @@
 #include "EndOfRun.h"
 #include "model/Corvex.h"
 #include "base/AtomicFile.h"
+#include "platform/Process.h"
+#include "platform/Signals.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
-int wakePipe[2] = { -1, -1 };
 volatile std::sig_atomic_t signalsSeen = 0;
 
 void onSignal (int number)
@@ -21,13 +17,11 @@ void onSignal (int number)
     if (signalsSeen++ > 0)
     {
         AtomicFile::removeUnfinished(); // a session write cut short leaves nothing beside it
-        std::signal (number, SIG_DFL);
-        std::raise (number);
+        Platform::endBySignal (number);
     }
     else
     {
-        const char byte = 1;
-        [[maybe_unused]] const auto written = ::write (wakePipe[1], &byte, 1);
+        Platform::wakeMessageLoop();
     }
     errno = interruptedErrno;
 }
@@ -44,38 +38,14 @@ namespace EndOfRun
 {
 void quitOnSignals()
 {
-    if (wakePipe[0] >= 0 || ::pipe2 (wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    juce::LinuxEventLoop::registerFdCallback (wakePipe[0], [] (int fd) {
-        char bytes[16];
-        while (::read (fd, bytes, sizeof (bytes)) > 0)
-        {
-        }
+    const bool woken = Platform::callOnMessageThreadWhenWoken ([] {
         if (auto* app = juce::JUCEApplicationBase::getInstance())
             app->systemRequestedQuit();
     });
-
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset (&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int number : { SIGTERM, SIGHUP, SIGINT })
-        ::sigaction (number, &action, nullptr);
+    // Kept to the very end of the run, past the static destructors.
+    if (woken)
+        new Platform::EndingSignals (onSignal, true);
 }
 
-void saveSessionWhenTheDisplayGoes()
-{
-    // The X library is JUCE's, loaded at the display's opening: its handler is set there.
-    void* x11 = ::dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (x11 == nullptr)
-        return;
-    using Handler = int (*) (void*);
-    using SetHandler = Handler (*) (Handler);
-    if (auto set = reinterpret_cast<SetHandler> (::dlsym (x11, "XSetIOErrorHandler")))
-        set ([] (void*) -> int {
-            saveSession();
-            ::_exit (1);
-        });
-    ::dlclose (x11);
-}
+void saveSessionWhenTheDisplayGoes() { Platform::onDisplayLost (saveSession); }
 } // namespace EndOfRun

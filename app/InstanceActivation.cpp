@@ -1,37 +1,10 @@
 #include "InstanceActivation.h"
 #include "base/BoundedFile.h"
-#include "base/UserFolders.h"
 #include "base/Utf8.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Process.h"
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace
-{
-// A folder only this user can write: nobody else can hold the lock or leave notes there.
-bool isPrivateFolder (const juce::File& folder)
-{
-    struct stat info = {};
-    return ::lstat (folder.getFullPathName().toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode)
-           && info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-} // namespace
-
-juce::File InstanceActivation::privateFolder()
-{
-    const auto runtime = UserFolders::fromVariable ("XDG_RUNTIME_DIR", {});
-    if (runtime != juce::File() && isPrivateFolder (runtime))
-        return runtime;
-
-    const auto cache = UserFolders::cache();
-    const auto own = cache.getChildFile ("tevrak-x-veltro");
-    ::mkdir (cache.getFullPathName().toRawUTF8(), 0700);
-    ::mkdir (own.getFullPathName().toRawUTF8(), 0700);
-    return isPrivateFolder (own) ? own : juce::File();
-}
 
 // Each later copy leaves a note of its own, named by when it was left: many copies started at
 // once (a file manager opening forty files) all hand over together, none waiting for another's turn.
@@ -42,12 +15,13 @@ const char* const notePattern = "tevrak-x-veltro-*.activate";
 juce::String noteName()
 {
     const auto now = (juce::int64) (juce::Time::getMillisecondCounterHiRes() * 1000.0);
-    return "tevrak-x-veltro-" + juce::String (now).paddedLeft ('0', 16) + "-" + juce::String ((int) ::getpid())
+    return "tevrak-x-veltro-" + juce::String (now).paddedLeft ('0', 16) + "-" + juce::String (Platform::processId())
            + ".activate";
 }
 } // namespace
 
-InstanceActivation::InstanceActivation (const juce::File& fileToOpen, bool mayHandOver) : folder (privateFolder())
+InstanceActivation::InstanceActivation (const juce::File& fileToOpen, bool mayHandOver)
+    : folder (Platform::privateFolder())
 {
     // Without a private folder there is no lock anyone could be trusted to hold: run alone.
     first = true;
@@ -55,9 +29,9 @@ InstanceActivation::InstanceActivation (const juce::File& fileToOpen, bool mayHa
         return;
 
     const auto lockPath = folder.getChildFile ("tevrak-x-veltro.lock").getFullPathName();
-    lockFd = ::open (lockPath.toRawUTF8(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lockFd >= 0 && ::flock (lockFd, LOCK_EX | LOCK_NB) != 0)
-        first = errno != EWOULDBLOCK;
+    lockFd = Platform::openFile (lockPath.toRawUTF8(), Platform::readWrite | Platform::create | Platform::noFollow);
+    if (lockFd >= 0)
+        first = Platform::lockFile (lockFd) != Platform::Lock::heldByAnother;
 
     if (first)
     {
@@ -81,17 +55,17 @@ bool InstanceActivation::handOver (const juce::File& fileToOpen) const
     // The note names the file, written whole before it appears under its name.
     // The path's bytes alone, so that a name ending in a space or holding a line break arrives whole.
     const auto note = folder.getChildFile (noteName());
-    const auto draft = folder.getChildFile (".note-" + juce::String ((int) ::getpid()));
+    const auto draft = folder.getChildFile (".note-" + juce::String (Platform::processId()));
     const auto path = fileToOpen.getFullPathName();
     bool taken = draft.deleteFile() && draft.create().wasOk()
                  && (path.isEmpty() || draft.appendData (path.toRawUTF8(), path.getNumBytesAsUTF8()))
-                 && ::rename (draft.getFullPathName().toRawUTF8(), note.getFullPathName().toRawUTF8()) == 0;
+                 && Platform::replaceFile (draft.getFullPathName().toRawUTF8(), note.getFullPathName().toRawUTF8());
     draft.deleteFile();
     for (int waited = 0; taken && note.exists() && waited < waitMs; waited += stepMs)
         juce::Thread::sleep (stepMs);
     // Withdrawn when still there, unless the running copy takes it at this last moment.
     if (taken && note.exists())
-        taken = ::unlink (note.getFullPathName().toRawUTF8()) != 0 && errno == ENOENT;
+        taken = ! Platform::removeFile (note.getFullPathName().toRawUTF8()) && errno == ENOENT;
     return taken;
 }
 
@@ -99,7 +73,7 @@ InstanceActivation::~InstanceActivation()
 {
     stopTimer();
     if (lockFd >= 0)
-        ::close (lockFd); // lets the lock go
+        Platform::closeFile (lockFd); // lets the lock go
 }
 
 void InstanceActivation::timerCallback()
@@ -111,7 +85,7 @@ void InstanceActivation::timerCallback()
     for (const auto& note : notes)
     {
         const auto taken = folder.getChildFile (note.getFileName() + ".taken");
-        if (::rename (note.getFullPathName().toRawUTF8(), taken.getFullPathName().toRawUTF8()) != 0)
+        if (! Platform::replaceFile (note.getFullPathName().toRawUTF8(), taken.getFullPathName().toRawUTF8()))
             continue;
         const auto file = fileOfNote (taken);
         taken.deleteFile();

@@ -31,7 +31,6 @@ public:
 
 private:
     void timerCallback() override;
-    static juce::File privateFolder();
     bool handOver (const juce::File& fileToOpen) const;
 
     const juce::File folder;

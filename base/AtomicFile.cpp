@@ -1,16 +1,13 @@
 #include "AtomicFile.h"
 #include "DiskPath.h"
+#include "platform/Files.h"
+#include "platform/Signals.h"
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <mutex>
 #include <random>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace AtomicFile
 {
@@ -26,7 +23,7 @@ struct Unfinished
         listed
     };
     std::atomic<int> state { free };
-    char path[PATH_MAX] {};
+    char path[4096] {}; // PATH_MAX on Linux
 };
 std::array<Unfinished, 8> unfinished;
 
@@ -34,27 +31,14 @@ void endAfterRemoving (int number)
 {
     const int interruptedErrno = errno; // a handler leaves errno as it found it
     removeUnfinished();
-    std::signal (number, SIG_DFL);
-    std::raise (number); // delivered, by its default action, once this handler returns
+    Platform::endBySignal (number);
     errno = interruptedErrno;
 }
 
 void removeOnEndingSignals()
 {
     static std::once_flag once;
-    std::call_once (once, [] {
-        for (const int number : { SIGINT, SIGTERM, SIGHUP })
-        {
-            struct sigaction current = {};
-            if (::sigaction (number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
-                continue; // a program's own handler, or an ignored signal, stays as it is
-            struct sigaction action = {};
-            action.sa_handler = endAfterRemoving;
-            sigemptyset (&action.sa_mask);
-            action.sa_flags = SA_RESTART;
-            ::sigaction (number, &action, nullptr);
-        }
-    });
+    std::call_once (once, [] { Platform::handleEndingSignalsLeftToDefault (endAfterRemoving); });
 }
 
 // A temporary file of one write, listed before it is made and until it is gone: a signal that
@@ -82,11 +66,12 @@ public:
             path = stem;
             for (int i = 0; i < 6; ++i)
                 path += letters[random() % (sizeof (letters) - 1)];
-            struct stat existing = {};
-            if (::lstat (path.c_str(), &existing) == 0)
+            Platform::FileFacts existing;
+            if (Platform::factsOf (path.c_str(), existing, false))
                 continue; // another's file, never to be listed
             list();
-            fd = ::open (path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            fd = Platform::openFile (path.c_str(),
+                                     Platform::readWrite | Platform::create | Platform::exclusive | Platform::noFollow);
             if (fd < 0)
             {
                 unlist();
@@ -99,9 +84,9 @@ public:
     ~TemporaryBeside()
     {
         if (fd >= 0)
-            ::close (fd);
+            Platform::closeFile (fd);
         if (! kept)
-            ::unlink (path.c_str());
+            Platform::removeFile (path.c_str());
         unlist();
         if (slot != nullptr)
             slot->state = Unfinished::free;
@@ -111,7 +96,7 @@ public:
     int descriptor() const { return fd; }
     bool close()
     {
-        const bool closed = ::close (fd) == 0;
+        const bool closed = Platform::closeFile (fd);
         fd = -1;
         return closed;
     }
@@ -152,33 +137,17 @@ juce::Result failure (const juce::File& file, const juce::String& what)
 
 juce::String lastError() { return juce::String (std::strerror (errno)); }
 
-mode_t currentUmask()
-{
-    const auto mask = ::umask (022);
-    ::umask (mask);
-    return mask;
-}
-
-void syncFolder (const juce::File& folder)
-{
-    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-    {
-        ::fsync (fd);
-        ::close (fd);
-    }
-}
-
 // Writes the whole content into an existing file, for files whose other names must see it.
 bool writeInPlace (const juce::File& target, const char* data, size_t numBytes)
 {
-    const int fd = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = Platform::openFile (target.getFullPathName().toRawUTF8(), Platform::writeOnly | Platform::noFollow);
     if (fd < 0)
         return false;
     // Reserving the room first means the write below cannot stop half way for a full disk.
-    bool ok = numBytes == 0 || ::posix_fallocate (fd, 0, (off_t) numBytes) == 0;
-    ok = ok && writeAll (fd, data, numBytes) && ::ftruncate (fd, (off_t) numBytes) == 0 && ::fsync (fd) == 0;
-    return ::close (fd) == 0 && ok;
+    bool ok = numBytes == 0 || Platform::reserveFileSize (fd, (juce::int64) numBytes);
+    ok = ok && writeAll (fd, data, numBytes) && Platform::setFileSize (fd, (juce::int64) numBytes)
+         && Platform::syncFile (fd);
+    return Platform::closeFile (fd) && ok;
 }
 
 } // namespace
@@ -187,14 +156,14 @@ void removeUnfinished() noexcept
 {
     for (auto& entry : unfinished)
         if (entry.state.load() == Unfinished::listed)
-            ::unlink (entry.path);
+            Platform::removeFile (entry.path);
 }
 
 bool writeAll (int fd, const char* data, size_t numBytes)
 {
     while (numBytes > 0)
     {
-        const auto n = ::write (fd, data, numBytes);
+        const auto n = Platform::writeFile (fd, data, numBytes);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -207,7 +176,7 @@ bool writeAll (int fd, const char* data, size_t numBytes)
 
 bool isWriteProtected (const juce::String& path, unsigned int mode)
 {
-    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (path.toRawUTF8(), W_OK) != 0;
+    return (mode & Platform::anyoneMayWrite) == 0 || ! Platform::mayWrite (path.toRawUTF8());
 }
 
 juce::Result write (const juce::File& file, const void* data, size_t numBytes, int newFileMode)
@@ -218,11 +187,11 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
         return failure (file, "cannot create a file in its folder (" + resolved.getErrorMessage() + ")");
     const auto targetPath = target.getFullPathName();
 
-    struct stat existing = {};
-    const bool replacing = ::lstat (targetPath.toRawUTF8(), &existing) == 0;
-    if (replacing && ! S_ISREG (existing.st_mode))
+    Platform::FileFacts existing;
+    const bool replacing = Platform::factsOf (targetPath.toRawUTF8(), existing, false);
+    if (replacing && existing.kind != Platform::FileFacts::Kind::regular)
         return failure (file, "not a regular file");
-    if (replacing && isWriteProtected (targetPath, existing.st_mode))
+    if (replacing && isWriteProtected (targetPath, existing.mode))
         return failure (file, "write-protected");
 
     const auto folder = target.getParentDirectory();
@@ -232,16 +201,17 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
     if (fd < 0)
         return failure (file, "cannot create a file in its folder (" + lastError() + ")");
 
-    const auto mode = replacing ? (existing.st_mode & 07777) : ((mode_t) newFileMode & ~currentUmask());
+    const auto mode = replacing ? existing.mode : ((unsigned int) newFileMode & ~Platform::currentUmask());
     // The reason is the one of the call that failed.
-    bool ok = writeAll (fd, static_cast<const char*> (data), numBytes) && ::fchmod (fd, mode) == 0 && ::fsync (fd) == 0;
+    bool ok = writeAll (fd, static_cast<const char*> (data), numBytes) && Platform::setFileMode (fd, mode)
+              && Platform::syncFile (fd);
     const auto error = ok ? juce::String() : lastError();
     if (! temp.close() && ok)
         return failure (file, "could not write the whole content (" + lastError() + ")");
     if (! ok)
         return failure (file, "could not write the whole content (" + error + ")");
 
-    if (replacing && existing.st_nlink > 1)
+    if (replacing && existing.links > 1)
     {
         if (! writeInPlace (target, static_cast<const char*> (data), numBytes))
         {
@@ -252,10 +222,10 @@ juce::Result write (const juce::File& file, const void* data, size_t numBytes, i
         return juce::Result::ok();
     }
 
-    if (::rename (temp.getPath().c_str(), targetPath.toRawUTF8()) != 0)
+    if (! Platform::replaceFile (temp.getPath().c_str(), targetPath.toRawUTF8()))
         return failure (file, "could not replace the file (" + lastError() + ")");
     temp.keep(); // renamed: nothing left to remove
-    syncFolder (folder);
+    Platform::syncFolder (folder.getFullPathName().toRawUTF8());
     return juce::Result::ok();
 }
 } // namespace AtomicFile

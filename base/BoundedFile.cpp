@@ -1,9 +1,7 @@
 #include "BoundedFile.h"
+#include "platform/Files.h"
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace BoundedFile
 {
@@ -11,16 +9,16 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
 {
     contents.reset();
     // Non-blocking, so that opening a FIFO with no writer cannot hang.
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = Platform::openFile (file.getFullPathName().toRawUTF8(), Platform::readOnly | Platform::nonBlocking);
     if (fd < 0)
         return false;
 
-    struct stat info = {};
-    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (juce::int64) info.st_size <= maxBytes;
+    Platform::FileFacts info;
+    bool ok = Platform::factsOf (fd, info) && info.kind == Platform::FileFacts::Kind::regular && info.size <= maxBytes;
 
     // Read straight into room for what the file holds now, and a byte more to see it grow: a
     // block grown step by step would be copied at every step.
-    size_t used = 0, room = ok ? (size_t) info.st_size + 1 : 0;
+    size_t used = 0, room = ok ? (size_t) info.size + 1 : 0;
     if (ok)
         contents.setSize (room + spareBytes, false);
     while (ok)
@@ -36,7 +34,7 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
             }
             contents.setSize (room + spareBytes, false);
         }
-        const auto n = ::read (fd, static_cast<char*> (contents.getData()) + used, room - used);
+        const auto n = Platform::readFile (fd, static_cast<char*> (contents.getData()) + used, room - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -47,7 +45,7 @@ bool read (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& cont
         used += (size_t) n;
         ok = (juce::int64) used <= maxBytes; // a file that grew past the cap
     }
-    ::close (fd);
+    Platform::closeFile (fd);
 
     if (ok)
     {
@@ -75,20 +73,20 @@ juce::String sizeText (juce::int64 bytes)
 juce::String whyNotRead (const juce::File& file, juce::int64 maxBytes)
 {
     const auto path = file.getFullPathName();
-    struct stat info = {};
-    if (::stat (path.toRawUTF8(), &info) != 0)
+    Platform::FileFacts info;
+    if (! Platform::factsOf (path.toRawUTF8(), info))
         return errno == ENOENT ? juce::String ("no such file")
                                : "cannot be read (" + juce::String (std::strerror (errno)) + ")";
-    if (S_ISDIR (info.st_mode))
+    if (info.kind == Platform::FileFacts::Kind::folder)
         return "a folder, not a file";
-    if (! S_ISREG (info.st_mode))
+    if (info.kind != Platform::FileFacts::Kind::regular)
         return "not a regular file";
-    if ((juce::int64) info.st_size > maxBytes)
+    if (info.size > maxBytes)
         return "over " + sizeText (maxBytes);
-    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = Platform::openFile (path.toRawUTF8(), Platform::readOnly | Platform::nonBlocking);
     if (fd < 0)
         return "cannot be read (" + juce::String (std::strerror (errno)) + ")";
-    ::close (fd);
+    Platform::closeFile (fd);
     return "cannot be read whole";
 }
 } // namespace BoundedFile

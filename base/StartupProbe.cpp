@@ -1,4 +1,5 @@
 #include "StartupProbe.h"
+#include "platform/Memory.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,19 +14,7 @@ long long monotonicNanoseconds()
     return (long long) now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-long long residentKiB()
-{
-    long long kib = 0;
-    if (auto* status = std::fopen ("/proc/self/status", "r"))
-    {
-        char line[256];
-        while (std::fgets (line, sizeof (line), status) != nullptr)
-            if (std::strncmp (line, "VmRSS:", 6) == 0)
-                kib = std::atoll (line + 6);
-        std::fclose (status);
-    }
-    return kib;
-}
+long long residentKiB() { return Platform::residentKiB(); }
 
 bool reportFirstPaint()
 {

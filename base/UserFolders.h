@@ -2,22 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
-// Folders of the user's own, as the XDG base directory rules name them. Only absolute
-// settings of the variables count.
+// Folders of the user's own, where the operating system keeps them (on Linux as the XDG base
+// directory rules name them).
 namespace UserFolders
 {
-inline juce::File fromVariable (const char* name, const juce::String& fallback)
-{
-    const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
-    return juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File (fallback);
-}
+// $XDG_CONFIG_HOME, else ~/.config; %APPDATA% on Windows.
+juce::File config();
 
-// $XDG_CONFIG_HOME, else ~/.config.
-inline juce::File config() { return fromVariable ("XDG_CONFIG_HOME", "~/.config"); }
-
-// $XDG_CACHE_HOME, else ~/.cache.
-inline juce::File cache() { return fromVariable ("XDG_CACHE_HOME", "~/.cache"); }
+// $XDG_CACHE_HOME, else ~/.cache; %LOCALAPPDATA% on Windows.
+juce::File cache();
 
 // The program's settings folder inside config().
-inline juce::File settingsFolder() { return config().getChildFile ("ZelvorAudio/Tevx"); }
+juce::File settingsFolder();
 } // namespace UserFolders

@@ -121,3 +121,11 @@ bool argumentsFromUtf8 (int argc, const char* const* argv, juce::StringArray& ar
     }
     return true;
 }
+
+bool argumentsFromUtf8 (const std::vector<std::string>& arguments, juce::StringArray& args)
+{
+    std::vector<const char*> argv { "" };
+    for (const auto& argument : arguments)
+        argv.push_back (argument.c_str());
+    return argumentsFromUtf8 ((int) argv.size(), argv.data(), args);
+}

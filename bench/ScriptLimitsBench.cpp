@@ -4,11 +4,9 @@
 // each peak is its own.
 
 #include "script/Script.h"
+#include "platform/Memory.h"
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -43,14 +41,13 @@ void runCase (const Case& c)
     const auto start = std::chrono::steady_clock::now();
     const auto result = interpreter.run (c.source, [] (const juce::String&) {});
     const auto ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
-    rusage usage {};
-    getrusage (RUSAGE_SELF, &usage);
-    std::printf ("%-40s %10.1f %14ld  %s\n", c.name, ms, usage.ru_maxrss, result.getErrorMessage().toRawUTF8());
+    std::printf ("%-40s %10.1f %14lld  %s\n", c.name, ms, Platform::peakResidentKiB(),
+                 result.getErrorMessage().toRawUTF8());
     std::fflush (stdout);
 }
 } // namespace
 
-int main()
+int main (int argc, char* argv[])
 {
     const auto longName = repeated ("n", 64 * 1024 - 1);
     const Case cases[] = {
@@ -74,19 +71,30 @@ int main()
         { "a value too deep to print",
           "(define (nest n l) (if (= n 0) l (nest (- n 1) (cons l '())))) (display (nest 20000 '()))" },
     };
+    // This program again, with the case's number, runs that case alone.
+    const int count = (int) (sizeof (cases) / sizeof (cases[0]));
+    if (argc == 3 && juce::String (argv[1]) == "--case")
+    {
+        const int index = juce::String (argv[2]).getIntValue();
+        if (index < 0 || index >= count)
+            return 2;
+        runCase (cases[index]);
+        return 0;
+    }
+
     std::printf ("%-40s %10s %14s  %s\n", "case", "time (ms)", "peak RSS (KiB)", "error");
     std::fflush (stdout);
-    for (const auto& c : cases)
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    for (int i = 0; i < count; ++i)
     {
-        const auto child = fork();
-        if (child == 0)
-        {
-            runCase (c);
-            std::_Exit (0);
-        }
-        int status = 0;
-        if (child < 0 || waitpid (child, &status, 0) != child || ! WIFEXITED (status) || WEXITSTATUS (status) != 0)
-            std::printf ("%-40s did not end with an error of its own (status %d)\n", c.name, status);
+        juce::ChildProcess child;
+        const bool started = child.start (juce::StringArray { self, "--case", juce::String (i) });
+        const auto printed = started ? child.readAllProcessOutput() : juce::String();
+        const auto status = started ? (int) child.getExitCode() : -1;
+        std::fputs (printed.toRawUTF8(), stdout);
+        if (status != 0)
+            std::printf ("%-40s did not end with an error of its own (status %d)\n", cases[i].name, status);
+        std::fflush (stdout);
     }
     return 0;
 }

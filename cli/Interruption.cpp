@@ -1,23 +1,18 @@
 #include "Interruption.h"
 #include "base/PrintableText.h"
 #include "base/AtomicFile.h"
-#include <array>
-#include <csignal>
+#include "platform/Signals.h"
 #include <cstring>
-#include <unistd.h>
 
 namespace
 {
-constexpr std::array<int, 3> handledSignals { SIGINT, SIGTERM, SIGHUP };
-std::array<struct sigaction, 3> previous {};
-
 std::atomic<int> signalsSeen { 0 };
 std::atomic<zelvor::UpgradeEngine*> runningEngine { nullptr }, engineToStop { nullptr };
 std::atomic<int> secondSignalExitCode { 0 }; // 0: the unit has not been touched yet
 char advice[2048];
 std::atomic<size_t> adviceLength { 0 };
 
-// Only async-signal-safe work here: atomics, write and _exit.
+// Only async-signal-safe work here: atomics, writing the advice and ending at once.
 void onSignal (int)
 {
     const int seen = ++signalsSeen;
@@ -30,9 +25,9 @@ void onSignal (int)
     const int exitCode = secondSignalExitCode.load();
     if (seen >= 2 && exitCode != 0 && ! (engine != nullptr && engine->isFinalResetRunning()))
     {
-        [[maybe_unused]] const auto written = ::write (STDERR_FILENO, advice, adviceLength.load());
+        Platform::writeToStandardError (advice, adviceLength.load());
         AtomicFile::removeUnfinished();
-        ::_exit (exitCode);
+        Platform::endNow (exitCode);
     }
 }
 } // namespace
@@ -42,17 +37,12 @@ Interruption::Interruption()
     signalsSeen = 0;
     secondSignalExitCode = 0;
     engineToStop = nullptr;
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset (&action.sa_mask);
-    for (size_t i = 0; i < handledSignals.size(); ++i)
-        ::sigaction (handledSignals[i], &action, &previous[i]);
+    handlers = std::make_unique<Platform::EndingSignals> (onSignal, false);
 }
 
 Interruption::~Interruption()
 {
-    for (size_t i = 0; i < handledSignals.size(); ++i)
-        ::sigaction (handledSignals[i], &previous[i], nullptr);
+    handlers.reset(); // the previous handlers back
     engineToStop = nullptr;
     secondSignalExitCode = 0;
 }

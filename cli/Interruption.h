@@ -2,6 +2,11 @@
 
 #include "upgrader/UpgradeEngine.h"
 
+namespace Platform
+{
+class EndingSignals;
+}
+
 // SIGINT, SIGTERM and SIGHUP while veltro-cli upgrade runs. Before a unit has been sent
 // anything, a signal only marks the run as stopped, and the command ends at once with
 // exit code 130. Afterwards the first signal asks the engine to stop at the next packet
@@ -33,6 +38,9 @@ public:
     // From now on a unit may have been sent something: the engine to stop, and the advice a
     // second signal prints (at most 2 KB) before it exits with exitCode.
     void unitMayBeTouched (zelvor::UpgradeEngine& engine, const juce::String& advice, int exitCode);
+
+private:
+    std::unique_ptr<Platform::EndingSignals> handlers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Interruption)
 };

@@ -11,9 +11,9 @@
 #include "upgrader/ProductCatalogue.h"
 #include "upgrader/UpgradeEngine.h"
 #include "base/PrintableText.h"
+#include "platform/Terminal.h"
 #include <iostream>
 #include <utility>
-#include <unistd.h>
 
 using namespace zelvor;
 
@@ -364,7 +364,8 @@ int upgradeCommand (const Options& options, CommandIo& io)
     request.force = options.force;
     request.serverUrl = options.serverUrl;
     request.rehearsed = io.rehearsal != nullptr;
-    request.interactive = isatty (STDOUT_FILENO) && isatty (STDIN_FILENO) && reporter.mayAsk();
+    request.interactive = Platform::isTerminal (Platform::Stream::output)
+                          && Platform::isTerminal (Platform::Stream::input) && reporter.mayAsk();
     // The events as they come, one a line, and the result last.
     request.onEvent = [&reporter] (const juce::String& event, const juce::NamedValueSet& details) {
         auto line = reporter.document();

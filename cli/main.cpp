@@ -6,30 +6,28 @@
 #include "model/Corvex.h"
 #include "model/FunctionLabels.h"
 #include "device/MappingTransmission.h"
-#include <alsa/asoundlib.h>
+#include "platform/Process.h"
+#include "platform/Terminal.h"
 #include <iostream>
-#include <unistd.h>
-
-// The ALSA library prints its own errors (no sequencer on the machine, for one) on the
-// terminal; the tool reports what matters itself.
-void silentAlsaErrors (const char*, int, const char*, int, const char*, ...) {}
 
 int main (int argc, char* argv[])
 {
-    snd_lib_error_set_handler (silentAlsaErrors);
+    Platform::quietSoundLibrary();
+    Platform::useUtf8Output();
     juce::ScopedJuceInitialiser_GUI juce;
-    if (isatty (STDERR_FILENO))
+    if (Platform::isTerminal (Platform::Stream::error))
         wrapDiagnostics (std::cerr, terminalWidth);
-    if (isatty (STDOUT_FILENO))
+    if (Platform::isTerminal (Platform::Stream::output))
         markTerminal (std::cout);
 
     juce::StringArray args;
-    if (! argumentsFromUtf8 (argc, argv, args))
+    const auto arguments = Platform::programArguments (argc, argv);
+    if (! argumentsFromUtf8 (arguments, args))
     {
         // The arguments that are text still say whether errors are wanted as JSON.
         juce::StringArray readable;
-        for (int i = 1; i < argc; ++i)
-            readable.add (juce::String::fromUTF8 (argv[i]));
+        for (const auto& argument : arguments)
+            readable.add (juce::String::fromUTF8 (argument.c_str()));
         return Reporter::make (wantsJson (readable), {}, std::cout, std::cerr)
             ->usageError ("arguments must be valid UTF-8");
     }

@@ -9,22 +9,48 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 JUCE_INCLUDE = re.compile(r'^\s*#\s*include\s*<(juce_[a-z_]+)/', re.M)
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+
+# The headers of one operating system: only platform/ includes them (a name, or a folder
+# ending in a slash). Standard C and C++ headers (<csignal>, <cerrno>, <ctime>) are everyone's.
+SYSTEM_HEADERS = (
+    "unistd.h", "fcntl.h", "sys/", "signal.h", "dlfcn.h", "poll.h", "termios.h", "pthread.h", "spawn.h",
+    "dirent.h", "pwd.h", "grp.h", "libgen.h", "syslog.h", "alsa/", "X11/", "netinet/", "arpa/",
+    "windows.h", "io.h", "shlobj.h", "shellapi.h", "psapi.h", "direct.h", "winsock2.h", "ws2tcpip.h",
+    "winbase.h", "winuser.h", "processthreadsapi.h",
+)
+
+
+def system_header(include):
+    """Whether an include names a header of one operating system."""
+    lowered = include.lower()
+    return any(lowered.startswith(header) if header.endswith("/") else lowered == header for header in SYSTEM_HEADERS)
 
 
 def read_table(path):
-    """The layers each layer may use, and the JUCE modules of the layers held to some."""
-    table, juce = {}, {}
+    """The layers each layer may use, the JUCE modules of the layers held to some, and the
+    folders and files that may include a system's headers besides platform/."""
+    table, juce, system = {}, {}, set()
     for line in path.read_text().splitlines():
         line = line.split("#", 1)[0].strip()
         if not line:
             continue
         name, _, below = line.partition(":")
         words = name.split()
-        if len(words) == 2 and words[1] == "juce":
+        if words == ["linux", "only"]:
+            system |= set(below.split())
+        elif len(words) == 2 and words[1] == "juce":
             juce[words[0]] = set(below.split())
         else:
             table[name.strip()] = below.split()
-    return table, juce
+    return table, juce, system
+
+
+def may_include_system_headers(relative, system):
+    """platform/, and what cmake/layers.txt names as running on Linux alone."""
+    path = relative.as_posix()
+    return relative.parts[0] == "platform" or any(path == entry or path.startswith(entry.rstrip("/") + "/")
+                                                  for entry in system)
 
 
 def allowed_for(relative, table):
@@ -63,7 +89,7 @@ def readme_faults(readme, table):
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
-    table, juce = read_table(pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "cmake" / "layers.txt")
+    table, juce, system = read_table(pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "cmake" / "layers.txt")
     layers = set(table)
     faults = []
     for path in sorted(root.rglob("*")):
@@ -80,6 +106,11 @@ def main():
         for module in JUCE_INCLUDE.findall(text) if modules is not None else []:
             if module not in modules:
                 faults.append(f"{relative}: includes {module}, but {relative.parts[0]} may not use that JUCE module")
+        if not may_include_system_headers(relative, system):
+            for include in ANY_INCLUDE.findall(text):
+                if system_header(include):
+                    faults.append(f"{relative}: includes {include}, a header of one operating system: "
+                                  "only platform/ may")
         for include in INCLUDE.findall(text):
             first = include.split("/", 1)[0]
             if "/" not in include:

@@ -1,7 +1,5 @@
 #include "JuceMidiPorts.h"
-#if JUCE_LINUX
-#include <alsa/asoundlib.h>
-#endif
+#include "platform/Process.h"
 
 namespace
 {
@@ -34,17 +32,7 @@ juce::Array<juce::MidiDeviceInfo> JuceMidiPorts::getOutputDevices() { return juc
 
 juce::Array<juce::MidiDeviceInfo> JuceMidiPorts::getInputDevices() { return juce::MidiInput::getAvailableDevices(); }
 
-bool JuceMidiPorts::isAvailable()
-{
-#if JUCE_LINUX
-    // Opened as JUCE opens it ("default", both ways), without blocking, and let go at once.
-    snd_seq_t* sequencer = nullptr;
-    if (snd_seq_open (&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0 || sequencer == nullptr)
-        return false;
-    snd_seq_close (sequencer);
-#endif
-    return true;
-}
+bool JuceMidiPorts::isAvailable() { return Platform::midiServiceAvailable(); }
 
 std::unique_ptr<MidiOutputPort> JuceMidiPorts::openOutput (const juce::String& identifier)
 {

@@ -3,12 +3,9 @@
 #include "base/DiskPath.h"
 #include "base/AtomicFile.h"
 #include "base/Utf8.h"
+#include "platform/Files.h"
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace RecordingFile
@@ -20,18 +17,16 @@ juce::String lastError() { return juce::String (std::strerror (errno)); }
 // Two commands recording into one file would write over each other, each from its own offset,
 // and leave runs of NUL bytes: the first one holds the file until it ends.
 const char* const inUse = "in use: another command is recording into it";
-bool lockedForUs (int fd) { return ::flock (fd, LOCK_EX | LOCK_NB) == 0; }
-
-bool sameInode (const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool lockedForUs (int fd) { return Platform::lockFile (fd) == Platform::Lock::held; }
 
 // Whether an open file starts with a recording's header, reading at most a line's limit.
 bool startsWithHeader (int fd)
 {
     juce::HeapBlock<char> buffer ((size_t) maxLineBytes);
-    ssize_t got = 0;
+    long long got = 0;
     while (got < maxLineBytes)
     {
-        const auto n = ::pread (fd, buffer + got, (size_t) (maxLineBytes - got), (off_t) got);
+        const auto n = Platform::readFileAt (fd, buffer + got, (size_t) (maxLineBytes - got), got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -51,11 +46,11 @@ bool startsWithHeader (int fd)
 
 bool sameFile (const juce::File& a, const juce::File& b)
 {
-    struct stat first = {}, second = {};
-    const bool firstExists = ::stat (a.getFullPathName().toRawUTF8(), &first) == 0;
-    const bool secondExists = ::stat (b.getFullPathName().toRawUTF8(), &second) == 0;
+    Platform::FileFacts first, second;
+    const bool firstExists = Platform::factsOf (a.getFullPathName().toRawUTF8(), first);
+    const bool secondExists = Platform::factsOf (b.getFullPathName().toRawUTF8(), second);
     if (firstExists && secondExists)
-        return sameInode (first, second);
+        return first.isSameFileAs (second);
     // Two names of a file not made yet: where the system would make each.
     juce::File whereA, whereB;
     return ! firstExists && ! secondExists && DiskPath::resolve (a.getFullPathName(), whereA).wasOk()
@@ -64,14 +59,14 @@ bool sameFile (const juce::File& a, const juce::File& b)
 
 Writer::~Writer()
 {
-    ::close (fd);
+    Platform::closeFile (fd);
     if (! started && made != juce::File())
-        ::unlink (made.getFullPathName().toRawUTF8());
+        Platform::removeFile (made.getFullPathName().toRawUTF8());
 }
 
 bool Writer::writeLine (const juce::String& line)
 {
-    if (! std::exchange (started, true) && ::ftruncate (fd, 0) != 0)
+    if (! std::exchange (started, true) && ! Platform::setFileSize (fd, 0))
         return false;
     if (! AtomicFile::writeAll (fd, line.toRawUTF8(), line.getNumBytesAsUTF8()))
         return false;
@@ -79,10 +74,10 @@ bool Writer::writeLine (const juce::String& line)
     if (now - lastSync < syncIntervalMs)
         return true;
     lastSync = now;
-    return ::fdatasync (fd) == 0;
+    return Platform::syncFileData (fd);
 }
 
-bool Writer::sync() { return ! started || ::fsync (fd) == 0; }
+bool Writer::sync() { return ! started || Platform::syncFile (fd); }
 
 namespace
 {
@@ -92,41 +87,44 @@ juce::Result openOnce (const juce::File& file, std::unique_ptr<Writer>& writer, 
     const auto refuse = [&path] (const juce::String& why) { return juce::Result::fail (path + ": " + why); };
     const juce::String onlyRecordings ("; --record replaces only an earlier recording");
 
-    struct stat info = {};
-    if (::stat (path.toRawUTF8(), &info) != 0)
+    Platform::FileFacts info;
+    if (! Platform::factsOf (path.toRawUTF8(), info))
     {
         if (errno != ENOENT)
             return refuse ("cannot be written (" + lastError() + ")");
         // A link to nothing would make its file wherever it points. A file made since the look
         // (another command recording into it) is looked at again, as any existing file.
-        const bool there = ::lstat (path.toRawUTF8(), &info) == 0;
-        appeared = there && ! S_ISLNK (info.st_mode);
+        const bool there = Platform::factsOf (path.toRawUTF8(), info, false);
+        appeared = there && info.kind != Platform::FileFacts::Kind::link;
         if (there && ! appeared)
             return refuse ("a symbolic link to no file" + onlyRecordings);
-        const int fd = appeared ? -1 : ::open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = appeared
+                           ? -1
+                           : Platform::openFile (path.toRawUTF8(),
+                                                 Platform::writeOnly | Platform::create | Platform::exclusive, 0666);
         appeared = appeared || (fd < 0 && errno == EEXIST);
         if (fd < 0)
             return refuse ("cannot be created (" + lastError() + ")");
         // Another command may have opened it since: then it is theirs, left as it is.
         if (! lockedForUs (fd))
-            return ::close (fd), refuse (inUse);
+            return Platform::closeFile (fd), refuse (inUse);
         writer = std::make_unique<Writer> (fd, file);
         return juce::Result::ok();
     }
-    if (! S_ISREG (info.st_mode))
+    if (info.kind != Platform::FileFacts::Kind::regular)
         return refuse ("not a regular file" + onlyRecordings);
-    if (AtomicFile::isWriteProtected (path, info.st_mode))
+    if (AtomicFile::isWriteProtected (path, info.mode))
         return refuse ("write-protected");
 
     // Non-blocking, so that a FIFO put in its place since the check cannot hold the open.
-    const int fd = ::open (path.toRawUTF8(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int fd = Platform::openFile (path.toRawUTF8(), Platform::readWrite | Platform::nonBlocking);
     if (fd < 0)
         return refuse ("cannot be written (" + lastError() + ")");
     auto opened = std::make_unique<Writer> (fd, juce::File());
     if (! lockedForUs (fd))
         return refuse (inUse);
-    struct stat now = {};
-    if (::fstat (fd, &now) != 0 || ! S_ISREG (now.st_mode) || ! sameInode (now, info))
+    Platform::FileFacts now;
+    if (! Platform::factsOf (fd, now) || now.kind != Platform::FileFacts::Kind::regular || ! now.isSameFileAs (info))
         return refuse ("replaced while it was checked");
     if (! startsWithHeader (fd))
         return refuse ("not a recording" + onlyRecordings);

@@ -1,6 +1,6 @@
 #include "CurlLibrary.h"
 #include "FirmwareServer.h"
-#include <dlfcn.h>
+#include "platform/Library.h"
 
 namespace zelvor
 {
@@ -9,14 +9,13 @@ namespace
 template <typename Function>
 bool resolve (void* library, const char* name, Function& function)
 {
-    function = reinterpret_cast<Function> (::dlsym (library, name));
+    function = reinterpret_cast<Function> (Platform::symbolIn (library, name));
     return function != nullptr;
 }
 
 const CurlLibrary* open()
 {
-    // The soname the package depends on; never unloaded, as curl's global state may not be.
-    void* library = ::dlopen ("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* library = Platform::openCurlLibrary();
     if (library == nullptr)
         return nullptr;
     static CurlLibrary curl;

@@ -1,5 +1,5 @@
 #include "MidiInputHandler.h"
-#include <sys/stat.h>
+#include "platform/Files.h"
 #include "FirmwarePackets.h"
 #include "ports/Wire.h"
 #include "base/BoundedFile.h"
@@ -21,14 +21,12 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& conte
     if (BoundedFile::read (file, FirmwarePackets::maxImageBytes, contents))
         return juce::Result::ok();
     // The one cause that applies, so that the user knows what to fix.
-    struct stat info
-    {
-    };
-    const bool found = ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
-    const auto cause = ! found                                         ? juce::String ("no such file")
-                       : ! S_ISREG (info.st_mode)                      ? juce::String ("not a regular file")
-                       : info.st_size > FirmwarePackets::maxImageBytes ? juce::String ("2 MiB or larger")
-                                                                       : juce::String ("cannot be read");
+    Platform::FileFacts info;
+    const bool found = Platform::factsOf (file.getFullPathName().toRawUTF8(), info);
+    const auto cause = ! found                                           ? juce::String ("no such file")
+                       : info.kind != Platform::FileFacts::Kind::regular ? juce::String ("not a regular file")
+                       : info.size > FirmwarePackets::maxImageBytes      ? juce::String ("2 MiB or larger")
+                                                                         : juce::String ("cannot be read");
     return juce::Result::fail ("Firmware exception! (" + printableText (file.getFullPathName()) + ": " + cause + ")");
 }
 
