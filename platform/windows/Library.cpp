@@ -1,5 +1,6 @@
 #include "platform/Library.h"
 #include <windows.h>
+#include <initializer_list>
 
 namespace Platform
 {

@@ -9,8 +9,6 @@
 #include <iostream>
 #include <sstream>
 
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace
