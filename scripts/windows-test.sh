@@ -18,14 +18,17 @@ cmake --build "$build" --parallel "$(nproc)" --target veltro_model_tests veltro_
 # A Wine of the tests' own: its prefix, no debug chatter, no Mono or Gecko prompt.
 export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
-# Wine's services start here, with their output away from CTest's: a wineserver first started
-# by a test would hold CTest's output pipe open, and CTest would wait for it to end.
-wineserver -p </dev/null >/dev/null 2>&1
-trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making the Wine prefix $WINEPREFIX"
     wineboot --init </dev/null >/dev/null 2>&1
 fi
+# Wine's services start here, with their output away from CTest's: a wineserver first started
+# by a test would hold CTest's output pipe open, and CTest would wait for it to end. One left by
+# an earlier run is ended first, and wineboot's own is waited for.
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 rm -rf "$build/tests/results"

@@ -26,14 +26,34 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
 {
     const auto outFile = folder.getChildFile ("cli.out"), errFile = folder.getChildFile ("cli.err");
 #ifdef _WIN32
-    // cmd.exe runs the line: each word in double quotes, and the whole line in one more pair,
-    // which cmd /c takes off; _wsystem keeps the words' letters whatever the code page.
-    juce::String command = juce::File (VELTRO_CLI_PATH).getFullPathName().quoted();
+    // Each word quoted as the C runtime reads it back: a quote and the backslashes before it
+    // escaped, and the backslashes before the closing quote doubled.
+    const auto word = [] (const juce::String& a) {
+        juce::String quoted ("\""), backslashes;
+        for (auto c : a)
+        {
+            if (c == '\\')
+            {
+                backslashes << "\\";
+                continue;
+            }
+            quoted << backslashes << (c == '"' ? backslashes + "\\" : juce::String()) << juce::String::charToString (c);
+            backslashes.clear();
+        }
+        return quoted + backslashes + backslashes + "\"";
+    };
+    juce::String command = word (juce::File (VELTRO_CLI_PATH).getFullPathName());
     for (const auto& a : args)
-        command << " " << a.replace ("\"", "\\\"").quoted();
+        command << " " << word (a);
     command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
+    // cmd /c takes off the first and the last quote of the line; _wsystem keeps the words'
+    // letters whatever the code page. Lines end in CRLF on Windows, in LF in the tests.
     CliRun run;
     run.exitCode = _wsystem (("\"" + command + "\"").toWideCharPointer());
+    run.out.addLines (outFile.loadFileAsString().removeCharacters ("\r"));
+    run.out.removeEmptyStrings();
+    run.err = errFile.loadFileAsString().removeCharacters ("\r");
+    return run;
 #else
     juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
     for (const auto& a : args)

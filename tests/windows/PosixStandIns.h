@@ -63,6 +63,18 @@ inline int setrlimit (int, const rlimit*) { return errno = ENOSYS, -1; }
 #endif
 inline int kill (int, int) { return errno = ENOSYS, -1; }
 
+// std::system hands the line to cmd /c, which takes off its first and last quote when it starts
+// with one: the line goes in one more pair, so that a quoted program name stays whole.
+inline int veltroSystem (const char* command)
+{
+    return command == nullptr ? std::system (nullptr) : std::system ((std::string ("\"") + command + "\"").c_str());
+}
+namespace std
+{
+using ::veltroSystem;
+}
+#define system(command) veltroSystem (command)
+
 // std::system returns the command's exit code itself on Windows.
 #define WIFEXITED(status) ((status) != -1)
 #define WEXITSTATUS(status) (status)

@@ -22,7 +22,8 @@ list(JOIN veltro_left_out_tests ":" veltro_left_out_filter)
 set(VELTRO_LINUX_CLI "${PROJECT_SOURCE_DIR}/build/cli/veltro-cli"
     CACHE FILEPATH "the Linux build's veltro-cli, whose output the Windows build's is compared with")
 
-# A gtest program as one CTest test; its results are written to results/NAME.xml.
+# A gtest program as one CTest test; its results are written to results/NAME.xml (a path
+# relative to the test's folder, as the Windows program takes no Unix path).
 function(veltro_windows_gtests target)
     get_target_property(sources ${target} SOURCES)
     list(REMOVE_ITEM sources ${veltro_left_out_sources})
@@ -30,7 +31,7 @@ function(veltro_windows_gtests target)
     target_include_directories(${target} BEFORE PRIVATE ${CMAKE_CURRENT_LIST_DIR}/include)
     target_compile_options(${target} PRIVATE -include ${CMAKE_CURRENT_LIST_DIR}/PosixStandIns.h)
     add_test(NAME ${target} COMMAND ${target} "--gtest_filter=-${veltro_left_out_filter}"
-                                   --gtest_output=xml:${CMAKE_CURRENT_BINARY_DIR}/results/${target}.xml)
+                                   --gtest_output=xml:results/${target}.xml)
     set_tests_properties(${target} PROPERTIES TIMEOUT 900)
 endfunction()
 
@@ -38,6 +39,9 @@ endfunction()
 target_sources(veltro_model_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HeldFileTests.cpp)
 veltro_windows_gtests(veltro_model_tests)
 veltro_windows_gtests(veltro_tests)
+# libcurl beside the test programs, as beside the programs they test.
+add_custom_command(TARGET veltro_tests POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VELTRO_CURL_DLL}
+                                                          ${CMAKE_CURRENT_BINARY_DIR}/libcurl.dll)
 
 # veltro-cli prints on Windows what it prints on Linux.
 add_test(NAME cli_output_as_on_linux

@@ -118,8 +118,9 @@ for words in "${cases[@]}"; do
     # Each folder's name becomes FOLDER; Windows' line ends go.
     for part in out err; do
         FROM="$linuxFolder/" perl -pe 's/\Q$ENV{FROM}\E/FOLDER\//g' <"$linuxFolder.$part" >"$linuxFolder.$part.seen"
-        FROM="$windowsName\\" perl -pe 's/\r//g; s/\Q$ENV{FROM}\E/FOLDER\//g' <"$windowsFolder.$part" \
-            >"$windowsFolder.$part.seen"
+        # JSON writes the name with each backslash doubled.
+        FROM="$windowsName\\" perl -pe 's/\r//g; s/\Q$ENV{FROM}\E/FOLDER\//g; (my $json = $ENV{FROM}) =~ s/\\/\\\\/g; s/\Q$json\E/FOLDER\//g' \
+            <"$windowsFolder.$part" >"$windowsFolder.$part.seen"
     done
     verdict=same
     for part in out err; do
