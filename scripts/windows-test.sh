@@ -17,7 +17,13 @@ cmake --build "$build" --parallel "$(nproc)" --target veltro_model_tests veltro_
 
 # A Wine of the tests' own: its prefix, no debug chatter, no Mono or Gecko prompt.
 export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY
+# The unit tests' components take keys and clicks on a desktop: a private X server gives Wine one.
+numberFile=$(mktemp)
+Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$numberFile" </dev/null >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$numberFile" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$numberFile")"
+rm -f "$numberFile"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making the Wine prefix $WINEPREFIX"
     wineboot --init </dev/null >/dev/null 2>&1
@@ -28,7 +34,7 @@ fi
 wineserver -k </dev/null >/dev/null 2>&1 || true
 wineserver -w </dev/null >/dev/null 2>&1 || true
 wineserver -p </dev/null >/dev/null 2>&1
-trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+trap 'wineserver -k </dev/null >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true' EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 rm -rf "$build/tests/results"

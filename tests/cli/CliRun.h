@@ -21,6 +21,16 @@ struct CliRun
     juce::String err;
 };
 
+// What the built tool wrote into a file, its lines ended as on Linux (Windows ends them in CRLF).
+inline juce::String cliOutputIn (const juce::File& file)
+{
+#ifdef _WIN32
+    return file.loadFileAsString().replace ("\r\n", "\n");
+#else
+    return file.loadFileAsString();
+#endif
+}
+
 // Runs the built tool with separate standard output and error.
 inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
 {
@@ -47,13 +57,9 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
         command << " " << word (a);
     command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
     // cmd /c takes off the first and the last quote of the line; _wsystem keeps the words'
-    // letters whatever the code page. Lines end in CRLF on Windows, in LF in the tests.
+    // letters whatever the code page.
     CliRun run;
     run.exitCode = _wsystem (("\"" + command + "\"").toWideCharPointer());
-    run.out.addLines (outFile.loadFileAsString().removeCharacters ("\r"));
-    run.out.removeEmptyStrings();
-    run.err = errFile.loadFileAsString().removeCharacters ("\r");
-    return run;
 #else
     juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
     for (const auto& a : args)
@@ -64,9 +70,9 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
     const int status = std::system (command.toRawUTF8());
     run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
 #endif
-    run.out.addLines (outFile.loadFileAsString());
+    run.out.addLines (cliOutputIn (outFile));
     run.out.removeEmptyStrings();
-    run.err = errFile.loadFileAsString();
+    run.err = cliOutputIn (errFile);
     return run;
 }
 

@@ -4,6 +4,7 @@
 # out, and why.
 
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/left-out.txt veltro_left_out REGEX "^[^# ]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/left-out.txt)
 set(veltro_left_out_sources)
 set(veltro_left_out_tests)
 foreach(line IN LISTS veltro_left_out)
