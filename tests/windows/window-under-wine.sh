@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows editor under Wine on a private Xvfb server, as a user starts it: its main window
+# The Windows editor under Wine on an Xvfb server, as a user starts it: its main window
 # is drawn (a screenshot of it holds the many colours of the surface, not one of a blank
 # window), and Escape quits it with the session written under %APPDATA% in the Wine prefix.
 # Usage: window-under-wine.sh EDITOR.exe SCREENSHOT.png (WINEPREFIX set)
@@ -17,13 +17,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses, as Xvfb itself picks it.
-numberFile=$(mktemp)
-Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$numberFile" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$numberFile" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$numberFile")"
-rm -f "$numberFile"
+# The display Wine already draws on (scripts/windows-test.sh gives its run one), or a private
+# one, at a number nobody uses, as Xvfb itself picks it.
+if [ -z "${DISPLAY:-}" ]; then
+    numberFile=$(mktemp)
+    Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$numberFile" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$numberFile" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$numberFile")"
+    rm -f "$numberFile"
+fi
 
 # The session of the prefix's user, where the Windows build keeps it.
 users="$WINEPREFIX/drive_c/users"
