@@ -34,9 +34,14 @@ juce::Result writeText (const juce::File& file, const juce::String& text)
     return AtomicFile::write (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-int filesIn (const juce::File& folder)
+// The names in a folder, to say what was left in it.
+juce::String namesIn (const juce::File& folder)
 {
-    return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
+    juce::StringArray names;
+    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        names.add (f.getFileName());
+    names.sort (false);
+    return names.joinIntoString (", ");
 }
 
 // Captures what goes to standard error while it lives.
@@ -66,7 +71,7 @@ TEST (HeldFile, aWriteOverAHeldReadOnlyOrMissingPlaceIsRefusedAndLeavesNothingBe
         EXPECT_TRUE (result.failed()) << file.getFullPathName();
         EXPECT_TRUE (result.getErrorMessage().isNotEmpty()) << file.getFullPathName();
     }
-    EXPECT_EQ (filesIn (scratch.folder), 2) << "a temporary file was left beside";
+    EXPECT_EQ (namesIn (scratch.folder), "held.veltro, read-only.veltro") << "a temporary file was left beside";
     EXPECT_EQ (readOnly.loadFileAsString(), "keep");
     readOnly.setReadOnly (false);
 }
