@@ -41,19 +41,31 @@ rm -rf "$build/tests/results"
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel 2 "$@" || status=$?
 
-# The unit tests' own counts, from the results each gtest program wrote.
-all=$(for program in veltro_model_tests veltro_tests; do "$linux/tests/$program" --gtest_list_tests; done | grep -c '^  ')
-python3 - "$build/tests/results" "$all" <<'PY'
+# The unit tests' own counts, from the results each gtest program wrote, and the Linux build's
+# tests that the Windows run leaves out.
+for program in veltro_model_tests veltro_tests; do "$linux/tests/$program" --gtest_list_tests; done \
+    >"$build/tests/results/linux-tests.txt"
+python3 - "$build/tests/results" <<'PY'
 import pathlib, sys, xml.etree.ElementTree as ElementTree
-results, all = pathlib.Path(sys.argv[1]), int(sys.argv[2])
-run = failed = skipped = 0
+results = pathlib.Path(sys.argv[1])
+linux, suite = set(), ""
+for line in (results / "linux-tests.txt").read_text().splitlines():
+    if not line.startswith(" "):
+        suite = line.split()[0]
+    else:
+        linux.add(suite + line.split()[0])
+run, failed, skipped = set(), 0, 0
 for report in sorted(results.glob("*.xml")):
     suites = ElementTree.parse(report).getroot()
-    tests, failures = int(suites.get("tests")), int(suites.get("failures")) + int(suites.get("errors", 0))
-    skips = sum(1 for case in suites.iter("testcase") if case.find("skipped") is not None)
-    print(f"{report.stem}: {tests} tests run under Wine, {tests - failures - skips} passed, {failures} failed, {skips} skipped")
-    run, failed, skipped = run + tests, failed + failures, skipped + skips
-print(f"under Wine: {run} run, {run - failed - skipped} passed, {failed} failed, {skipped} skipped; "
-      f"{all - run} of the Linux build's {all} left out (tests/windows/left-out.txt says why)")
+    cases = [(s.get("name") + "." + c.get("name"), c) for s in suites.iter("testsuite") for c in s.iter("testcase")]
+    failures = sum(1 for _, c in cases if c.find("failure") is not None)
+    skips = sum(1 for _, c in cases if c.find("skipped") is not None)
+    print(f"{report.stem}: {len(cases)} tests run under Wine, {len(cases) - failures - skips} passed, "
+          f"{failures} failed, {skips} skipped")
+    run.update(name for name, _ in cases)
+    failed, skipped = failed + failures, skipped + skips
+print(f"under Wine: {len(run)} run ({len(run - linux)} of them Windows' own), {len(run) - failed - skipped} passed, "
+      f"{failed} failed, {skipped} skipped; {len(linux - run)} of the Linux build's {len(linux)} left out "
+      f"(tests/windows/left-out.txt says why)")
 PY
 exit "$status"
