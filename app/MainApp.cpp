@@ -62,6 +62,7 @@ void MainApp::initialise (const juce::String&)
     // shows the whole editor all the same. The building waits for a first timer callback: on
     // two busy cores the just-started timer thread would wait for a core, and the frame with it.
     mainWindow = std::make_unique<MainWindow> (getApplicationName() + " " + getApplicationVersion());
+    wineRepaints = std::make_unique<WineRepaints>();
     juce::Timer::callAfterDelay (1, [this, fileToOpen] { showEditor (fileToOpen); });
 }
 
@@ -119,6 +120,7 @@ const juce::String MainApp::getApplicationVersion() { return juce::String ("V") 
 void MainApp::shutdown()
 {
     AboutComponent::closeAboutBox();
+    wineRepaints.reset();
     mainWindow.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookAndFeel.reset();

@@ -2,6 +2,7 @@
 
 #include "InstanceActivation.h"
 #include "OpenQueue.h"
+#include "WineRepaints.h"
 #include "ui/DesktopTypeface.h"
 #include "model/EditHistory.h"
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<InstanceActivation> activation;
     std::unique_ptr<DesktopLookAndFeel> lookAndFeel;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<WineRepaints> wineRepaints;
     OpenQueue filesToOpen { [this] { return editorIsFree(); }, [this] (const juce::File& f) { openNow (f); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainApp)

@@ -27,6 +27,9 @@ veltro_windows_resource(veltro-cli "Tevrak X Veltro command-line tool")
 # What the programs open beside themselves: libcurl, the certificate authorities libcurl
 # checks servers against (Debian's bundle), and the editor's fonts.
 find_file(VELTRO_CURL_DLL libcurl.dll PATHS ${VELTRO_WINDOWS_PREFIX}/bin NO_DEFAULT_PATH REQUIRED)
+# Shipped under the first name the programs ask for, so that the copy beside them is the one
+# Windows finds first, before any other program's libcurl on the path.
+set(curl_dll libcurl-4.dll)
 set(VELTRO_CA_BUNDLE /etc/ssl/certs/ca-certificates.crt CACHE FILEPATH "the certificate authorities shipped")
 set(VELTRO_FONTS_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "where DejaVu Sans is found to ship")
 set(VELTRO_FONTS_LICENCE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPATH "DejaVu's licence")
@@ -35,11 +38,11 @@ set(VELTRO_FONTS_LICENCE /usr/share/doc/fonts-dejavu-core/copyright CACHE FILEPA
 set(veltro_beside)
 foreach(dir app cli)
     set(to ${PROJECT_BINARY_DIR}/${dir})
-    add_custom_command(OUTPUT ${to}/libcurl.dll ${to}/curl-ca-bundle.crt
-                       COMMAND ${CMAKE_COMMAND} -E copy ${VELTRO_CURL_DLL} ${to}/libcurl.dll
+    add_custom_command(OUTPUT ${to}/${curl_dll} ${to}/curl-ca-bundle.crt
+                       COMMAND ${CMAKE_COMMAND} -E copy ${VELTRO_CURL_DLL} ${to}/${curl_dll}
                        COMMAND ${CMAKE_COMMAND} -E copy ${VELTRO_CA_BUNDLE} ${to}/curl-ca-bundle.crt
                        DEPENDS ${VELTRO_CURL_DLL} ${VELTRO_CA_BUNDLE})
-    list(APPEND veltro_beside ${to}/libcurl.dll ${to}/curl-ca-bundle.crt)
+    list(APPEND veltro_beside ${to}/${curl_dll} ${to}/curl-ca-bundle.crt)
 endforeach()
 set(veltro_fonts DejaVuSans.ttf DejaVuSans-Bold.ttf)
 foreach(font ${veltro_fonts})
@@ -63,7 +66,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/fonts
     COMMAND ${strip} -o ${stage}/tevrak-x-veltro.exe $<TARGET_FILE:tevrak-x-veltro>
     COMMAND ${strip} -o ${stage}/veltro-cli.exe $<TARGET_FILE:veltro-cli>
-    COMMAND ${strip} -o ${stage}/libcurl.dll ${VELTRO_CURL_DLL}
+    COMMAND ${strip} -o ${stage}/${curl_dll} ${VELTRO_CURL_DLL}
     COMMAND ${CMAKE_COMMAND} -E copy ${VELTRO_CA_BUNDLE} ${stage}/curl-ca-bundle.crt
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${VELTRO_FONTS_DIR}/DejaVuSans.ttf ${VELTRO_FONTS_DIR}/DejaVuSans-Bold.ttf

@@ -43,9 +43,9 @@ sources=/etc/apt/sources.list.d/debian.sources
 need_update=0
 if ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     if [ -f "$sources" ]; then
-        sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
+        sed 's/^Types: deb$/Types: deb-src/' "$sources" > /etc/apt/sources.list.d/veltro-deb-src.sources
     else
-        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/veltro-src.list
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/veltro-deb-src.list
     fi
     need_update=1
 fi
@@ -161,8 +161,14 @@ build_openssl() {
     rm -rf "$third/build/openssl"
     cp -a "$src" "$third/build/openssl"
     cd "$third/build/openssl"
+    # No module or engine can be loaded, so no configuration file can bring code in.
     run openssl.log ./Configure mingw64 --cross-compile-prefix=$host- --prefix="$prefix" --libdir=lib \
-        --openssldir="$prefix/ssl" no-shared no-module no-tests no-engine no-legacy no-dso no-ui-console
+        no-shared no-module no-tests no-engine no-legacy no-dso no-ui-console
+    # Its folders as Windows builds have them, which only an administrator can write, rather
+    # than paths of this machine, which anyone could make there.
+    local windir='C:/Program Files/Common Files/SSL'
+    sed -i "s|^OPENSSLDIR=.*|OPENSSLDIR=$windir|; s|^ENGINESDIR=.*|ENGINESDIR=$windir/engines-3|" Makefile
+    sed -i "s|^MODULESDIR=.*|MODULESDIR=$windir/ossl-modules|" Makefile
     run openssl.log make -j"$jobs" build_libs
     run openssl.log make install_dev
     cd "$root"
@@ -170,11 +176,13 @@ build_openssl() {
 
 build_curl() {
     # A DLL of its own, which the programs open when a download needs it; OpenSSL and zlib
-    # are inside it. No CA path of this machine is kept in it: the programs name the bundle.
+    # are inside it. No CA path of this machine is kept in it (the programs name the bundle),
+    # and it reads no OpenSSL configuration file.
     cmake_library curl "$(source_of curl)" -DBUILD_SHARED_LIBS=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
         -DHTTP_ONLY=ON -DCURL_USE_OPENSSL=ON -DOPENSSL_ROOT_DIR="$prefix" -DOPENSSL_USE_STATIC_LIBS=ON \
         -DCURL_ZLIB=ON -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
         -DENABLE_MANUAL=OFF -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DCURL_DISABLE_LDAP=ON \
+        -DCURL_DISABLE_OPENSSL_AUTO_LOAD_CONFIG=ON \
         -DCMAKE_SHARED_LINKER_FLAGS="-static -static-libgcc" -DZLIB_LIBRARY=/usr/$host/lib/libz.a
 }
 

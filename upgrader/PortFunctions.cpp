@@ -1,5 +1,6 @@
 #include "PortFunctions.h"
 #include "ProductCatalogue.h"
+#include "PortNameForms.h"
 #include "ports/MidiPorts.h"
 #include "base/KeyboardModels.h"
 
@@ -25,13 +26,18 @@ bool matchesAny (const juce::String& name, std::initializer_list<const char*> pa
 }
 } // namespace
 
-bool isUpgradePortName (const juce::String& name) { return name.containsIgnoreCase (upgradePortText); }
+bool isUpgradePortName (const juce::String& name) { return portNameHolds (name, upgradePortText, true); }
+
+bool isMakerPortName (const juce::String& name)
+{
+    return withoutPortNumber (name).matchesWildcard (makerPortPattern, true);
+}
 
 bool isUpgradePort (const juce::String& name, const UpgradeOptions& options)
 {
     if (isUpgradePortName (name))
         return true;
-    return options.testMode && ! options.autoMode && name.trim().matchesWildcard (makerPortPattern, true);
+    return options.testMode && ! options.autoMode && isMakerPortName (name.trim());
 }
 
 bool isUsablePort (const juce::String& name, bool filtering, bool keepAll)
@@ -42,7 +48,7 @@ bool isUsablePort (const juce::String& name, bool filtering, bool keepAll)
         return false;
     if (keepAll)
         return true;
-    return ! name.containsIgnoreCase (upgradePortText) && ! matchesAny (name, { "MIDIOUT*", "MIDIIN*", "* port ?" });
+    return ! isUpgradePortName (name) && ! matchesAny (withoutPortNumber (name), { "MIDIOUT*", "MIDIIN*", "* port ?" });
 }
 
 juce::StringArray listMidiPorts (bool outputs, bool filtering, bool keepAll)
@@ -79,7 +85,7 @@ int countPortsContaining (const juce::String& text, bool outputs)
 {
     int count = 0;
     for (const auto& name : rawNames (outputs))
-        count += name.contains (text) ? 1 : 0;
+        count += portNameHolds (name, withoutPortNumber (text), false) ? 1 : 0;
     return count;
 }
 
@@ -87,7 +93,7 @@ int indexOfPortContaining (const juce::String& text, bool outputs)
 {
     const auto names = listMidiPorts (outputs, true, true);
     for (int i = 0; i < names.size(); ++i)
-        if (names[i].contains (text))
+        if (portNameHolds (names[i], withoutPortNumber (text), false))
             return i;
     return -1;
 }
@@ -105,7 +111,7 @@ int countUpgradeAndProductPorts (int productId, int multiplier)
     int upgradePorts = 0, productPorts = 0;
     for (const auto& name : rawNames (true))
     {
-        upgradePorts += name.contains (upgradePortText) ? 1 : 0;
+        upgradePorts += portNameHolds (name, upgradePortText, false) ? 1 : 0;
         productPorts += identifyProduct (name) == productId ? 1 : 0;
     }
     return multiplier * upgradePorts + productPorts;

@@ -11,6 +11,8 @@ extern const char* const upgradePortDisplayText; // how such a port is shown
 
 bool isUsablePort (const juce::String& name, bool filtering, bool keepAll);
 bool isUpgradePortName (const juce::String& name);
+// A port of the maker's generic name ("ZELVOR ... Midi ..."), under any number Windows gives it.
+bool isMakerPortName (const juce::String& name);
 // An upgrade port by its name or, in the wizard's test mode without autoMode, any generic unit port.
 bool isUpgradePort (const juce::String& name, const UpgradeOptions& options);
 juce::StringArray listMidiPorts (bool outputs, bool filtering, bool keepAll);

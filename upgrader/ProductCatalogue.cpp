@@ -1,4 +1,5 @@
 #include "ProductCatalogue.h"
+#include "PortNameForms.h"
 #include "base/KeyboardModels.h"
 
 namespace zelvor
@@ -6,7 +7,7 @@ namespace zelvor
 namespace
 {
 // A model's ports read "... Tevrak 3X ...", with any one character after "tevrak".
-juce::String portPattern (const KeyboardModel& model) { return "*tevrak?" + juce::String (model.number) + "x*"; }
+juce::String portText (const KeyboardModel& model) { return "tevrak?" + juce::String (model.number) + "x"; }
 } // namespace
 
 juce::String getProductName (int productId)
@@ -19,9 +20,8 @@ int identifyProduct (const juce::String& portName)
 {
     // Order matters: the first model whose pattern matches names the product. Only the
     // Tevrak X line is known; any other product's port is unknown.
-    const auto name = portName.toLowerCase().trim();
     for (const auto& model : keyboardModels)
-        if (name.matchesWildcard (portPattern (model), true))
+        if (portNameHolds (portName, portText (model), true))
             return model.productId;
     return unknownProductId;
 }

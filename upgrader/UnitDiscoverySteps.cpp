@@ -105,7 +105,7 @@ juce::Result UpgradeEngine::enter()
         return options.autoMode ? activate() : juce::Result::ok();
     }
 
-    if (options.testMode && unitPortName.matchesWildcard (makerPortPattern, true))
+    if (options.testMode && isMakerPortName (unitPortName))
     {
         setCompletedStep (Step::enter);
         return juce::Result::ok();

@@ -130,9 +130,9 @@ juce::Result UpgradeEngine::connect()
 
     if (! isKnownProduct (identified))
     {
-        if (unitPortName.containsIgnoreCase (upgradePortText))
+        if (isUpgradePortName (unitPortName))
             return takesWaitingUnit ? acceptWaitingUnit() : askToLeaveUpgradeMode();
-        if (unitPortName.matchesWildcard (makerPortPattern, true) && takesWaitingUnit)
+        if (isMakerPortName (unitPortName) && takesWaitingUnit)
             return acceptWaitingUnit();
         return refuse (UpgradeView::Notice::unitNotUpgradable, "\"" + unitPortName + "\"\n" + notUpgradable);
     }

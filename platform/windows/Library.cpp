@@ -1,4 +1,5 @@
 #include "platform/Library.h"
+#include <initializer_list>
 #include <windows.h>
 #include <initializer_list>
 

@@ -4,8 +4,7 @@
 #include "CliRun.h"
 #include "EngineFixture.h"
 #include "ports/RecordingFile.h"
-#include <fcntl.h>
-#include <sys/file.h>
+#include "platform/Files.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,15 +331,15 @@ TEST_F (RecordingTest, aRecordingAnotherCommandIsWritingIsLeftToIt)
     const auto before = busy.loadFileAsString();
 
     // Held as a running --record holds it.
-    const int held = ::open (busy.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC);
+    const int held = Platform::openFile (busy.getFullPathName().toRawUTF8(), Platform::readWrite);
     ASSERT_GE (held, 0);
-    ASSERT_EQ (::flock (held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ (Platform::lockFile (held), Platform::Lock::held);
     const auto refused = cli ({ "monitor", "--emulate", "normal", "--count", "1", "--record", busy.getFullPathName() });
     EXPECT_EQ (refused.exitCode, 1);
     EXPECT_TRUE (refused.err.contains (busy.getFullPathName() + ": in use: another command is recording into it"))
         << refused.err;
     EXPECT_EQ (busy.loadFileAsString(), before);
-    ::close (held);
+    Platform::closeFile (held);
 
     EXPECT_EQ (cli ({ "send", "--emulate", "normal", "--record", busy.getFullPathName() }).exitCode, 0);
 }
