@@ -78,9 +78,14 @@ long long writeFile (int fd, const void* data, size_t numBytes)
     return _write (fd, data, (unsigned int) juce::jmin (numBytes, (size_t) 1 << 30));
 }
 
+// As pread: the file's own position stays where it was, for the writes that follow.
 long long readFileAt (int fd, void* buffer, size_t numBytes, juce::int64 offset)
 {
-    return _lseeki64 (fd, offset, SEEK_SET) < 0 ? -1 : readFile (fd, buffer, numBytes);
+    const auto position = _lseeki64 (fd, 0, SEEK_CUR);
+    if (position < 0 || _lseeki64 (fd, offset, SEEK_SET) < 0)
+        return -1;
+    const auto n = readFile (fd, buffer, numBytes);
+    return _lseeki64 (fd, position, SEEK_SET) < 0 ? -1 : n;
 }
 
 bool syncFile (int fd) { return _commit (fd) == 0; }
