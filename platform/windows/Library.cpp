@@ -1,7 +1,6 @@
 #include "platform/Library.h"
 #include <initializer_list>
 #include <windows.h>
-#include <initializer_list>
 
 namespace Platform
 {

@@ -1,7 +1,7 @@
 // The Windows build of the tests compiles the same sources as the Linux build. For each POSIX
 // call a test makes, Windows' own is taken where it does the same (setenv, a read-only file for
 // a mode without write rights, the exit code std::system returns); where Windows has nothing
-// like it (FIFOs, symbolic and hard links without privileges, rlimits, flock, signals between
+// like it (FIFOs, symbolic and hard links without privileges, rlimits, signals between
 // processes) the call fails, and the tests that need it are left out in left-out.txt.
 
 #pragma once
@@ -36,12 +36,6 @@ inline int setenv (const char* name, const char* value, int)
     return _putenv ((std::string (name) + "=" + value).c_str());
 }
 inline int unsetenv (const char* name) { return _putenv ((std::string (name) + "=").c_str()); }
-
-#define LOCK_SH 1
-#define LOCK_EX 2
-#define LOCK_NB 4
-#define LOCK_UN 8
-inline int flock (int, int) { return errno = ENOSYS, -1; }
 
 #define RLIMIT_FSIZE 1
 struct rlimit
