@@ -5,6 +5,7 @@
 # Usage: scripts/windows.sh [--test]
 # Incremental: each library is built once (a stamp file says so), the programs through CMake.
 # Progress goes to standard error; each step's output to a log under build-windows/logs/.
+# With --test, the Windows build's tests then run under Wine (scripts/windows-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +16,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --test) test_after=1 ;;
         -h | --help)
-            sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+            sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
             exit 0
             ;;
         *)
@@ -205,7 +206,8 @@ run build.log cmake --build "$out" --parallel "$jobs" --target tevrak-x-veltro v
 echo "Building the installer"
 run build.log cmake --build "$out" --target windows-installer
 
-if [ $test_after = 1 ]; then
-    echo "scripts/windows.sh --test: not yet"
-fi
 ls "$out"/TevrakXVeltro-*-setup.exe >&3
+# --test: the tests under Wine, which scripts/windows-test.sh runs and describes.
+if [ $test_after = 1 ]; then
+    exec scripts/windows-test.sh >&3
+fi

@@ -21,10 +21,46 @@ struct CliRun
     juce::String err;
 };
 
+// What the built tool wrote into a file, its lines ended as on Linux (Windows ends them in CRLF).
+inline juce::String cliOutputIn (const juce::File& file)
+{
+#ifdef _WIN32
+    return file.loadFileAsString().replace ("\r\n", "\n");
+#else
+    return file.loadFileAsString();
+#endif
+}
+
 // Runs the built tool with separate standard output and error.
 inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
 {
     const auto outFile = folder.getChildFile ("cli.out"), errFile = folder.getChildFile ("cli.err");
+#ifdef _WIN32
+    // Each word quoted as the C runtime reads it back: a quote and the backslashes before it
+    // escaped, and the backslashes before the closing quote doubled.
+    const auto word = [] (const juce::String& a) {
+        juce::String quoted ("\""), backslashes;
+        for (auto c : a)
+        {
+            if (c == '\\')
+            {
+                backslashes << "\\";
+                continue;
+            }
+            quoted << backslashes << (c == '"' ? backslashes + "\\" : juce::String()) << juce::String::charToString (c);
+            backslashes.clear();
+        }
+        return quoted + backslashes + backslashes + "\"";
+    };
+    juce::String command = word (juce::File (VELTRO_CLI_PATH).getFullPathName());
+    for (const auto& a : args)
+        command << " " << word (a);
+    command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
+    // cmd /c takes off the first and the last quote of the line; _wsystem keeps the words'
+    // letters whatever the code page.
+    CliRun run;
+    run.exitCode = _wsystem (("\"" + command + "\"").toWideCharPointer());
+#else
     juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
     for (const auto& a : args)
         command << " '" << a.replace ("'", "'\\''") << "'";
@@ -33,9 +69,10 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
     CliRun run;
     const int status = std::system (command.toRawUTF8());
     run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-    run.out.addLines (outFile.loadFileAsString());
+#endif
+    run.out.addLines (cliOutputIn (outFile));
     run.out.removeEmptyStrings();
-    run.err = errFile.loadFileAsString();
+    run.err = cliOutputIn (errFile);
     return run;
 }
 

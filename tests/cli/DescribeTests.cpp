@@ -1,6 +1,7 @@
 // veltro-cli describe against the editor itself: for every control, the tool prints what
 // the editor's boxes show after the editor's own Load of the same file.
 
+#include "CliRun.h"
 #include "editor/EditorFixture.h"
 #include "cli/DescribeCommand.h"
 #include "cli/Reporter.h"
@@ -22,7 +23,7 @@ Described describe (const juce::StringArray& args, const juce::File& scratch)
         command << " " << a.quoted();
     command << " >" << out.getFullPathName().quoted() << " 2>" << err.getFullPathName().quoted();
     const int status = std::system (command.toRawUTF8());
-    return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, out.loadFileAsString(), err.loadFileAsString() };
+    return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, cliOutputIn (out), cliOutputIn (err) };
 }
 } // namespace
 

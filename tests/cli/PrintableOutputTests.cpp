@@ -53,7 +53,7 @@ protected:
     }
 
     // Standard output as written, every byte of it.
-    juce::String rawOutput() const { return folder.getChildFile ("cli.out").loadFileAsString(); }
+    juce::String rawOutput() const { return cliOutputIn (folder.getChildFile ("cli.out")); }
 };
 
 TEST_F (PrintableOutputTest, portNamesReachTheTerminalEscapedInEveryCommand)

@@ -1,6 +1,7 @@
 // Inputs that once crashed, hung or exhausted the program, through the real entry points.
 // The files are in tests/regressions (see its README); the larger ones are made here.
 
+#include "CliRun.h"
 #include "EngineFixture.h"
 #include "cli/ScriptCommand.h"
 #include "upgrader/FirmwareServer.h"
@@ -24,7 +25,7 @@ Run dump (const juce::File& input, const juce::File& scratch, const juce::String
     const auto command = juce::String (VELTRO_CLI_PATH).quoted() + " " + commandName + argument + " >"
                          + out.getFullPathName().quoted() + " 2>" + err.getFullPathName().quoted();
     const int status = std::system (command.toRawUTF8());
-    return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, out.loadFileAsString(), err.loadFileAsString() };
+    return { WIFEXITED (status) ? WEXITSTATUS (status) : -1, cliOutputIn (out), cliOutputIn (err) };
 }
 
 juce::String repeated (const char* text, int times) { return juce::String::repeatedString (text, times); }

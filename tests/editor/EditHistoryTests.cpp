@@ -166,7 +166,8 @@ juce::File largestAcceptedFile (ContentComponent& panel, const juce::File& folde
     const auto saved = folder.getChildFile ("plain.veltro");
     panel.saveMappingFile (saved);
     auto text = saved.loadFileAsString();
-    const auto padding = juce::String::repeatedString (juce::String::charToString (fill), 90);
+    const auto padding =
+        juce::String::repeatedString (juce::String::charToString ((juce::juce_wchar) (unsigned char) fill), 90);
     juce::MemoryOutputStream extra;
     for (int i = 0; i < 9800; ++i)
         extra << "<x v=\"" << padding << "\"/>";

@@ -3,12 +3,16 @@
 # certificate authority is made here; the tests trust it inside a private mount
 # namespace, where a copy of the system's certificate bundle with it added is mounted
 # over the real one, so nothing outside the test changes and validation stays on.
+# The Windows build (a TEST-BINARY.exe) runs under Wine instead, and trusts the authority
+# through the CA bundle it reads beside itself.
 # Usage: run-https-tests.sh TEST-BINARY [gtest arguments]
 set -euo pipefail
 binary=$(readlink -f "$1"); shift
 here=$(dirname "$(readlink -f "$0")")
 
-if [ "$(id -u)" != 0 ] || ! command -v unshare >/dev/null || ! command -v python3 >/dev/null; then
+if [[ $binary == *.exe ]]; then
+    command -v python3 >/dev/null || { echo "needs python3: skipped"; exit 77; }
+elif [ "$(id -u)" != 0 ] || ! command -v unshare >/dev/null || ! command -v python3 >/dev/null; then
     echo "needs root, unshare and python3: skipped"
     exit 77
 fi
@@ -74,6 +78,16 @@ export VELTRO_HTTPS_ROOT="$work/root"
 for name in good otherhost expired selfsigned stall; do
     export "VELTRO_HTTPS_$(echo $name | tr a-z A-Z)=https://127.0.0.1:$(cat $name.port)/"
 done
+
+if [[ $binary == *.exe ]]; then
+    # The Windows build trusts the bundle beside the program: the test runs from a folder where
+    # that bundle holds the test's authority, with the libcurl it opens (VELTRO_CURL_DLL).
+    mkdir -p windows
+    cp "$binary" "${VELTRO_CURL_DLL:?the libcurl.dll the Windows build opens}" windows/
+    cp bundle.crt windows/curl-ca-bundle.crt
+    "${VELTRO_WINE:-wine}" "windows/$(basename "$binary")" "$@"
+    exit
+fi
 
 unshare -m sh -c 'mount --bind "$0" /etc/ssl/certs/ca-certificates.crt && exec "$@"' "$work/bundle.crt" "$binary" "$@"
 
