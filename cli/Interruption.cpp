@@ -1,4 +1,5 @@
 #include "Interruption.h"
+#include "platform/Terminal.h"
 #include "base/PrintableText.h"
 #include "base/AtomicFile.h"
 #include "platform/Signals.h"
@@ -73,8 +74,16 @@ void Interruption::unitMayBeTouched (zelvor::UpgradeEngine& engine, const juce::
 
 juce::String shellQuoted (const juce::String& text)
 {
-    if (text.isNotEmpty()
-        && text.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_./,:=+@%"))
+    const juce::String plain ("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_./,:=+@%");
+    if (Platform::usersShell() == Platform::Shell::cmd)
+    {
+        // cmd takes a path's backslashes as they are; anything else in double quotes, which no
+        // file name holds. What a terminal would act on is shown in its printable form.
+        if (text.isNotEmpty() && text.containsOnly (plain.removeCharacters ("%") + "\\"))
+            return text;
+        return "\"" + printableText (text) + "\"";
+    }
+    if (text.isNotEmpty() && text.containsOnly (plain))
         return text;
     // What a terminal would act on is written as bash's $'...' escapes: the command still
     // names the same file when pasted, and prints safely.

@@ -45,6 +45,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Interruption)
 };
 
-// A path or word as one shell argument: single-quoted when it holds anything but plain
-// characters.
+// A path or word as one argument of the shell the user pastes it into: for a POSIX shell
+// single-quoted when it holds anything but plain characters; for cmd double-quoted when it
+// holds more than those and a path's backslashes.
 juce::String shellQuoted (const juce::String& text);

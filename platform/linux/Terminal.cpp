@@ -12,4 +12,6 @@ bool isTerminal (Stream stream)
 }
 
 void useUtf8Output() {}
+
+Shell usersShell() { return Shell::posix; }
 } // namespace Platform

@@ -117,14 +117,12 @@ bool removeFile (const char* path) noexcept { return _wunlink (wideText (path).c
 bool replaceFile (const char* from, const char* to)
 {
     const auto source = wideText (from), target = wideText (to);
-    // ReplaceFileW keeps the target's attributes and security; a target not there yet is
-    // made by moving.
-    if (GetFileAttributesW (target.c_str()) != INVALID_FILE_ATTRIBUTES
-        && ReplaceFileW (target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return true;
+    // One move over the target, as rename does: ReplaceFileW, failing on a target another
+    // program holds, left a file of its own beside it.
     if (MoveFileExW (source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
+    const auto error = GetLastError();
+    errno = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES : ENOENT;
     return false;
 }
 

@@ -10,4 +10,6 @@ bool isTerminal (Stream stream)
 }
 
 void useUtf8Output() { SetConsoleOutputCP (CP_UTF8); }
+
+Shell usersShell() { return Shell::cmd; }
 } // namespace Platform
