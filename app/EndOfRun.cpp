@@ -42,9 +42,11 @@ void quitOnSignals()
         if (auto* app = juce::JUCEApplicationBase::getInstance())
             app->systemRequestedQuit();
     });
-    // Kept to the very end of the run, past the static destructors.
-    if (woken)
-        new Platform::EndingSignals (onSignal, true);
+    // Kept to the very end of the run, past the static destructors: never deleted, and held
+    // here so that it is not lost either.
+    static Platform::EndingSignals* keptToTheEnd = nullptr;
+    if (woken && keptToTheEnd == nullptr)
+        keptToTheEnd = new Platform::EndingSignals (onSignal, true);
 }
 
 void saveSessionWhenTheDisplayGoes() { Platform::onDisplayLost (saveSession); }

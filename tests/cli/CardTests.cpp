@@ -216,15 +216,18 @@ TEST_F (CardTest, anExistingFileIsReplacedOnlyWhenItIsAnEarlierCard)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        juce::MemoryBlock before;
-        juce::File (c.out).loadFileAsData (before);
+        // As bytes: JUCE's compare of two empty blocks hands memcmp a null pointer.
+        const auto bytesOf = [] (const juce::File& file) {
+            juce::MemoryBlock data;
+            file.loadFileAsData (data);
+            return juce::String::toHexString (data.getData(), (int) data.getSize(), 0);
+        };
+        const auto before = bytesOf (juce::File (c.out));
         const auto run = runCli ({ "card", c.in, "--out", c.out }, folder);
         EXPECT_EQ (run.exitCode, c.exitCode) << run.err;
         if (c.exitCode != 0)
         {
-            juce::MemoryBlock after;
-            juce::File (c.out).loadFileAsData (after);
-            EXPECT_EQ (after, before);
+            EXPECT_EQ (bytesOf (juce::File (c.out)), before);
         }
         else
             EXPECT_TRUE (Card::mayReplace (juce::File (c.out)));

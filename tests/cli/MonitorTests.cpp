@@ -157,9 +157,10 @@ TEST_F (MonitorTest, aSignalEndsTheMonitorWithTheExitCodeOfAStoppedCommand)
     {
         const auto out = folder.getChildFile ("monitor.out");
         out.deleteFile();
-        // Sent once the command says it listens; the shell then reports its exit code.
+        // Sent once the command says it listens (grep quiet until the shell has made the file);
+        // the shell then reports its exit code.
         const auto script = juce::String (VELTRO_CLI_PATH).quoted() + " monitor --emulate normal >"
-                            + out.getFullPathName().quoted() + " 2>/dev/null & pid=$!; until grep -q Listening "
+                            + out.getFullPathName().quoted() + " 2>/dev/null & pid=$!; until grep -qs Listening "
                             + out.getFullPathName().quoted() + "; do sleep 0.05; done; kill -" + signalName
                             + " $pid; wait $pid; echo $?";
         juce::ChildProcess shell;
