@@ -74,11 +74,11 @@ protected:
     juce::String mappingOf (int mode)
     {
         const auto name = path ("mode" + juce::String (mode) + ".veltro");
-        const auto made =
-            runCli ({ "script", "-e",
-                      "(begin (mode " + juce::String (mode) + ") (set-keyboard! 3 2 1 4)"
-                          + " (set-sustain! \"Sus\" \"by loosening\") (save \"" + name + "\" 'replace))" },
-                    folder);
+        const auto made = runCli ({ "script", "-e",
+                                    "(begin (mode " + juce::String (mode) + ") (set-keyboard! 3 2 1 4)"
+                                        + " (set-sustain! \"Sus\" \"by loosening\") (save \""
+                                        + name.replace ("\\", "\\\\") + "\" 'replace))" },
+                                  folder);
         EXPECT_EQ (made.exitCode, 0) << made.err;
         return name;
     }
@@ -237,12 +237,12 @@ TEST_F (CardTest, anExistingFileIsReplacedOnlyWhenItIsAnEarlierCard)
 TEST_F (CardTest, aSetupsCardHasTheModeItSelectsAndTheUserDefinedTableItKeeps)
 {
     const auto setup = path ("stage.veltroset");
-    ASSERT_EQ (
-        runCli ({ "script", "-e",
-                  "(begin (model 8) (mode 7) (set-control! 1 \"cc\" 5 20) (mode 2) (save-setup \"" + setup + "\"))" },
-                folder)
-            .exitCode,
-        0);
+    ASSERT_EQ (runCli ({ "script", "-e",
+                         "(begin (model 8) (mode 7) (set-control! 1 \"cc\" 5 20) (mode 2) (save-setup \""
+                             + setup.replace ("\\", "\\\\") + "\"))" },
+                       folder)
+                   .exitCode,
+               0);
     ASSERT_EQ (runCli ({ "card", setup, "--out", path ("stage.svg") }, folder).exitCode, 0);
     const auto described = runCli ({ "describe", "--json", setup }, folder);
     ASSERT_EQ (described.exitCode, 0) << described.err;

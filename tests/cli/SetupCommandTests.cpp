@@ -79,12 +79,13 @@ TEST_F (SetupCommandTest, aScriptsSetupLoadsAndDescribesWithItsModelModeAndUserD
     const auto saved = runInProcess ({ "script", "-e",
                                        "(model 8) (mode \"User Defined\") (set-control! 1 \"cc\" 3 7) (mode 3) "
                                        "(save-setup \""
-                                           + file ("stage").getFullPathName() + "\")" });
+                                           + file ("stage").getFullPathName().replace ("\\", "\\\\") + "\")" });
     ASSERT_EQ (saved.exitCode, 0) << saved.err;
     EXPECT_EQ (saved.err, "Setup of Tevrak 8, 3) Logic Pro (MCP) saved to " + setup + "\n");
 
     // (load) of a setup brings all of it back.
-    const auto loaded = runInProcess ({ "script", "-e", "(begin (load \"" + setup + "\") (mode 7) (control 1))" });
+    const auto loaded = runInProcess (
+        { "script", "-e", "(begin (load \"" + setup.replace ("\\", "\\\\") + "\") (mode 7) (control 1))" });
     ASSERT_EQ (loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ (loaded.out.joinIntoString ("\n"), "(\"cc\" 3 7)");
 
@@ -101,8 +102,9 @@ TEST_F (SetupCommandTest, aScriptsSetupLoadsAndDescribesWithItsModelModeAndUserD
 TEST_F (SetupCommandTest, diffOfSetupsComparesTheModelTheModeAndTheUserDefinedTable)
 {
     const auto save = [this] (const juce::String& name, const juce::String& program) {
-        const auto run =
-            runInProcess ({ "script", "-e", program + " (save-setup \"" + file (name).getFullPathName() + "\")" });
+        const auto run = runInProcess (
+            { "script", "-e",
+              program + " (save-setup \"" + file (name).getFullPathName().replace ("\\", "\\\\") + "\")" });
         EXPECT_EQ (run.exitCode, 0) << run.err;
         return file (name + ".veltroset").getFullPathName();
     };
