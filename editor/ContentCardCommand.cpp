@@ -12,8 +12,9 @@ void ContentComponent::chooseCardFile()
                                                    "*.svg;*.png", true);
     juce::Component::SafePointer<ContentComponent> safeThis (this);
     choosingFile = true;
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting,
+    // The chooser's own question would ask about the name typed, which another extension does
+    // not write: the question is asked here, of the file the card is written to.
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                           [safeThis] (const juce::FileChooser& fc) {
                               const auto chosen = fc.getResult();
                               if (safeThis == nullptr)
@@ -22,7 +23,7 @@ void ContentComponent::chooseCardFile()
                               if (chosen == juce::File())
                                   return; // cancelled
                               const auto file = Card::isCardFile (chosen) ? chosen : chosen.withFileExtension ("svg");
-                              if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
+                              if (! (file.exists() || file.isSymbolicLink()))
                                   return safeThis->saveCard (file);
                               safeThis->askToReplace (file, [safeThis, file] (bool replace) {
                                   if (replace && safeThis != nullptr)
