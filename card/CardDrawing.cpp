@@ -49,8 +49,11 @@ struct Page
         s.kind = Shape::Kind::text;
         s.text = text;
         s.x = x, s.y = y;
-        // Smaller where the text would not fit its room: never cut.
+        // Smaller where the text would not fit its room: never cut. Wide letters (a name of
+        // capitals, of W and M) pass the average glyph's room: the painted width has the last word.
         s.size = juce::jmin (size, room / (glyphWidth * (float) juce::jmax (1, text.length())));
+        if (const float width = widthOf (s); width > room)
+            s.size *= room / width * 0.98f;
         s.bold = bold, s.centred = centred, s.fill = colour, s.controlId = controlId;
         drawing.shapes.push_back (std::move (s));
     }

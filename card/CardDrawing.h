@@ -41,6 +41,10 @@ struct Drawing
     std::vector<Shape> shapes;
 };
 
+// The width a text is painted at, in the page's units: measured in the face the PNG paints
+// with, the one the SVG names first.
+float widthOf (const Shape& text);
+
 // What the card shows: the model (its product id), the mode and its map as the engine holds
 // them, and the unit's memory the boxes are read from; source names where it came from (a
 // file's name). A setup that selects another mode than User Defined adds the User Defined

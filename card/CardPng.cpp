@@ -9,6 +9,14 @@ namespace
 // The page's tenths of a millimetre to dots at 300 an inch.
 constexpr float dotsPerUnit = (float) dotsPerInch / 254.0f;
 
+// The text's size is its em, as SVG's font-size is.
+juce::Font fontOf (const Shape& text)
+{
+    return juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f,
+                       text.bold ? juce::Font::bold : juce::Font::plain)
+        .withPointHeight (text.size);
+}
+
 void paint (juce::Graphics& g, const Drawing& drawing)
 {
     g.fillAll (juce::Colours::white);
@@ -52,10 +60,7 @@ void paint (juce::Graphics& g, const Drawing& drawing)
             }
             case Shape::Kind::text:
                 g.setColour (juce::Colour (s.fill));
-                // The text's size is its em, as SVG's font-size is.
-                g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f,
-                                       s.bold ? juce::Font::bold : juce::Font::plain)
-                               .withPointHeight (s.size));
+                g.setFont (fontOf (s));
                 g.drawSingleLineText (s.text, juce::roundToInt (s.x), juce::roundToInt (s.y),
                                       s.centred ? juce::Justification::horizontallyCentred : juce::Justification::left);
                 break;
@@ -75,6 +80,8 @@ void writeChunk (juce::MemoryOutputStream& out, const char* type, const juce::Me
     appendBigEndian (out, Crc32::of (typed.getData(), typed.getSize()));
 }
 } // namespace
+
+float widthOf (const Shape& text) { return fontOf (text).getStringWidthFloat (text.text); }
 
 juce::MemoryBlock png (const Drawing& drawing)
 {

@@ -3,6 +3,7 @@
 
 #include "Arguments.h"
 #include "base/KeyboardModels.h"
+#include "model/SetupFile.h"
 #include <iostream>
 
 namespace
@@ -107,9 +108,10 @@ juce::String words (const juce::StringArray& list) { return list.joinIntoString 
 
 // What bash offers for a value as the tables name it: "normal|upgrade|FILE.jsonl" offers the
 // two words, the *.jsonl files and the folders; a bare FILE any file; N, URL and the like nothing.
+// A setup goes wherever a mapping file does: FILE.veltro offers both.
 juce::String valueCompletion (const juce::String& valueName)
 {
-    juce::StringArray literal, generators;
+    juce::StringArray literal, generators, extensions;
     // Operands after the first (diff's B.veltro) are of the same kind.
     const auto first = valueName.removeCharacters ("[]").upToFirstOccurrenceOf (" ", false, false);
     for (const auto& part : juce::StringArray::fromTokens (first, "|", ""))
@@ -119,15 +121,23 @@ juce::String valueCompletion (const juce::String& valueName)
         if (part.startsWith ("FILE") || (part.containsChar ('.') && stem.containsOnly ("ABCDEFGHIJKLMNOPQRSTUVWXYZ")))
         {
             const auto extension = part.fromFirstOccurrenceOf (".", false, false);
-            generators.add (extension.isEmpty()
-                                ? juce::String ("compgen -f -- \"$cur\"")
-                                : "compgen -f -X '!*." + extension + "' -- \"$cur\"; compgen -d -- \"$cur\"");
+            if (extension.isEmpty())
+                generators.add ("compgen -f -- \"$cur\"");
+            else
+                extensions.add (extension);
+            if (extension == "veltro")
+                extensions.add (SetupFile::extension);
         }
         else if (part.isNotEmpty() && part.containsOnly ("abcdefghijklmnopqrstuvwxyz"))
         {
             literal.add (part);
         }
     }
+    for (const auto& extension : extensions)
+        generators.add ("compgen -f -X '!*." + extension + "' -- \"$cur\"");
+    // The folders once, however many kinds of file.
+    if (! extensions.isEmpty())
+        generators.add ("compgen -d -- \"$cur\"");
     if (! literal.isEmpty())
         generators.insert (0, "compgen -W \"" + words (literal) + "\" -- \"$cur\"");
     return generators.isEmpty() ? juce::String() : "mapfile -t COMPREPLY < <(" + generators.joinIntoString ("; ") + ")";

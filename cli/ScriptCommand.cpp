@@ -11,7 +11,6 @@
 #include "model/ControlBoxes.h"
 #include "model/ControlEdits.h"
 #include "model/Corvex.h"
-#include "model/SetupFile.h"
 #include "model/Surface.h"
 #include "emulator/EmulatedTevrakUnit.h"
 #include "device/MappingTransmission.h"
@@ -177,10 +176,9 @@ int scriptCommand (const Options& options, CommandIo& io)
             values.add (value);
             reporter.passOn (value + "\n");
         },
-        [&] (const juce::File& file, int mode) {
+        [&] (const juce::File& file, int mode, bool setup) {
             // A mapping file holds one mode: say which, as the editor's Save does, off the
             // output the program displays. A setup holds a model too.
-            const bool setup = SetupFile::isSetupFile (file);
             const int product = io.engine.getProductId();
             auto* written = new juce::DynamicObject();
             written->setProperty ("file", file.getFullPathName());

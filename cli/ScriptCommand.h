@@ -18,9 +18,9 @@ juce::Result runScript (Corvex& engine, std::string_view source, bool printValue
                         const Script::Limits& limits = {});
 
 // The same, with what the script displays, each value it gives and each file its save wrote
-// (with the mode the file holds) told apart.
+// (with the mode the file holds, and whether it is a setup) told apart.
 using ScriptOutput = std::function<void (const juce::String&)>;
-using ScriptSaved = std::function<void (const juce::File&, int mode)>;
+using ScriptSaved = std::function<void (const juce::File&, int mode, bool setup)>;
 // A save never writes over programFile, the program being run.
 juce::Result runScript (Corvex& engine, std::string_view source, bool printValues, const ScriptOutput& onOutput,
                         const ScriptOutput& onValue, const ScriptSaved& onSaved, const Script::Limits& limits = {},

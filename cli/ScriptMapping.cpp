@@ -376,13 +376,14 @@ void defineMappingFunctions (Interpreter& in, Corvex& engine, const ScriptSaved&
     struct Saving
     {
         const char* name;
+        bool setup;
         juce::File (*withExtension) (const juce::File&);
         juce::Result (*write) (Corvex&, const juce::File&, juce::String*);
     };
     const Saving savings[] = {
-        { "save", MappingFile::withDefaultExtension,
+        { "save", false, MappingFile::withDefaultExtension,
           [] (Corvex& saved, const juce::File& file, juce::String* why) { return saved.saveMapping (file, why); } },
-        { "save-setup", SetupFile::withDefaultExtension,
+        { "save-setup", true, SetupFile::withDefaultExtension,
           [] (Corvex& saved, const juce::File& file, juce::String* why) {
               return SetupFile::save (saved, file, why);
           } },
@@ -416,7 +417,7 @@ void defineMappingFunctions (Interpreter& in, Corvex& engine, const ScriptSaved&
                         name + ": "
                         + (why.isNotEmpty() ? why : file.getFullPathName() + ": " + saved.getErrorMessage()));
                 if (onSaved)
-                    onSaved (file, engine.getCurrentMode());
+                    onSaved (file, engine.getCurrentMode(), saving.setup);
                 return i.unspecified();
             });
 

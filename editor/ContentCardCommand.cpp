@@ -7,10 +7,12 @@
 
 void ContentComponent::chooseCardFile()
 {
-    launchChooser ("Save Card", "*.svg;*.png", Choosing::nameToSave,
+    // The chooser's own question would ask about the name typed, which another extension does
+    // not write: the question is asked here, of the file the card is written to.
+    launchChooser ("Save Card", "*.svg;*.png", Choosing::nameToSaveAskingHere,
                    [] (ContentComponent& panel, const juce::File& chosen) {
                        const auto file = Card::isCardFile (chosen) ? chosen : chosen.withFileExtension ("svg");
-                       if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
+                       if (! (file.exists() || file.isSymbolicLink()))
                            return panel.saveCard (file);
                        juce::Component::SafePointer<ContentComponent> safePanel (&panel);
                        panel.askToReplace (file, [safePanel, file] (bool replace) {

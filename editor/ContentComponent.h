@@ -150,12 +150,13 @@ private:
     bool choosingFile = false;
 
     // Opens a chooser in the folder of the last file loaded or saved: a Save's asks for a name
-    // and warns of one that exists. onChosen gets the file unless it was cancelled or the
-    // panel has gone.
+    // and warns of one that exists, unless the caller asks about the file it writes itself.
+    // onChosen gets the file unless it was cancelled or the panel has gone.
     enum class Choosing
     {
         fileToOpen,
-        nameToSave
+        nameToSave,
+        nameToSaveAskingHere
     };
     void launchChooser (const juce::String& title, const juce::String& patterns, Choosing choosing,
                         std::function<void (ContentComponent&, const juce::File&)> onChosen);

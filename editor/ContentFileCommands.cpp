@@ -15,10 +15,11 @@ void ContentComponent::launchChooser (const juce::String& title, const juce::Str
     // that folder is gone, the folder the program started in.
     const auto folder = folderForNextChooser();
     chooser = std::make_unique<juce::FileChooser> (title, folder.isDirectory() ? folder : juce::File(), patterns, true);
-    const int chooserFlags = choosing == Choosing::fileToOpen
-                                 ? juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                                 : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                       | juce::FileBrowserComponent::warnAboutOverwriting;
+    const int chooserFlags =
+        juce::FileBrowserComponent::canSelectFiles
+        | (choosing == Choosing::fileToOpen ? juce::FileBrowserComponent::openMode
+                                            : juce::FileBrowserComponent::saveMode)
+        | (choosing == Choosing::nameToSave ? juce::FileBrowserComponent::warnAboutOverwriting : 0);
     juce::Component::SafePointer<ContentComponent> safeThis (this);
     choosingFile = true;
     chooser->launchAsync (chooserFlags, [safeThis, onChosen] (const juce::FileChooser& fc) {

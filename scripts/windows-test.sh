@@ -38,6 +38,7 @@ trap 'wineserver -k </dev/null >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 rm -rf "$build/tests/results"
+mkdir -p "$build/tests/results"
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel 2 "$@" || status=$?
 

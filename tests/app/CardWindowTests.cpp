@@ -34,4 +34,19 @@ TEST_F (RealWindowTest, ctrlPWritesTheCardOfThePanelAsTheChosenNamesExtensionSay
     ASSERT_TRUE (waitUntil ([&] { return svg.getSize() > 0; }, 5000)) << "no card.svg";
     EXPECT_TRUE (svg.loadFileAsString().contains (">Flip (1)</text>"));
     EXPECT_FALSE (home.getChildFile ("card").exists());
+
+    // A name of another extension names the card with .svg instead: the file typed is not the
+    // one written, so nothing asks about it, and it stays as it was.
+    const auto mapping = home.getChildFile ("stage.veltro");
+    mapping.replaceWithText ("mine");
+    ASSERT_TRUE (saveCardAs (mapping)) << "asked about a file the card does not write";
+    const auto named = home.getChildFile ("stage.svg");
+    ASSERT_TRUE (waitUntil ([&] { return named.getSize() > 0; }, 5000)) << "no stage.svg";
+    EXPECT_EQ (mapping.loadFileAsString(), "mine");
+
+    // The card's own name again: it exists, so the user is asked, and nothing is written before.
+    named.replaceWithText ("mine");
+    ASSERT_TRUE (saveCardAs (named));
+    EXPECT_TRUE (waitForWindow ("File already exists", 5000).isNotEmpty()) << "not asked before replacing";
+    EXPECT_EQ (named.loadFileAsString(), "mine");
 }

@@ -9,6 +9,7 @@
 #include "base/SafeXml.h"
 #include "card/CardFiles.h"
 #include "cli/JsonOutput.h"
+#include <juce_graphics/juce_graphics.h>
 #include <map>
 
 namespace
@@ -158,6 +159,26 @@ TEST_F (CardTest, aPngCardIsTheCommonPageAtThreeHundredDotsAnInch)
     EXPECT_EQ (bigEndian (phys + 12), 11811u);
     EXPECT_EQ (phys[16], 1);
     EXPECT_EQ (bigEndian (phys + 17), Crc32::of (phys + 4, 13));
+}
+
+// A name of wide letters is wider than the average glyph the heading is sized by: the heading
+// is made smaller until it ends inside the page's margin, where the PNG has no ink.
+TEST_F (CardTest, aNameOfWideLettersStaysInsideThePage)
+{
+    const auto wide = file (juce::String::repeatedString ("WM", 100) + ".veltro");
+    ASSERT_TRUE (juce::File (mappingOf (7)).copyFileTo (wide));
+    const auto card = runCli ({ "card", wide.getFullPathName(), "--out", path ("card.png") }, folder);
+    ASSERT_EQ (card.exitCode, 0) << card.err;
+    const auto image = juce::ImageFileFormat::loadFrom (file ("card.png"));
+    ASSERT_EQ (image.getWidth(), 3300);
+    // The right margin: the outer 5 mm of the page's 279.4 mm.
+    const int marginStart = image.getWidth() - image.getWidth() * 50 / 2794;
+    int inked = 0;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = marginStart; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() < 0.9f)
+                ++inked;
+    EXPECT_EQ (inked, 0);
 }
 
 TEST_F (CardTest, hostileTextsStayTextInTheSvg)

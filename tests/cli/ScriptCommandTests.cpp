@@ -442,6 +442,30 @@ TEST_F (ScriptAndEditorTest, eachSaveNamesTheModeItWroteOffTheDisplayedOutput)
     EXPECT_EQ (odd.err, "2) Cubase (MCP) saved to " + folder.getFullPathName() + "/a\\u001b[2Jb.veltro\n");
 }
 
+// The line and the JSON say what the save wrote, whatever extension the name was given: save
+// writes a mapping file, save-setup a setup.
+TEST_F (ScriptAndEditorTest, eachSaveNamesTheKindItWroteWhateverTheNamesExtension)
+{
+    const auto mapping = file ("mapping.veltroset"), setup = file ("setup.veltro");
+    const auto source =
+        "(mode 7) (save \"" + mapping.getFullPathName() + "\") (save-setup \"" + setup.getFullPathName() + "\")";
+    const auto text = runInProcess ({ "script", "-e", source });
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    EXPECT_EQ (text.err, "7) User Defined (MCP) saved to " + mapping.getFullPathName()
+                             + "\nSetup of Tevrak 3, 7) User Defined (MCP) saved to " + setup.getFullPathName() + "\n");
+    EXPECT_TRUE (mapping.loadFileAsString().contains ("<map ")) << mapping.loadFileAsString();
+    EXPECT_TRUE (setup.loadFileAsString().contains ("<setup ")) << setup.loadFileAsString();
+
+    const auto json = runInProcess ({ "script", "--json", "-e", source.replace ("\")", "\" 'replace)") });
+    ASSERT_EQ (json.exitCode, 0) << json.out.joinIntoString ("\n");
+    const auto saved = juce::JSON::parse (json.out[0])["saved"];
+    ASSERT_EQ (saved.size(), 2) << json.out[0];
+    EXPECT_EQ (saved[0]["kind"].toString(), "mapping");
+    EXPECT_FALSE (saved[0].hasProperty ("product"));
+    EXPECT_EQ (saved[1]["kind"].toString(), "setup");
+    EXPECT_EQ ((int) saved[1]["product"]["model"], 3);
+}
+
 // What a script displays is the user's text: on a terminal (a pseudo-terminal from script(1))
 // escapes that would act on it (here an OSC 52 write to the clipboard) are shown, not sent;
 // into a pipe or a file the bytes go as the script made them.

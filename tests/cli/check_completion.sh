@@ -11,7 +11,7 @@ bin=$(mktemp -d)
 files=$(mktemp -d)
 trap 'rm -rf "$bin" "$files"' EXIT
 mkdir "$files/sub"
-touch "$files/take.jsonl" "$files/mine.veltro" "$files/tevrak_3x_fw.bin"
+touch "$files/take.jsonl" "$files/mine.veltro" "$files/stage.veltroset" "$files/tevrak_3x_fw.bin" "$files/card.svg"
 cat >"$bin/veltro-cli" <<'PORTS'
 #!/bin/sh
 [ "$1" = ports ] && printf 'Outputs:\n  Tevrak 3X MIDI\n  Midi Through Port-0\nInputs:\n  Tevrak 3X MIDI\n'
@@ -55,16 +55,19 @@ offers "" veltro-cli decode --model
 offers "--mapping" veltro-cli monitor --map
 offers "" veltro-cli monitor --count ""
 
-# Files by what the option takes: recordings after --record and --emulate, mappings as the
-# operand, firmware after --file; folders always.
+# Files by what the option takes: recordings after --record and --emulate, mappings and
+# setups as the operand and after --mapping, firmware after --file, cards after --out; folders
+# always, once.
 offers "sub take.jsonl" veltro-cli send --record ""
 offers "sub take.jsonl" veltro-cli monitor --record ""
 offers "normal sub take.jsonl upgrade" veltro-cli upgrade --emulate ""
 offers "take.jsonl" veltro-cli send --emulate t
-offers "mine.veltro sub" veltro-cli send --mode 2 ""
-offers "mine.veltro sub" veltro-cli monitor --mapping ""
+offers "mine.veltro stage.veltroset sub" veltro-cli send --mode 2 ""
+offers "mine.veltro stage.veltroset sub" veltro-cli monitor --mapping ""
 offers "sub tevrak_3x_fw.bin" veltro-cli upgrade --file ""
-offers "mine.veltro sub" veltro-cli diff ""
-offers "mine.veltro sub" veltro-cli diff mine.veltro ""
+offers "mine.veltro stage.veltroset sub" veltro-cli diff ""
+offers "mine.veltro stage.veltroset sub" veltro-cli diff mine.veltro ""
+offers "mine.veltro stage.veltroset sub" veltro-cli card ""
+offers "card.svg sub" veltro-cli card mine.veltro --out ""
 offers "diff" veltro-cli help send di
 echo "completion: sound"
