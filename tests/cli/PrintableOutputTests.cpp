@@ -1,6 +1,7 @@
 // Port and file names from outside reach the terminal only in printable form. The port
 // names are played in from recordings written here; each name's expected form follows
 // the escapes of base/PrintableText.h.
+#include "platform/Terminal.h"
 #include "CliRun.h"
 #include "EngineFixture.h"
 #include "base/Json.h"
@@ -121,15 +122,19 @@ TEST (PrintableOutput, theCommandToRunAgainNamesTheSameFileAndIsPrintable)
 {
     struct Case
     {
-        juce::String text, quoted;
+        juce::String text, quoted, quotedForCmd;
     };
-    // Each quoted form is what bash reads back as the text ($'...' takes \n, \r, \uXXXX, \\ and \').
+    // Each quoted form is what bash reads back as the text ($'...' takes \n, \r, \uXXXX, \\ and \');
+    // cmd takes a path with backslashes as it is, and anything more in double quotes, its
+    // unprintable characters shown as the printable form shows them (no file name holds them).
     const Case cases[] = {
-        { "/home/me/tevrak_3x_fw.bin", "/home/me/tevrak_3x_fw.bin" },
-        { "/home/me/my fw's.bin", "'/home/me/my fw'\\''s.bin'" },
-        { "/tmp/a\nb\x1b[2J.bin", "$'/tmp/a\\nb\\u001b[2J.bin'" },
-        { utf8 ("/tmp/it's\\\xE2\x80\xAE.bin"), "$'/tmp/it\\'s\\\\\\u202e.bin'" },
+        { "/home/me/tevrak_3x_fw.bin", "/home/me/tevrak_3x_fw.bin", "/home/me/tevrak_3x_fw.bin" },
+        { "C:\\Users\\me\\fw.bin", "'C:\\Users\\me\\fw.bin'", "C:\\Users\\me\\fw.bin" },
+        { "/home/me/my fw's.bin", "'/home/me/my fw'\\''s.bin'", "\"/home/me/my fw's.bin\"" },
+        { "/tmp/a\nb\x1b[2J.bin", "$'/tmp/a\\nb\\u001b[2J.bin'", "\"/tmp/a\\nb\\u001b[2J.bin\"" },
+        { utf8 ("/tmp/it's\\\xE2\x80\xAE.bin"), "$'/tmp/it\\'s\\\\\\u202e.bin'", "\"/tmp/it's\\\\u202e.bin\"" },
     };
+    const bool cmd = Platform::usersShell() == Platform::Shell::cmd;
     for (const auto& c : cases)
-        EXPECT_EQ (shellQuoted (c.text), c.quoted);
+        EXPECT_EQ (shellQuoted (c.text), cmd ? c.quotedForCmd : c.quoted);
 }
