@@ -8,16 +8,8 @@ TEST_F (RealWindowTest, ctrlPWritesTheCardOfThePanelAsTheChosenNamesExtensionSay
     ASSERT_TRUE (window.isNotEmpty()) << "no main window";
     juce::Thread::sleep (300);
 
-    // JUCE's own chooser (no native one here): its "file:" box at (300, 436), Save at (545, 476).
     const auto saveCardAs = [&] (const juce::File& typed) {
-        const auto chooser = actUntilWindow ([&] { key (window, "ctrl+p"); }, "Save Card");
-        if (chooser.isEmpty())
-            return false;
-        juce::Thread::sleep (300);
-        click (chooser, 300, 436);
-        shell ("DISPLAY=" + display + " xdotool type --window " + chooser + " " + typed.getFullPathName().quoted());
-        click (chooser, 545, 476);
-        return waitUntil ([&] { return windowsNamed ("Save Card").isEmpty(); }, 5000);
+        return chooseInJucesChooser ([&] { key (window, "ctrl+p"); }, "Save Card", typed);
     };
 
     const auto png = home.getChildFile ("card.png");

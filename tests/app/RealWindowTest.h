@@ -230,6 +230,21 @@ protected:
         return {};
     }
 
+    // Opens JUCE's own file chooser (no native one here) by an action, types the file's name
+    // into its "file:" box at (300, 436) and clicks its confirm button at (545, 476); true
+    // once the chooser has closed.
+    bool chooseInJucesChooser (std::function<void()> open, const juce::String& title, const juce::File& file) const
+    {
+        const auto chooser = actUntilWindow (open, title);
+        if (chooser.isEmpty())
+            return false;
+        juce::Thread::sleep (300);
+        click (chooser, 300, 436);
+        shell ("DISPLAY=" + display + " xdotool type --window " + chooser + " " + file.getFullPathName().quoted());
+        click (chooser, 545, 476);
+        return waitUntil ([&] { return windowsNamed (title).isEmpty(); }, 5000);
+    }
+
     void key (const juce::String& window, const juce::String& keyName) const
     {
         // A key that closes the focused window can leave xdotool failing before its release,

@@ -23,14 +23,7 @@ protected:
     // Opens a setup chooser with its key and gives it the file.
     bool choose (const juce::String& window, const char* keys, const char* title, const juce::File& file)
     {
-        const auto chooser = actUntilWindow ([&] { key (window, keys); }, title);
-        if (chooser.isEmpty())
-            return false;
-        juce::Thread::sleep (300);
-        click (chooser, 300, 436);
-        shell ("DISPLAY=" + display + " xdotool type --window " + chooser + " " + file.getFullPathName().quoted());
-        click (chooser, 545, 476);
-        return waitUntil ([&] { return windowsNamed (title).isEmpty(); }, 5000);
+        return chooseInJucesChooser ([&] { key (window, keys); }, title, file);
     }
 
     juce::String savedModel()

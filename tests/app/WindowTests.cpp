@@ -86,17 +86,9 @@ TEST_F (RealWindowTest, saveFileAddsTheExtensionAndAsksBeforeReplacing)
     const auto typed = home.getChildFile ("mysetup");
     const auto saved = home.getChildFile ("mysetup.veltro");
 
-    // JUCE's own chooser (no native one here): its "file:" box at (300, 436), Save at (545, 476).
     auto saveAs = [&] {
         // The "Save File" button sits at (661, 456), 94 x 23.
-        const auto chooser = actUntilWindow ([&] { click (window, 708, 467); }, "Save Mapping");
-        if (chooser.isEmpty())
-            return false;
-        juce::Thread::sleep (300);
-        click (chooser, 300, 436);
-        shell ("DISPLAY=" + display + " xdotool type --window " + chooser + " " + typed.getFullPathName().quoted());
-        click (chooser, 545, 476);
-        return waitUntil ([&] { return windowsNamed ("Save Mapping").isEmpty(); }, 5000);
+        return chooseInJucesChooser ([&] { click (window, 708, 467); }, "Save Mapping", typed);
     };
 
     ASSERT_TRUE (saveAs());
