@@ -447,8 +447,8 @@ TEST_F (ScriptAndEditorTest, eachSaveNamesTheModeItWroteOffTheDisplayedOutput)
 TEST_F (ScriptAndEditorTest, eachSaveNamesTheKindItWroteWhateverTheNamesExtension)
 {
     const auto mapping = file ("mapping.veltroset"), setup = file ("setup.veltro");
-    const auto source =
-        "(mode 7) (save \"" + mapping.getFullPathName() + "\") (save-setup \"" + setup.getFullPathName() + "\")";
+    const auto source = "(mode 7) (save \"" + mapping.getFullPathName().replace ("\\", "\\\\") + "\") (save-setup \""
+                        + setup.getFullPathName().replace ("\\", "\\\\") + "\")";
     const auto text = runInProcess ({ "script", "-e", source });
     ASSERT_EQ (text.exitCode, 0) << text.err;
     EXPECT_EQ (text.err, "7) User Defined (MCP) saved to " + mapping.getFullPathName()
