@@ -98,7 +98,8 @@ class HeldSessionTest : public EngineFixture
 
 TEST_F (HeldSessionTest, aHeldFileWhereTheSessionGoesDoesNotHoldUpTheQuitAndIsSaid)
 {
-    const auto settings = Corvex::getSettingsFile();
+    // The fixture's engine keeps its session here; its end, as the end of a run, writes it.
+    const auto settings = sessionFile();
     settings.getParentDirectory().createDirectory();
     ASSERT_TRUE (settings.replaceWithText ("held"));
     HeldFile holder (settings);
@@ -106,7 +107,7 @@ TEST_F (HeldSessionTest, aHeldFileWhereTheSessionGoesDoesNotHoldUpTheQuitAndIsSa
 
     ErrorCapture errors;
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    Corvex::deleteInstance();
+    owned.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
     EXPECT_TRUE (juce::String (errors.text.str()).contains ("The session could not be kept")) << errors.text.str();
 }
