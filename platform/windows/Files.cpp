@@ -118,12 +118,22 @@ bool replaceFile (const char* from, const char* to)
 {
     const auto source = wideText (from), target = wideText (to);
     // One move over the target, as rename does: ReplaceFileW, failing on a target another
-    // program holds, left a file of its own beside it.
-    if (MoveFileExW (source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    const auto error = GetLastError();
-    errno = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES : ENOENT;
-    return false;
+    // program holds, left a file of its own beside it. A target open for a moment (a reader of
+    // ours, a virus scanner, an indexer) refuses the move until it is closed: a few tries over
+    // a quarter of a second, then the refusal.
+    for (int attempt = 0;; ++attempt)
+    {
+        if (MoveFileExW (source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const auto error = GetLastError();
+        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (! held || attempt == 9)
+        {
+            errno = held ? EACCES : ENOENT;
+            return false;
+        }
+        Sleep (25);
+    }
 }
 
 // MOVEFILE_WRITE_THROUGH has flushed the move already.
