@@ -46,9 +46,13 @@ ctest --test-dir "$build" --output-on-failure --parallel 2 "$@" || status=$?
 # tests that the Windows run leaves out.
 for program in veltro_model_tests veltro_tests; do "$linux/tests/$program" --gtest_list_tests; done \
     >"$build/tests/results/linux-tests.txt"
-python3 - "$build/tests/results" <<'PY'
+python3 - "$build/tests/results" <<'PY' || status=1
 import pathlib, sys, xml.etree.ElementTree as ElementTree
 results = pathlib.Path(sys.argv[1])
+# A program that ended before writing its results (a crash) ran nothing that can be counted.
+missing = [p for p in ("veltro_model_tests", "veltro_tests") if not (results / (p + ".xml")).is_file()]
+for program in missing:
+    print(f"{program}: no results: it ended before writing them")
 linux, suite = set(), ""
 for line in (results / "linux-tests.txt").read_text().splitlines():
     if not line.startswith(" "):
@@ -68,5 +72,6 @@ for report in sorted(results.glob("*.xml")):
 print(f"under Wine: {len(run)} run ({len(run - linux)} of them Windows' own), {len(run) - failed - skipped} passed, "
       f"{failed} failed, {skipped} skipped; {len(linux - run)} of the Linux build's {len(linux)} left out "
       f"(tests/windows/left-out.txt says why)")
+sys.exit(1 if missing else 0)
 PY
 exit "$status"
