@@ -16,7 +16,8 @@ linux=$(scripts/setup.sh | tail -n 1)
 cmake --build "$build" --parallel "$(nproc)" --target veltro_model_tests veltro_tests veltro_https_tests
 
 # A Wine of the tests' own: its prefix, no debug chatter, no Mono or Gecko prompt.
-export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No debugger: a test program that crashes ends, and is a failure, rather than waiting for one.
+export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 # The unit tests' components take keys and clicks on a desktop: a private X server gives Wine one.
 numberFile=$(mktemp)
 Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$numberFile" </dev/null >/dev/null 2>&1 &
