@@ -12,13 +12,7 @@ void ContentComponent::chooseCardFile()
     launchChooser ("Save Card", "*.svg;*.png", Choosing::nameToSaveAskingHere,
                    [] (ContentComponent& panel, const juce::File& chosen) {
                        const auto file = Card::isCardFile (chosen) ? chosen : chosen.withFileExtension ("svg");
-                       if (! (file.exists() || file.isSymbolicLink()))
-                           return panel.saveCard (file);
-                       juce::Component::SafePointer<ContentComponent> safePanel (&panel);
-                       panel.askToReplace (file, [safePanel, file] (bool replace) {
-                           if (replace && safePanel != nullptr)
-                               safePanel->saveCard (file);
-                       });
+                       panel.saveAfterAsking (file, Asked::notYet, &ContentComponent::saveCard);
                    });
 }
 

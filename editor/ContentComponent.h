@@ -160,6 +160,14 @@ private:
     };
     void launchChooser (const juce::String& title, const juce::String& patterns, Choosing choosing,
                         std::function<void (ContentComponent&, const juce::File&)> onChosen);
+    // Writes the file by save, first asking before it replaces one that is there, unless the
+    // chooser already asked about this very name.
+    enum class Asked
+    {
+        byChooser,
+        notYet
+    };
+    void saveAfterAsking (const juce::File& file, Asked asked, void (ContentComponent::*save) (const juce::File&));
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -91,15 +91,21 @@ void ContentComponent::saveMappingFile (const juce::File& file)
     }
 }
 
+void ContentComponent::saveAfterAsking (const juce::File& file, Asked asked,
+                                        void (ContentComponent::*save) (const juce::File&))
+{
+    if (asked == Asked::byChooser || ! (file.exists() || file.isSymbolicLink()))
+        return (this->*save) (file);
+
+    juce::Component::SafePointer<ContentComponent> safeThis (this);
+    askToReplace (file, [safeThis, file, save] (bool replace) {
+        if (replace && safeThis != nullptr)
+            (safeThis.getComponent()->*save) (file);
+    });
+}
+
 void ContentComponent::saveChosenFile (const juce::File& chosen)
 {
     const auto file = MappingFile::withDefaultExtension (chosen);
-    if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
-        return saveMappingFile (file);
-
-    juce::Component::SafePointer<ContentComponent> safeThis (this);
-    askToReplace (file, [safeThis, file] (bool replace) {
-        if (replace && safeThis != nullptr)
-            safeThis->saveMappingFile (file);
-    });
+    saveAfterAsking (file, file == chosen ? Asked::byChooser : Asked::notYet, &ContentComponent::saveMappingFile);
 }

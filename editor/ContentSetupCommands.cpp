@@ -55,12 +55,5 @@ void ContentComponent::saveSetupFile (const juce::File& file)
 void ContentComponent::saveChosenSetupFile (const juce::File& chosen)
 {
     const auto file = SetupFile::withDefaultExtension (chosen);
-    if (file == chosen || ! (file.exists() || file.isSymbolicLink()))
-        return saveSetupFile (file);
-
-    juce::Component::SafePointer<ContentComponent> safeThis (this);
-    askToReplace (file, [safeThis, file] (bool replace) {
-        if (replace && safeThis != nullptr)
-            safeThis->saveSetupFile (file);
-    });
+    saveAfterAsking (file, file == chosen ? Asked::byChooser : Asked::notYet, &ContentComponent::saveSetupFile);
 }
