@@ -3,28 +3,15 @@
 // veltro-cli's commands run in this process, each on an engine as fresh as a new process has,
 // with their files in a scratch folder of the fuzzer's own.
 
+#include "FuzzScratch.h"
 #include "cli/CommandLine.h"
 #include "model/FunctionLabels.h"
 #include <sstream>
-#include <unistd.h>
 
 namespace FuzzCommandLine
 {
-// The scratch folder (in memory where there is /dev/shm), made once.
-inline juce::File scratch()
-{
-    static const juce::File folder = [] {
-        // Kept to the end: JUCE's own statics go first at exit, and it would end them twice.
-        new juce::ScopedJuceInitialiser_GUI();
-        auto base = juce::File ("/dev/shm").isDirectory() ? juce::File ("/dev/shm")
-                                                          : juce::File::getSpecialLocation (juce::File::tempDirectory);
-        auto made = base.getChildFile ("veltro-fuzz-" + juce::String (getpid()));
-        made.createDirectory();
-        made.setAsCurrentWorkingDirectory(); // a script saves beside itself, not in the source tree
-        return made;
-    }();
-    return folder;
-}
+// The fuzzer's scratch folder, as every harness has it.
+using FuzzScratch::scratch;
 
 struct Ran
 {

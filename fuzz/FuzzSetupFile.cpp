@@ -5,11 +5,11 @@
 #include "model/Corvex.h"
 #include "model/SetupFile.h"
 #include "model/Surface.h"
-#include "FuzzCommandLine.h"
+#include "FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto folder = FuzzCommandLine::scratch();
+    const auto folder = FuzzScratch::scratch();
     // One engine for every input, as one run of the editor loads file after file.
     static Corvex engine;
     const auto input = folder.getChildFile ("in.veltroset");
