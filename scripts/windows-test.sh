@@ -70,6 +70,12 @@ for report in sorted(results.glob("*.xml")):
           f"{failures} failed, {skips} skipped")
     run.update(name for name, _ in cases)
     failed, skipped = failed + failures, skipped + skips
+    # What each failure said, here at the end where a log cut short in the middle still shows it.
+    for name, case in cases:
+        for failure in case.iter("failure"):
+            print(f"FAILED {name}:")
+            for line in (failure.get("message") or "").splitlines()[:40]:
+                print("    " + line)
 print(f"under Wine: {len(run)} run ({len(run - linux)} of them Windows' own), {len(run) - failed - skipped} passed, "
       f"{failed} failed, {skipped} skipped; {len(linux - run)} of the Linux build's {len(linux)} left out "
       f"(tests/windows/left-out.txt says why)")

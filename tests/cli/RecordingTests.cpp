@@ -474,6 +474,6 @@ TEST_F (RecordingTest, anEarlierRecordingIsReplacedThroughALinkThatStays)
 TEST_F (RecordingTest, aSecondEmulateIsRefusedAsARepeatedOption)
 {
     const auto run = cli ({ "send", "--emulate", "normal", "--emulate", "upgrade" });
-    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_EQ (run.exitCode, 2) << run.err;
     EXPECT_TRUE (run.err.startsWith ("veltro-cli: --emulate given twice")) << run.err;
 }
