@@ -11,7 +11,15 @@
 #include <sstream>
 #include <utility>
 #include <vector>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
+
+#ifdef _WIN32
+// Runs the command line with its standard output and error in the two files, and gives its
+// exit code (tests/windows/StartCli.cpp).
+int startCli (const juce::String& commandLine, const juce::File& out, const juce::File& err);
+#endif
 
 // The built veltro-cli, run as a user runs it, with standard output and error apart.
 struct CliRun
@@ -55,11 +63,8 @@ inline CliRun runCli (const juce::StringArray& args, const juce::File& folder)
     juce::String command = word (juce::File (VELTRO_CLI_PATH).getFullPathName());
     for (const auto& a : args)
         command << " " << word (a);
-    command << " >" << outFile.getFullPathName().quoted() << " 2>" << errFile.getFullPathName().quoted();
-    // cmd /c takes off the first and the last quote of the line; _wsystem keeps the words'
-    // letters whatever the code page.
     CliRun run;
-    run.exitCode = _wsystem (("\"" + command + "\"").toWideCharPointer());
+    run.exitCode = startCli (command, outFile, errFile);
 #else
     juce::String command = juce::String (VELTRO_CLI_PATH).quoted();
     for (const auto& a : args)

@@ -38,6 +38,7 @@ endfunction()
 
 # Windows' own kin of what the left-out tests hold: a file held without sharing, read-only.
 target_sources(veltro_model_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/HeldFileTests.cpp)
+target_sources(veltro_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/StartCli.cpp)
 veltro_windows_gtests(veltro_model_tests)
 veltro_windows_gtests(veltro_tests)
 # libcurl beside the test programs, as beside the programs they test.
