@@ -46,8 +46,9 @@ int cardCommand (const Options& given, CommandIo& io)
     document->setProperty ("format", out.getFileExtension().substring (1).toLowerCase());
     document->setProperty ("product", JsonOutput::product (engine.getProductId()));
     document->setProperty ("mode", JsonOutput::mode (mode));
-    reporter.report ("Card of " + printableText (file.getFileName()) + " (" + dawModeListEntry (mode) + ") written to "
-                         + printableText (out.getFullPathName()) + "\n",
+    // The mode as describe names it ("3) Logic Pro (MCP)"), never in brackets of its own.
+    reporter.report ("Card of " + dawModeListEntry (mode) + " from " + printableText (file.getFileName())
+                         + " written to " + printableText (out.getFullPathName()) + "\n",
                      document.get());
     return 0;
 }

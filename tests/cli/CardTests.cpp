@@ -292,3 +292,31 @@ TEST_F (CardTest, aSetupsCardHasTheModeItSelectsAndTheUserDefinedTableItKeeps)
         EXPECT_FALSE (texts.at (shared).joinIntoString ("\n").contains ("User Defined: "));
     EXPECT_EQ (texts.at (1)[texts.at (1).size() - 1], "User Defined: 2) CC | 5 | 20) Gp Control #5");
 }
+
+// Every mode's name ends in its bracketed part: the line names the mode as describe does, in
+// no brackets of its own, whichever mode it is.
+TEST_F (CardTest, theLineSaysWhichModesCardWasWrittenWhereInDescribesWords)
+{
+    struct Case
+    {
+        int mode;
+        const char* named;
+    };
+    const Case cases[] = { { 3, "3) Logic Pro (MCP)" },
+                           { 6, "6) Pro Tools (HUI)" },
+                           { 7, "7) User Defined (MCP)" },
+                           { 11, "11) Bitwig (MCP)" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.named);
+        const auto mapping = mappingOf (c.mode);
+        const auto described = runInProcess ({ "describe", mapping });
+        ASSERT_EQ (described.exitCode, 0) << described.err;
+        ASSERT_EQ (described.out[2], juce::String ("Mode: ") + c.named);
+        const auto card = runInProcess ({ "card", mapping, "--out", path ("card.svg") });
+        ASSERT_EQ (card.exitCode, 0) << card.err;
+        EXPECT_EQ (card.out.joinIntoString ("\n"), juce::String ("Card of ") + c.named + " from mode"
+                                                       + juce::String (c.mode) + ".veltro written to "
+                                                       + path ("card.svg"));
+    }
+}
