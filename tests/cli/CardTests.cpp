@@ -217,22 +217,26 @@ TEST_F (CardTest, anExistingFileIsReplacedOnlyWhenItIsAnEarlierCard)
     ASSERT_TRUE (juce::File (mapping).copyFileTo (file ("mapping.svg")));
     ASSERT_TRUE (file ("folder.svg").createDirectory());
 
+    // A refusal says why in the words every reader and writer of the program uses.
+    const auto earlierOnly = juce::String ("exists and is no card written earlier, which alone a card replaces");
     struct Case
     {
         const char* what;
         juce::String out, in;
         int exitCode;
+        juce::String says;
     };
     const Case cases[] = {
-        { "an earlier SVG card", path ("earlier.svg"), mapping, 0 },
-        { "an earlier PNG card", path ("earlier.png"), mapping, 0 },
-        { "a new file", path ("new.png"), mapping, 0 },
-        { "a text that is no card", path ("notes.svg"), mapping, 1 },
-        { "an empty file", path ("empty.png"), mapping, 1 },
-        { "a PNG card under an SVG name", path ("png-named.svg"), mapping, 1 },
-        { "a folder", path ("folder.svg"), mapping, 1 },
-        { "the mapping itself", path ("mapping.svg"), path ("mapping.svg"), 2 },
-        { "another kind of file", path ("card.pdf"), mapping, 2 },
+        { "an earlier SVG card", path ("earlier.svg"), mapping, 0, {} },
+        { "an earlier PNG card", path ("earlier.png"), mapping, 0, {} },
+        { "a new file", path ("new.png"), mapping, 0, {} },
+        { "a text that is no card", path ("notes.svg"), mapping, 1, path ("notes.svg") + ": " + earlierOnly },
+        { "an empty file", path ("empty.png"), mapping, 1, path ("empty.png") + ": " + earlierOnly },
+        { "a PNG card under an SVG name", path ("png-named.svg"), mapping, 1,
+          path ("png-named.svg") + ": " + earlierOnly },
+        { "a folder", path ("folder.svg"), mapping, 1, path ("folder.svg") + ": a folder, not a file" },
+        { "the mapping itself", path ("mapping.svg"), path ("mapping.svg"), 2, "--out names the mapping" },
+        { "another kind of file", path ("card.pdf"), mapping, 2, "--out names a card by its extension" },
     };
     for (const auto& c : cases)
     {
@@ -246,6 +250,12 @@ TEST_F (CardTest, anExistingFileIsReplacedOnlyWhenItIsAnEarlierCard)
         const auto before = bytesOf (juce::File (c.out));
         const auto run = runCli ({ "card", c.in, "--out", c.out }, folder);
         EXPECT_EQ (run.exitCode, c.exitCode) << run.err;
+        if (c.says.isEmpty())
+        {
+            EXPECT_EQ (run.err, "");
+        }
+        else
+            EXPECT_TRUE (run.err.startsWith ("veltro-cli: " + c.says)) << run.err;
         if (c.exitCode != 0)
         {
             EXPECT_EQ (bytesOf (juce::File (c.out)), before);
