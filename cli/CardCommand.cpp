@@ -11,7 +11,7 @@ int cardCommand (const Options& given, CommandIo& io)
 {
     auto& reporter = io.reporter;
     if (given.file() == juce::File())
-        return reporter.usageError ("card needs a mapping file");
+        return reporter.usageError ("card needs a mapping or setup file");
     juce::String setupConflict;
     const auto options = withSetupChoices (given, setupConflict);
     if (setupConflict.isNotEmpty())
@@ -24,7 +24,7 @@ int cardCommand (const Options& given, CommandIo& io)
         return reporter.usageError ("--out names a card by its extension: .svg or .png, not "
                                     + printableText (out.getFileName()));
     if (out == file || out.getLinkedTarget() == file.getLinkedTarget())
-        return reporter.usageError ("--out names the mapping file itself");
+        return reporter.usageError ("--out names the mapping or setup file itself");
     auto& engine = io.engine;
     if (auto loaded = prepareEngine (engine, options); loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());

@@ -287,7 +287,7 @@ const std::vector<OptionSpec>& optionTable()
           &Options::out, "a file to write" },
         { "--mapping", 0, "FILE.veltro",
           "name each message's control from this mapping file (or setup, FILE.veltroset), in its mode", false,
-          OptionKind::file, &Options::mapping, "a mapping file" },
+          OptionKind::file, &Options::mapping, "a mapping or setup file" },
         { "--count", 0, "N", "stop after N messages", false, OptionKind::wholeNumber, &Options::count, nullptr, 1,
           maxWholeNumber },
         { "--seconds", 0, "S", "stop after S seconds", false, OptionKind::wholeNumber, &Options::seconds, nullptr, 1,

@@ -169,3 +169,29 @@ TEST_F (SetupCommandTest, aBrokenSetupIsRefusedWithItsReason)
             EXPECT_TRUE (run.err.startsWith ("veltro-cli: " + path + ": " + reason)) << run.err;
         }
 }
+
+// Every command that takes a setup where it takes a mapping file asks for either.
+TEST_F (SetupCommandTest, aCommandMissingItsFileAsksForAMappingOrSetupFile)
+{
+    const auto mapping = file ("cubase.veltro").getFullPathName();
+    const auto sameAsOut = file ("named.svg").getFullPathName();
+    struct Case
+    {
+        juce::StringArray args;
+        juce::String says;
+    };
+    const Case cases[] = {
+        { { "card", "--out", file ("card.svg").getFullPathName() }, "card needs a mapping or setup file" },
+        { { "card", sameAsOut, "--out", sameAsOut }, "--out names the mapping or setup file itself" },
+        { { "describe" }, "describe needs a mapping or setup file" },
+        { { "diff", mapping }, "diff needs two mapping or setup files" },
+        { { "monitor", "--mapping", "" }, "--mapping takes a mapping or setup file" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runInProcess (c.args);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_EQ (run.err, "veltro-cli: " + c.says + "\nRun 'veltro-cli " + c.args[0] + " --help'.\n");
+    }
+}
