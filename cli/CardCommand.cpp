@@ -32,11 +32,8 @@ int cardCommand (const Options& given, CommandIo& io)
         return reporter.usageError (conflict);
 
     const int mode = engine.getCurrentMode();
-    Card::Input input { engine.getProductId(), mode, engine.getCurrentMap(), engine.getImage(), file.getFileName() };
-    // A setup keeps the User Defined table whichever mode it selects: read as that mode shows it.
-    if (SetupFile::isSetupFile (file) && mode != userDefinedMode)
-        input.userDefinedTable =
-            ControlReadout::userDefinedTableOf (engine.getMapForMode (userDefinedMode), engine.getImage());
+    const auto input = Card::inputOf (engine, file.getFileName(),
+                                      SetupFile::isSetupFile (file) ? Card::Of::wholeState : Card::Of::oneMode);
     if (auto written = Card::write (Card::draw (input), out); written.failed())
         return reporter.fail (1, written.getErrorMessage());
 

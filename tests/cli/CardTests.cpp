@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "CliRun.h"
+#include "CardTexts.h"
 #include "base/Crc32.h"
 #include "base/PrintableText.h"
 #include "base/SafeXml.h"
@@ -14,30 +15,6 @@
 
 namespace
 {
-// The card's texts of each control, in the order the card shows them.
-std::map<int, juce::StringArray> textsByControl (const juce::File& svg, juce::String& title)
-{
-    juce::MemoryBlock bytes;
-    svg.loadFileAsData (bytes);
-    SafeXml::Limits limits;
-    limits.text = true;
-    juce::String why;
-    const auto root = SafeXml::parse (bytes, limits, &why);
-    EXPECT_TRUE (root.isValid()) << why;
-    std::map<int, juce::StringArray> texts;
-    int headings = 0;
-    for (const auto& child : root)
-    {
-        if (! child.hasType ("text"))
-            continue;
-        if (child.hasProperty ("data-control"))
-            texts[(int) child["data-control"].toString().getIntValue()].add (child["text"].toString());
-        else if (headings++ == 1)
-            title = child["text"].toString();
-    }
-    return texts;
-}
-
 // What follows "Caption: " in the card's line for that box.
 juce::String field (const juce::StringArray& lines, const juce::String& caption)
 {
