@@ -2,6 +2,7 @@
 #include "base/KeyboardLayout.h"
 #include "base/PrintableText.h"
 #include "model/ControlReadout.h"
+#include "model/Corvex.h"
 #include "model/Surface.h"
 
 namespace Card
@@ -165,6 +166,17 @@ void blocks (Page& page, const Input& input)
 }
 } // namespace
 
+Input inputOf (const Corvex& engine, const juce::String& source, Of of)
+{
+    const int mode = engine.getCurrentMode();
+    Input input { engine.getProductId(), mode, engine.getCurrentMap(), engine.getImage(), source };
+    // Read as User Defined mode shows it, whichever mode the unit takes.
+    if (of == Of::wholeState && mode != userDefinedMode)
+        input.userDefinedTable =
+            ControlReadout::userDefinedTableOf (engine.getMapForMode (userDefinedMode), engine.getImage());
+    return input;
+}
+
 juce::String userDefinedLine (const ControlReadout::Control& control)
 {
     juce::StringArray shown;
@@ -182,8 +194,8 @@ Drawing draw (const Input& input)
     page.text (model + " - " + dawModeListEntry (input.mode), margin, 160.0f, 50.0f, room, true, false, black);
     auto from = printableText (input.source);
     if (! input.userDefinedTable.empty())
-        from << " - a setup: the unit takes " << dawModeListEntry (input.mode) << ", and keeps the User Defined "
-             << "table each control's last line shows";
+        from << " - the unit takes " << dawModeListEntry (input.mode) << " and keeps the User Defined table "
+             << "each control's last line shows";
     page.text (from, margin, 215.0f, 30.0f, room, false, false, 0xff444444);
     picture (page, input.productId);
     blocks (page, input);

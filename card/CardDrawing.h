@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+class Corvex;
 class DeviceImage;
 
 // A card of a mapping to print: the controller's picture as the editor draws it and, for each
@@ -58,6 +59,19 @@ struct Input
     juce::String source;
     std::vector<ControlReadout::Control> userDefinedTable = {};
 };
+
+// What a card is of: a mapping file's one mode, or the whole state the unit keeps (a setup's,
+// the editor's, which Save Setup writes and Send sends), with the User Defined table the
+// unit keeps whichever mode it selects.
+enum class Of
+{
+    oneMode,
+    wholeState
+};
+
+// The card of the engine's state: its model, its mode and map, and for a whole state in
+// another mode than User Defined, the User Defined table. source names where it came from.
+Input inputOf (const Corvex& engine, const juce::String& source, Of of);
 
 // The line a control's block gets for its row of a setup's User Defined table: "User
 // Defined: " and its boxes, apart by " | ".

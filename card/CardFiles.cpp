@@ -1,7 +1,9 @@
 #include "CardFiles.h"
 #include "base/AtomicFile.h"
+#include "base/BoundedFile.h"
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace Card
 {
@@ -56,8 +58,15 @@ juce::Result write (const Drawing& drawing, const juce::File& file, Existing exi
     if (! isCardFile (file))
         return juce::Result::fail (file.getFullPathName() + ": a card is written as .svg or .png");
     if (existing == Existing::onlyAnEarlierCard && ! mayReplace (file))
-        return juce::Result::fail (file.getFullPathName()
-                                   + ": exists and is no card written earlier, which alone a card replaces");
+    {
+        // A folder, a device or a file that cannot be read is said to be so as every reader says it.
+        const auto why =
+            file.exists() ? BoundedFile::whyNotRead (file, std::numeric_limits<juce::int64>::max()) : juce::String();
+        return juce::Result::fail (file.getFullPathName() + ": "
+                                   + (why.isNotEmpty() ? why
+                                                       : "exists and is no card written earlier, which alone a card "
+                                                         "replaces"));
+    }
     const auto bytes = isPng (file) ? png (drawing) : svg (drawing);
     if (bytes.isEmpty())
         return juce::Result::fail (file.getFullPathName() + ": the picture could not be made");

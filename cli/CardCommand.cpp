@@ -11,7 +11,7 @@ int cardCommand (const Options& given, CommandIo& io)
 {
     auto& reporter = io.reporter;
     if (given.file() == juce::File())
-        return reporter.usageError ("card needs a mapping file");
+        return reporter.usageError ("card needs a mapping or setup file");
     juce::String setupConflict;
     const auto options = withSetupChoices (given, setupConflict);
     if (setupConflict.isNotEmpty())
@@ -24,7 +24,7 @@ int cardCommand (const Options& given, CommandIo& io)
         return reporter.usageError ("--out names a card by its extension: .svg or .png, not "
                                     + printableText (out.getFileName()));
     if (out == file || out.getLinkedTarget() == file.getLinkedTarget())
-        return reporter.usageError ("--out names the mapping file itself");
+        return reporter.usageError ("--out names the mapping or setup file itself");
     auto& engine = io.engine;
     if (auto loaded = prepareEngine (engine, options); loaded.failed())
         return reporter.fail (1, loaded.getErrorMessage());
@@ -32,11 +32,8 @@ int cardCommand (const Options& given, CommandIo& io)
         return reporter.usageError (conflict);
 
     const int mode = engine.getCurrentMode();
-    Card::Input input { engine.getProductId(), mode, engine.getCurrentMap(), engine.getImage(), file.getFileName() };
-    // A setup keeps the User Defined table whichever mode it selects: read as that mode shows it.
-    if (SetupFile::isSetupFile (file) && mode != userDefinedMode)
-        input.userDefinedTable =
-            ControlReadout::userDefinedTableOf (engine.getMapForMode (userDefinedMode), engine.getImage());
+    const auto input = Card::inputOf (engine, file.getFileName(),
+                                      SetupFile::isSetupFile (file) ? Card::Of::wholeState : Card::Of::oneMode);
     if (auto written = Card::write (Card::draw (input), out); written.failed())
         return reporter.fail (1, written.getErrorMessage());
 
@@ -46,8 +43,9 @@ int cardCommand (const Options& given, CommandIo& io)
     document->setProperty ("format", out.getFileExtension().substring (1).toLowerCase());
     document->setProperty ("product", JsonOutput::product (engine.getProductId()));
     document->setProperty ("mode", JsonOutput::mode (mode));
-    reporter.report ("Card of " + printableText (file.getFileName()) + " (" + dawModeListEntry (mode) + ") written to "
-                         + printableText (out.getFullPathName()) + "\n",
+    // The mode as describe names it ("3) Logic Pro (MCP)"), never in brackets of its own.
+    reporter.report ("Card of " + dawModeListEntry (mode) + " from " + printableText (file.getFileName())
+                         + " written to " + printableText (out.getFullPathName()) + "\n",
                      document.get());
     return 0;
 }

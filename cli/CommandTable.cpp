@@ -120,7 +120,7 @@ const std::vector<CommandSpec>& commandTable()
           "change, pitch bend, system exclusive with its length), channel 1 to 16. With --mapping,\n"
           "each line also names the control whose record sends that message in the file's mode\n"
           "(\"Flip (or a key)\" when a key plays it too), or \"not in this mapping\"; a setup\n"
-          "names them in the mode it selects. Ctrl+C,\n"
+          "names them in the mode it selects, and only on the port of a unit of its model. Ctrl+C,\n"
           "--count or --seconds ends it with a summary line: the messages seen, by kind. A unit\n"
           "waiting in firmware upgrade mode plays nothing: it is named with the commands that\n"
           "finish its upgrade or let it leave upgrade mode.\n"
@@ -231,8 +231,8 @@ const std::vector<OptionSpec>& optionTable()
           OptionKind::text, &Options::expression, nullptr, 0, 0, "gives the program",
           "one -e holds any number of expressions" },
         { "--model", 0, "N",
-          "the model, by the number printed on it: {models} (default 3); send and upgrade take it from "
-          "a port that names one (as the emulated unit's and a recording's do), and refuse another",
+          "the model, by the number printed on it: {models} (default 3); send, upgrade and monitor take "
+          "it from a port that names one (as the emulated unit's and a recording's do), and refuse another",
           false, OptionKind::model, &Options::productId },
         { "--mode", 0, "MODE",
           "the host mode, by its number as the editor shows it (1 to 11) or its name, any case, with or "
@@ -287,7 +287,7 @@ const std::vector<OptionSpec>& optionTable()
           &Options::out, "a file to write" },
         { "--mapping", 0, "FILE.veltro",
           "name each message's control from this mapping file (or setup, FILE.veltroset), in its mode", false,
-          OptionKind::file, &Options::mapping, "a mapping file" },
+          OptionKind::file, &Options::mapping, "a mapping or setup file" },
         { "--count", 0, "N", "stop after N messages", false, OptionKind::wholeNumber, &Options::count, nullptr, 1,
           maxWholeNumber },
         { "--seconds", 0, "S", "stop after S seconds", false, OptionKind::wholeNumber, &Options::seconds, nullptr, 1,

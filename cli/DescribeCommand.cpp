@@ -180,7 +180,7 @@ void describeCurrentMapping (Corvex& engine, const juce::File& file, bool modelG
 int describeCommand (const Options& given, CommandIo& io)
 {
     if (given.file() == juce::File())
-        return io.reporter.usageError ("describe needs a mapping file");
+        return io.reporter.usageError ("describe needs a mapping or setup file");
     juce::String setupConflict;
     const auto options = withSetupChoices (given, setupConflict);
     if (setupConflict.isNotEmpty())

@@ -57,7 +57,7 @@ juce::var change (const juce::String& from, const juce::String& to)
 int diffCommand (const Options& options, CommandIo& io)
 {
     if (options.file() == juce::File() || options.otherFile() == juce::File())
-        return io.reporter.usageError ("diff needs two mapping files");
+        return io.reporter.usageError ("diff needs two mapping or setup files");
     Shown a, b;
     for (auto [file, shown] : { std::pair (options.file(), &a), std::pair (options.otherFile(), &b) })
     {

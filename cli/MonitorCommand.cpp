@@ -241,8 +241,6 @@ int monitorCommand (const Options& options, CommandIo& io)
     const auto mappingOptions = withSetupChoices (named, setupConflict);
     if (setupConflict.isNotEmpty())
         return io.reporter.usageError (setupConflict);
-    if (auto loaded = prepareEngine (io.engine, mappingOptions); loaded.failed())
-        return io.reporter.fail (1, loaded.getErrorMessage());
 
     MonitorRequest request;
     request.portName = options.portName();
@@ -251,6 +249,21 @@ int monitorCommand (const Options& options, CommandIo& io)
     request.seconds = options.seconds();
     request.productId = mappingOptions.productId();
     request.rehearsed = io.rehearsal != nullptr;
+
+    // The port first, as send does: a unit plays its own model's controls, so a setup or a
+    // --model of another model than the port's is refused before anything is named from it.
+    juce::String reason;
+    request.portName = choosePort (io.ports, request, reason);
+    if (request.portName.isEmpty())
+        return io.reporter.fail (1, reason);
+    juce::String modelConflict;
+    Options onPort (mappingOptions);
+    onPort.productId = productForPort (mappingOptions, request.portName, modelConflict);
+    if (modelConflict.isNotEmpty())
+        return io.reporter.usageError (modelConflict);
+    request.productId = onPort.productId();
+    if (auto loaded = prepareEngine (io.engine, onPort); loaded.failed())
+        return io.reporter.fail (1, loaded.getErrorMessage());
     if (auto* replay = io.replay)
     {
         request.sourceIsOver = [replay] { return replay->isOver(); };

@@ -18,9 +18,9 @@ void ContentComponent::chooseCardFile()
 
 void ContentComponent::saveCard (const juce::File& file)
 {
-    // The model, the mode and the map the panel shows, as the engine holds them.
-    const Card::Input input { engine.getProductId(), engine.getCurrentMode(), engine.getCurrentMap(), engine.getImage(),
-                              "as the editor shows it" };
+    // The panel shows the whole state the unit keeps, as a setup holds it: the mode's map and
+    // the User Defined table, which Send sends whichever mode is shown.
+    const auto input = Card::inputOf (engine, "as the editor shows it", Card::Of::wholeState);
     if (const auto written = Card::write (Card::draw (input), file, Card::Existing::replace); written.failed())
         showAlert ("Save Card", printableText (written.getErrorMessage()));
     else

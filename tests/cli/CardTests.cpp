@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 #include "CliRun.h"
+#include "CardTexts.h"
 #include "base/Crc32.h"
 #include "base/PrintableText.h"
 #include "base/SafeXml.h"
@@ -14,30 +15,6 @@
 
 namespace
 {
-// The card's texts of each control, in the order the card shows them.
-std::map<int, juce::StringArray> textsByControl (const juce::File& svg, juce::String& title)
-{
-    juce::MemoryBlock bytes;
-    svg.loadFileAsData (bytes);
-    SafeXml::Limits limits;
-    limits.text = true;
-    juce::String why;
-    const auto root = SafeXml::parse (bytes, limits, &why);
-    EXPECT_TRUE (root.isValid()) << why;
-    std::map<int, juce::StringArray> texts;
-    int headings = 0;
-    for (const auto& child : root)
-    {
-        if (! child.hasType ("text"))
-            continue;
-        if (child.hasProperty ("data-control"))
-            texts[(int) child["data-control"].toString().getIntValue()].add (child["text"].toString());
-        else if (headings++ == 1)
-            title = child["text"].toString();
-    }
-    return texts;
-}
-
 // What follows "Caption: " in the card's line for that box.
 juce::String field (const juce::StringArray& lines, const juce::String& caption)
 {
@@ -217,22 +194,26 @@ TEST_F (CardTest, anExistingFileIsReplacedOnlyWhenItIsAnEarlierCard)
     ASSERT_TRUE (juce::File (mapping).copyFileTo (file ("mapping.svg")));
     ASSERT_TRUE (file ("folder.svg").createDirectory());
 
+    // A refusal says why in the words every reader and writer of the program uses.
+    const auto earlierOnly = juce::String ("exists and is no card written earlier, which alone a card replaces");
     struct Case
     {
         const char* what;
         juce::String out, in;
         int exitCode;
+        juce::String says;
     };
     const Case cases[] = {
-        { "an earlier SVG card", path ("earlier.svg"), mapping, 0 },
-        { "an earlier PNG card", path ("earlier.png"), mapping, 0 },
-        { "a new file", path ("new.png"), mapping, 0 },
-        { "a text that is no card", path ("notes.svg"), mapping, 1 },
-        { "an empty file", path ("empty.png"), mapping, 1 },
-        { "a PNG card under an SVG name", path ("png-named.svg"), mapping, 1 },
-        { "a folder", path ("folder.svg"), mapping, 1 },
-        { "the mapping itself", path ("mapping.svg"), path ("mapping.svg"), 2 },
-        { "another kind of file", path ("card.pdf"), mapping, 2 },
+        { "an earlier SVG card", path ("earlier.svg"), mapping, 0, {} },
+        { "an earlier PNG card", path ("earlier.png"), mapping, 0, {} },
+        { "a new file", path ("new.png"), mapping, 0, {} },
+        { "a text that is no card", path ("notes.svg"), mapping, 1, path ("notes.svg") + ": " + earlierOnly },
+        { "an empty file", path ("empty.png"), mapping, 1, path ("empty.png") + ": " + earlierOnly },
+        { "a PNG card under an SVG name", path ("png-named.svg"), mapping, 1,
+          path ("png-named.svg") + ": " + earlierOnly },
+        { "a folder", path ("folder.svg"), mapping, 1, path ("folder.svg") + ": a folder, not a file" },
+        { "the mapping itself", path ("mapping.svg"), path ("mapping.svg"), 2, "--out names the mapping" },
+        { "another kind of file", path ("card.pdf"), mapping, 2, "--out names a card by its extension" },
     };
     for (const auto& c : cases)
     {
@@ -246,6 +227,12 @@ TEST_F (CardTest, anExistingFileIsReplacedOnlyWhenItIsAnEarlierCard)
         const auto before = bytesOf (juce::File (c.out));
         const auto run = runCli ({ "card", c.in, "--out", c.out }, folder);
         EXPECT_EQ (run.exitCode, c.exitCode) << run.err;
+        if (c.says.isEmpty())
+        {
+            EXPECT_EQ (run.err, "");
+        }
+        else
+            EXPECT_TRUE (run.err.startsWith ("veltro-cli: " + c.says)) << run.err;
         if (c.exitCode != 0)
         {
             EXPECT_EQ (bytesOf (juce::File (c.out)), before);
@@ -291,4 +278,32 @@ TEST_F (CardTest, aSetupsCardHasTheModeItSelectsAndTheUserDefinedTableItKeeps)
     for (const int shared : { 31, 32, 33, 34, 35 })
         EXPECT_FALSE (texts.at (shared).joinIntoString ("\n").contains ("User Defined: "));
     EXPECT_EQ (texts.at (1)[texts.at (1).size() - 1], "User Defined: 2) CC | 5 | 20) Gp Control #5");
+}
+
+// Every mode's name ends in its bracketed part: the line names the mode as describe does, in
+// no brackets of its own, whichever mode it is.
+TEST_F (CardTest, theLineSaysWhichModesCardWasWrittenWhereInDescribesWords)
+{
+    struct Case
+    {
+        int mode;
+        const char* named;
+    };
+    const Case cases[] = { { 3, "3) Logic Pro (MCP)" },
+                           { 6, "6) Pro Tools (HUI)" },
+                           { 7, "7) User Defined (MCP)" },
+                           { 11, "11) Bitwig (MCP)" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.named);
+        const auto mapping = mappingOf (c.mode);
+        const auto described = runInProcess ({ "describe", mapping });
+        ASSERT_EQ (described.exitCode, 0) << described.err;
+        ASSERT_EQ (described.out[2], juce::String ("Mode: ") + c.named);
+        const auto card = runInProcess ({ "card", mapping, "--out", path ("card.svg") });
+        ASSERT_EQ (card.exitCode, 0) << card.err;
+        EXPECT_EQ (card.out.joinIntoString ("\n"), juce::String ("Card of ") + c.named + " from mode"
+                                                       + juce::String (c.mode) + ".veltro written to "
+                                                       + path ("card.svg"));
+    }
 }

@@ -179,7 +179,7 @@ TEST_F (DescribeTest, aFileThatDoesNotLoadIsAClearErrorAndOneWithoutControlsIsDe
           { scratch.getChildFile ("missing.veltro").getFullPathName() },
           1,
           "veltro-cli: " + scratch.getChildFile ("missing.veltro").getFullPathName() + ": no such file\n" },
-        { "no file", {}, 2, "veltro-cli: describe needs a mapping file\n" },
+        { "no file", {}, 2, "veltro-cli: describe needs a mapping or setup file\n" },
     };
     for (const auto& c : cases)
     {

@@ -52,7 +52,11 @@ TEST_F (DiffTest, filesAreComparedByWhatTheEditorShowsNotByTheirText)
         { "different modes", { flip, cubase }, 1, "Mode: 7) User Defined (MCP) -> 2) Cubase (MCP)", "" },
         { "a file that does not load", { flip, broken }, 2, "", "veltro-cli: " + broken + ": not well-formed XML" },
         { "a missing file", { missing, flip }, 2, "", "veltro-cli: " + missing + ": no such file" },
-        { "one file", { flip }, 2, "", "veltro-cli: diff needs two mapping files\nRun 'veltro-cli diff --help'.\n" },
+        { "one file",
+          { flip },
+          2,
+          "",
+          "veltro-cli: diff needs two mapping or setup files\nRun 'veltro-cli diff --help'.\n" },
         { "three files", { flip, flip, flip }, 2, "", "veltro-cli: unexpected argument: " + flip },
     };
     for (const auto& c : cases)

@@ -73,6 +73,66 @@ TEST_F (SetupCommandTest, sendAndDumpOfASetupPutOnThePortWhatTheEditorsSendDoesF
     EXPECT_EQ (std::vector<juce::String> (dumped.out.begin(), dumped.out.end()), editorSent);
 }
 
+// monitor names controls from a setup as the unit of its model plays them: a port of another
+// model's unit is refused as send refuses it, by the port it would listen to.
+TEST_F (SetupCommandTest, monitorOfASetupListensOnlyToAUnitOfTheSetupsModel)
+{
+    editAsTheEditorWould();
+    const auto setup = file ("stage.veltroset").getFullPathName();
+    ASSERT_TRUE (SetupFile::save (*engine, juce::File (setup)).wasOk());
+    const auto mapping = file ("cubase.veltro").getFullPathName();
+    ASSERT_TRUE (juce::File (mapping).replaceWithText ("<map mode=\"Cubase\"/>"));
+    const auto notThree = setup + " is a setup of model 8 (Tevrak 8), but the port Tevrak 3X MIDI is a Tevrak 3's";
+
+    struct Case
+    {
+        const char* what;
+        bool eightToo; // a Tevrak 8 beside the Tevrak 3
+        juce::StringArray args;
+        int exitCode;
+        juce::String says; // the start of the error, or of the first line
+    };
+    const Case cases[] = {
+        { "the one unit's port, chosen", false, { "--mapping", setup }, 2, "veltro-cli: " + notThree },
+        { "another model's port, named",
+          true,
+          { "--port", "tevrak 3", "--mapping", setup },
+          2,
+          "veltro-cli: " + notThree },
+        { "its model's port",
+          true,
+          { "--port", "tevrak 8", "--mapping", setup },
+          0,
+          "Listening to Tevrak 8X MIDI (mode 3, Logic). Ctrl+C ends." },
+        { "a --model the port does not name",
+          true,
+          { "--port", "tevrak 8", "--model", "3", "--mapping", mapping },
+          2,
+          "veltro-cli: --model 3 names a Tevrak 3, but the port Tevrak 8X MIDI is a Tevrak 8's" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        VirtualMidiPorts ports;
+        EmulatedTevrakUnit three (ports, tevrak (3).portName, tevrak (3).productId);
+        std::unique_ptr<EmulatedTevrakUnit> eight;
+        if (c.eightToo)
+            eight = std::make_unique<EmulatedTevrakUnit> (ports, tevrak (8).portName, tevrak (8).productId);
+        ScopedMidiPortSystem useEmulatedPorts (ports);
+        juce::StringArray args { "monitor", "--seconds", "1" };
+        args.addArray (c.args);
+        const auto run = runInProcess (args);
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 0)
+            EXPECT_EQ (run.out[0], c.says);
+        else
+        {
+            EXPECT_TRUE (run.err.startsWith (c.says)) << run.err;
+            EXPECT_TRUE (run.out.isEmpty()) << run.out.joinIntoString ("\n");
+        }
+    }
+}
+
 TEST_F (SetupCommandTest, aScriptsSetupLoadsAndDescribesWithItsModelModeAndUserDefinedTable)
 {
     const auto setup = file ("stage.veltroset").getFullPathName();
@@ -168,4 +228,30 @@ TEST_F (SetupCommandTest, aBrokenSetupIsRefusedWithItsReason)
             EXPECT_EQ (run.exitCode, 1) << command << " " << path;
             EXPECT_TRUE (run.err.startsWith ("veltro-cli: " + path + ": " + reason)) << run.err;
         }
+}
+
+// Every command that takes a setup where it takes a mapping file asks for either.
+TEST_F (SetupCommandTest, aCommandMissingItsFileAsksForAMappingOrSetupFile)
+{
+    const auto mapping = file ("cubase.veltro").getFullPathName();
+    const auto sameAsOut = file ("named.svg").getFullPathName();
+    struct Case
+    {
+        juce::StringArray args;
+        juce::String says;
+    };
+    const Case cases[] = {
+        { { "card", "--out", file ("card.svg").getFullPathName() }, "card needs a mapping or setup file" },
+        { { "card", sameAsOut, "--out", sameAsOut }, "--out names the mapping or setup file itself" },
+        { { "describe" }, "describe needs a mapping or setup file" },
+        { { "diff", mapping }, "diff needs two mapping or setup files" },
+        { { "monitor", "--mapping", "" }, "--mapping takes a mapping or setup file" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runInProcess (c.args);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_EQ (run.err, "veltro-cli: " + c.says + "\nRun 'veltro-cli " + c.args[0] + " --help'.\n");
+    }
 }

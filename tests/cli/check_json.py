@@ -211,7 +211,7 @@ with tempfile.TemporaryDirectory() as folder:
     if not json.loads(differs)["differences"]:
         failures.append(f"diff: files of two modes, but no difference listed: {differs[:160]}")
     check("diff", [str(mapping), str(bad)], 2, expect_error="mismatched tag")
-    check("diff", [str(mapping)], 2, expect_error="diff needs two mapping files")
+    check("diff", [str(mapping)], 2, expect_error="diff needs two mapping or setup files")
     check("catalogue", ["--server-url", "https://127.0.0.1:9/"], 1)
     check("catalogue", ["--server-url", "http://example.invalid/"], 2)
 
