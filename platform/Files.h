@@ -85,6 +85,10 @@ enum class Lock
 };
 // An exclusive lock on the open file, without waiting; let go when the file is closed.
 Lock lockFile (int fd);
+// A new file at path, open for writing and locked as lockFile locks, before another program
+// can open it by that name; -1 with errno EEXIST when the name is taken, EWOULDBLOCK when
+// another locked it first.
+int createLockedFile (const char* path, unsigned int newMode);
 
 // The path with every link and "." or ".." taken as the system takes them; the file must exist.
 bool realPath (const std::string& path, std::string& real);

@@ -99,16 +99,14 @@ juce::Result openOnce (const juce::File& file, std::unique_ptr<Writer>& writer, 
         appeared = there && info.kind != Platform::FileFacts::Kind::link;
         if (there && ! appeared)
             return refuse ("a symbolic link to no file" + onlyRecordings);
-        const int fd = appeared
-                           ? -1
-                           : Platform::openFile (path.toRawUTF8(),
-                                                 Platform::writeOnly | Platform::create | Platform::exclusive, 0666);
-        appeared = appeared || (fd < 0 && errno == EEXIST);
+        // Locked before its name shows it, so that another command starting now finds it in use.
+        const int fd = appeared ? -1 : Platform::createLockedFile (path.toRawUTF8(), 0666);
+        const int failure = fd < 0 ? errno : 0;
+        appeared = appeared || failure == EEXIST;
         if (fd < 0)
-            return refuse ("cannot be created (" + lastError() + ")");
-        // Another command may have opened it since: then it is theirs, left as it is.
-        if (! lockedForUs (fd))
-            return Platform::closeFile (fd), refuse (inUse);
+            return refuse (failure == EWOULDBLOCK
+                               ? juce::String (inUse)
+                               : "cannot be created (" + juce::String (std::strerror (failure)) + ")");
         writer = std::make_unique<Writer> (fd, file);
         return juce::Result::ok();
     }

@@ -108,6 +108,46 @@ Lock lockFile (int fd)
     return errno == EWOULDBLOCK ? Lock::heldByAnother : Lock::failed;
 }
 
+namespace
+{
+// Made in place, then locked: another may open it between the two.
+int createThenLock (const char* path, unsigned int newMode)
+{
+    const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (mode_t) newMode);
+    if (fd < 0 || ::flock (fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    // Whoever locked the empty file refused it: it is ours to take away.
+    ::unlink (path);
+    ::close (fd);
+    errno = EWOULDBLOCK;
+    return -1;
+}
+} // namespace
+
+int createLockedFile (const char* path, unsigned int newMode)
+{
+    // Made and locked under a name of its own beside it, then linked in: the name shows a
+    // locked file or none, and the link fails if a file took the name meanwhile.
+    std::string folder, name;
+    splitPath (path, folder, name);
+    auto made = joinPath (folder, "." + name + ".XXXXXX");
+    const int fd = ::mkostemp (made.data(), O_CLOEXEC);
+    if (fd < 0)
+        return createThenLock (path, newMode);
+    int failure = 0;
+    if (::fchmod (fd, (mode_t) (newMode & ~currentUmask())) != 0 || ::flock (fd, LOCK_EX | LOCK_NB) != 0
+        || ::link (made.c_str(), path) != 0)
+        failure = errno;
+    ::unlink (made.c_str());
+    if (failure == 0)
+        return fd;
+    ::close (fd);
+    if (failure == EEXIST)
+        return errno = EEXIST, -1;
+    // A file system without hard links, or a name too long for the one beside it.
+    return createThenLock (path, newMode);
+}
+
 bool realPath (const std::string& path, std::string& real)
 {
     char* found = ::realpath (path.c_str(), nullptr);

@@ -157,6 +157,19 @@ Lock lockFile (int fd)
     return Lock::failed;
 }
 
+int createLockedFile (const char* path, unsigned int newMode)
+{
+    // Made, then locked: another may open it between the two.
+    const int fd = openFile (path, writeOnly | create | exclusive, newMode);
+    if (fd < 0 || lockFile (fd) == Lock::held)
+        return fd;
+    // Whoever locked the empty file refused it: it is ours to take away.
+    _close (fd);
+    removeFile (path);
+    errno = EWOULDBLOCK;
+    return -1;
+}
+
 bool realPath (const std::string& path, std::string& real)
 {
     wchar_t* found = _wfullpath (nullptr, wideText (path.c_str()).c_str(), 0);
