@@ -106,7 +106,11 @@ TEST_F (ListenWindowTest, everyKindOfControlHasATooltipWithItsNameIdAndWhatItSen
     for (const auto& point : points)
     {
         pointAt (window, point.x, point.y);
-        EXPECT_TRUE (said ("tooltip: " + juce::String (point.tip))) << point.tip;
+        // Where the pointer is and the last things said, should the tip not come.
+        EXPECT_TRUE (said ("tooltip: " + juce::String (point.tip)))
+            << point.tip << "\npointer: " << capture ("DISPLAY=" + display + " xdotool getmouselocation")
+            << "said last:\n"
+            << saidFile.loadFileAsString().getLastCharacters (600);
     }
 
     // A click flips Pan and says so under the surface; its tooltip follows.

@@ -55,13 +55,23 @@ class RealWindowTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        display = ":" + juce::String (70 + getpid() % 200);
-        xvfbPid =
-            capture ("Xvfb " + display + " -screen 0 1280x800x24 -noreset -nolisten tcp >/dev/null 2>&1 & echo $!")
-                .getIntValue();
-        ASSERT_TRUE (waitUntil ([] { return shell ("DISPLAY=" + display + " xprop -root >/dev/null 2>&1") == 0; }));
-
+        display = startDisplay ("-noreset", xvfbPid);
+        ASSERT_TRUE (display.isNotEmpty());
         internAtoms (display);
+    }
+
+    // A private X server on a display number nobody uses (Xvfb picks it and says it once it
+    // answers): one chosen here could be another's, whose windows the test would then meet.
+    static juce::String startDisplay (const juce::String& options, int& pid)
+    {
+        const auto numberFile = juce::File::createTempFile ("veltro-display");
+        pid = capture ("Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp " + options + " 4>"
+                       + numberFile.getFullPathName().quoted() + " </dev/null >/dev/null 2>&1 & echo $!")
+                  .getIntValue();
+        const bool said = waitUntil ([&] { return numberFile.loadFileAsString().endsWithChar ('\n'); });
+        const auto number = numberFile.loadFileAsString().trim();
+        numberFile.deleteFile();
+        return said && number.containsOnly ("0123456789") ? ":" + number : juce::String();
     }
 
     // Without a window manager nobody interns these; JUCE expects them to exist.

@@ -61,10 +61,9 @@ TEST_F (SessionEndTest, aKillASecondAfterTheLastEditLosesNothing)
 TEST_F (SessionEndTest, aDisplayThatGoesAwayEndsTheRunKeepingTheLastEdit)
 {
     // A display of this test's own, so that the others' stays.
-    const auto ownDisplay = ":" + juce::String (300 + getpid() % 200);
-    const int server =
-        capture ("Xvfb " + ownDisplay + " -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & echo $!").getIntValue();
-    ASSERT_TRUE (waitUntil ([&] { return shell ("DISPLAY=" + ownDisplay + " xprop -root >/dev/null 2>&1") == 0; }));
+    int server = 0;
+    const auto ownDisplay = startDisplay ({}, server);
+    ASSERT_TRUE (ownDisplay.isNotEmpty());
     internAtoms (ownDisplay);
 
     settingsFile().deleteFile();
