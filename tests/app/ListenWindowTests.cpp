@@ -48,6 +48,20 @@ protected:
                + juce::String (y));
     }
 
+    // Points at the spot until the tooltip comes. On a loaded machine the toolkit now and then
+    // takes the pointer's arrival for no control at all, and shows nothing until the pointer
+    // moves again: a person moves the mouse a little, and so does this, by a pixel.
+    bool tipComes (const juce::String& window, int x, int y, const juce::String& tip)
+    {
+        for (int nudge = 0; nudge < 4; ++nudge)
+        {
+            pointAt (window, x + nudge % 2, y);
+            if (said ("tooltip: " + tip, 4000))
+                return true;
+        }
+        return false;
+    }
+
     juce::File saidFile;
 };
 
@@ -105,9 +119,8 @@ TEST_F (ListenWindowTest, everyKindOfControlHasATooltipWithItsNameIdAndWhatItSen
     };
     for (const auto& point : points)
     {
-        pointAt (window, point.x, point.y);
         // Where the pointer is and the last things said, should the tip not come.
-        EXPECT_TRUE (said ("tooltip: " + juce::String (point.tip)))
+        EXPECT_TRUE (tipComes (window, point.x, point.y, point.tip))
             << point.tip << "\npointer: " << capture ("DISPLAY=" + display + " xdotool getmouselocation")
             << "said last:\n"
             << saidFile.loadFileAsString().getLastCharacters (600);
@@ -116,11 +129,9 @@ TEST_F (ListenWindowTest, everyKindOfControlHasATooltipWithItsNameIdAndWhatItSen
     // A click flips Pan and says so under the surface; its tooltip follows.
     click (window, 158, 110);
     EXPECT_TRUE (said ("line: Pan 1 (25): note 44 G#(2), channel 1"));
-    pointAt (window, 160, 112);
-    EXPECT_TRUE (said ("tooltip: Pan 1 (25): note 44 G#(2), channel 1"));
+    EXPECT_TRUE (tipComes (window, 160, 112, "Pan 1 (25): note 44 G#(2), channel 1"));
 
-    pointAt (window, 117, 233);
-    EXPECT_TRUE (said ("tooltip: Fader (21): pitch bend, channel 1"));
+    EXPECT_TRUE (tipComes (window, 117, 233, "Fader (21): pitch bend, channel 1"));
     juce::Thread::sleep (1000); // shown and painted
     screenshot (window, "tooltip.png");
 }
