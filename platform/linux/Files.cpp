@@ -113,8 +113,8 @@ namespace
 // Made in place, then locked: another may open it between the two.
 int createThenLock (const char* path, unsigned int newMode)
 {
-    const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (mode_t) newMode);
-    if (fd < 0 || ::flock (fd, LOCK_EX | LOCK_NB) == 0)
+    const int fd = openFile (path, writeOnly | create | exclusive, newMode);
+    if (fd < 0 || lockFile (fd) == Lock::held)
         return fd;
     // Whoever locked the empty file refused it: it is ours to take away.
     ::unlink (path);
@@ -135,7 +135,7 @@ int createLockedFile (const char* path, unsigned int newMode)
     if (fd < 0)
         return createThenLock (path, newMode);
     int failure = 0;
-    if (::fchmod (fd, (mode_t) (newMode & ~currentUmask())) != 0 || ::flock (fd, LOCK_EX | LOCK_NB) != 0
+    if (! setFileMode (fd, newMode & ~currentUmask()) || lockFile (fd) != Lock::held
         || ::link (made.c_str(), path) != 0)
         failure = errno;
     ::unlink (made.c_str());
