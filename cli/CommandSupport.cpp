@@ -1,4 +1,5 @@
 #include "CommandSupport.h"
+#include "Reporter.h"
 #include "base/PrintableText.h"
 #include "model/Corvex.h"
 #include "model/SetupFile.h"
@@ -49,6 +50,18 @@ int productForPort (const Options& options, const juce::String& portName, juce::
         conflict = options.file().getFullPathName() + " is a setup of " + modelNamed (options.productId())
                    + ", but the port " + printableText (portName) + " is a " + modelOf (product).name + "'s";
     return product;
+}
+
+int prepareEngineForPort (const Options& options, const juce::String& portName, CommandIo& io, Options& onPort)
+{
+    juce::String conflict;
+    onPort = options;
+    onPort.productId = productForPort (options, portName, conflict);
+    if (conflict.isNotEmpty())
+        return io.reporter.usageError (conflict);
+    if (auto loaded = prepareEngine (io.engine, onPort); loaded.failed())
+        return io.reporter.fail (1, loaded.getErrorMessage());
+    return 0;
 }
 
 juce::String modeConflict (const Corvex& engine, const Options& options)

@@ -17,6 +17,11 @@ int productForPort (const Options& options, const juce::String& portName, juce::
 // The model's name by its product id ("Tevrak 8"); the first model's for an id the line lacks.
 juce::String modelNameOf (int productId);
 
+// The engine made ready for the unit on the port: prepareEngine with the model the port names,
+// which a contrary --model or setup may not override. 0, with those options in onPort, or the
+// exit code of the refusal, which the reporter has said.
+int prepareEngineForPort (const Options& options, const juce::String& portName, CommandIo& io, Options& onPort);
+
 // For a setup file (options.file): the options with the file's model and mode, as it carries
 // them; a --model or --mode that names others gives, in conflict, why. Other files, and a
 // setup that does not read (its load then says why), leave the options as they are.

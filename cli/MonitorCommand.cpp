@@ -256,14 +256,10 @@ int monitorCommand (const Options& options, CommandIo& io)
     request.portName = choosePort (io.ports, request, reason);
     if (request.portName.isEmpty())
         return io.reporter.fail (1, reason);
-    juce::String modelConflict;
-    Options onPort (mappingOptions);
-    onPort.productId = productForPort (mappingOptions, request.portName, modelConflict);
-    if (modelConflict.isNotEmpty())
-        return io.reporter.usageError (modelConflict);
+    Options onPort;
+    if (const int refused = prepareEngineForPort (mappingOptions, request.portName, io, onPort); refused != 0)
+        return refused;
     request.productId = onPort.productId();
-    if (auto loaded = prepareEngine (io.engine, onPort); loaded.failed())
-        return io.reporter.fail (1, loaded.getErrorMessage());
     if (auto* replay = io.replay)
     {
         request.sourceIsOver = [replay] { return replay->isOver(); };

@@ -23,13 +23,9 @@ int sendCommand (const Options& given, CommandIo& io)
     const int port = matchPortName (outputs, options.portName(), reason, PortList::outputs);
     if (port < 0)
         return reporter.fail (1, reason);
-    juce::String modelConflict;
-    Options onPort (options);
-    onPort.productId = productForPort (options, outputs[port], modelConflict);
-    if (modelConflict.isNotEmpty())
-        return reporter.usageError (modelConflict);
-    if (auto loaded = prepareEngine (io.engine, onPort); loaded.failed())
-        return reporter.fail (1, loaded.getErrorMessage());
+    Options onPort;
+    if (const int refused = prepareEngineForPort (options, outputs[port], io, onPort); refused != 0)
+        return refused;
     if (const auto conflict = modeConflict (io.engine, options); conflict.isNotEmpty())
         return reporter.usageError (conflict);
 
